@@ -1,0 +1,13 @@
+// Widget tests run on Qt's offscreen platform with the program's fonts.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/Fonts.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::installFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
