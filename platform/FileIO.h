@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/Bytes.h"
 
 namespace platform {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint64_t kMaxReadBytes = 256ull * 1024 * 1024;
 

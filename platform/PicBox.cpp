@@ -22,14 +22,14 @@ PicBox::PicBox(QWidget* parent) : QWidget(parent) {
 
 PicBox::~PicBox() = default;
 
-void PicBox::setPicture(const QByteArray& bytes) {
+void PicBox::setPicture(SharedBytes bytes) {
     frameTimer_.stop();
     reader_.reset();
     buffer_.reset();
-    bytes_ = bytes;  // our own copy: the caller may free or replace its buffer
-    bytes_.detach();
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes_.constData());
-    const auto size = static_cast<std::size_t>(bytes_.size());
+    bytes_ = std::move(bytes);
+    const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
+    const std::size_t size = bytes_ ? bytes_->size() : 0;
+    view_ = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     show(picture::decodePicture(data, size, innerRect().size()));
     if (!picture_.isNull() && picture::recognise(data, size) == picture::PictureFormat::Gif) startAnimation();
 }
@@ -41,7 +41,7 @@ void PicBox::show(QImage frame) {
 }
 
 void PicBox::startAnimation() {
-    buffer_ = std::make_unique<QBuffer>(&bytes_);
+    buffer_ = std::make_unique<QBuffer>(&view_);
     buffer_->open(QIODevice::ReadOnly);
     reader_ = std::make_unique<QImageReader>(buffer_.get(), "gif");
     if (reader_->imageCount() < 2) {

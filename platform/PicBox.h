@@ -1,13 +1,16 @@
 #pragma once
 // The product picture box: a one-pixel frame, white inside, and the picture
-// stretched over the whole inner area. It keeps its own copy of the bytes, and
-// plays a GIF of several frames until it is given another picture or closed.
+// stretched over the whole inner area. It holds its own reference to the bytes
+// (they never change, so sharing them is as good as a copy), and plays a GIF of
+// several frames until it is given another picture or closed.
 
 #include <QByteArray>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+
+#include "platform/Bytes.h"
 
 class QBuffer;
 class QImageReader;
@@ -22,8 +25,8 @@ public:
     explicit PicBox(QWidget* parent = nullptr);
     ~PicBox() override;
 
-    // Copies the bytes and shows them; bytes that are no picture leave the box white.
-    void setPicture(const QByteArray& bytes);
+    // Shows the bytes; bytes that are no picture, or none, leave the box white.
+    void setPicture(SharedBytes bytes);
 
     QImage currentImage() const { return picture_; }  // the frame shown, unscaled
     bool isAnimated() const { return reader_ != nullptr; }
@@ -39,7 +42,8 @@ private:
     void startAnimation();
     void nextFrame();
 
-    QByteArray bytes_;
+    SharedBytes bytes_;
+    QByteArray view_;  // bytes_ as the GIF reader reads them, not a copy
     QImage picture_;
     QImage scaled_;  // picture_ at the inner size, made when first painted
     std::unique_ptr<QBuffer> buffer_;

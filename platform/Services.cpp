@@ -91,8 +91,8 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
     if (auto* box = find<QCheckBox>(window, control)) box->setChecked(checked);
 }
 
-void writePicture(const std::string& window, const std::string& control, const QByteArray& bytes) {
-    if (auto* box = find<PicBox>(window, control)) box->setPicture(bytes);
+void writePicture(const std::string& window, const std::string& control, SharedBytes bytes) {
+    if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes));
 }
 
 bool showFileDialog(const std::string& window, const std::string& control) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Bytes.h"
 #include "platform/Skin.h"
 #include "platform/WindowDef.h"
 
@@ -32,8 +33,8 @@ void writeText(const std::string& window, const std::string& control, const QStr
 bool readChecked(const std::string& window, const std::string& control);
 void writeChecked(const std::string& window, const std::string& control, bool checked);  // raises no click event
 
-// Gives a picture box its own copy of the bytes; bytes that are no picture leave it white.
-void writePicture(const std::string& window, const std::string& control, const QByteArray& bytes);
+// Gives a picture box the bytes to hold and show; bytes that are no picture leave it white.
+void writePicture(const std::string& window, const std::string& control, SharedBytes bytes);
 
 // Shows a window's file dialog; true and the chosen path on OK, false on Cancel.
 bool showFileDialog(const std::string& window, const std::string& control);

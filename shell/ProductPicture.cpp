@@ -2,12 +2,17 @@
 
 namespace shell {
 
-void ProductPicture::replace(std::vector<std::uint8_t> bytes) {
-    // The old buffer goes with the swap's temporary, so only the new one stays held.
-    std::vector<std::uint8_t>(std::move(bytes)).swap(bytes_);
+void ProductPicture::replace(platform::Bytes bytes) {
+    // The old bytes go with the swap's temporary, so only the new ones stay held.
+    platform::SharedBytes(bytes.empty() ? nullptr : platform::share(std::move(bytes))).swap(bytes_);
 }
 
-void ProductPicture::release() { std::vector<std::uint8_t>().swap(bytes_); }
+void ProductPicture::release() { platform::SharedBytes().swap(bytes_); }
+
+const platform::Bytes& ProductPicture::bytes() const {
+    static const platform::Bytes none;
+    return bytes_ ? *bytes_ : none;
+}
 
 ProductPicture& productPicture() {
     static ProductPicture picture;

@@ -1,24 +1,27 @@
 #pragma once
 // The raw bytes of the picture file loaded last, or nothing. The program never
-// parses them here: a page's picture box takes its own copy and decodes that.
+// parses them here. The bytes never change once held, so a page's picture box
+// shares them instead of copying a file that may be hundreds of megabytes.
 
-#include <cstdint>
-#include <vector>
+#include "platform/Bytes.h"
 
 namespace shell {
 
 class ProductPicture {
 public:
     // Frees what was held and holds `bytes` instead, even when they are empty.
-    void replace(std::vector<std::uint8_t> bytes);
-    // Frees what is held; afterwards the picture holds nothing.
+    // Nothing is copied: the vector's buffer is what the picture holds.
+    void replace(platform::Bytes bytes);
+    // Lets go of what is held; afterwards the picture holds nothing. A picture
+    // box that shares the bytes keeps them until it lets go too.
     void release();
 
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    bool empty() const { return bytes_.empty(); }
+    const platform::Bytes& bytes() const;
+    const platform::SharedBytes& shared() const { return bytes_; }
+    bool empty() const { return !bytes_ || bytes_->empty(); }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    platform::SharedBytes bytes_;
 };
 
 // The one picture of the process, owned by the shell for the whole run.

@@ -10,15 +10,17 @@ std::int64_t dibStride(int width, int bitsPerPixel) {
 }
 
 bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& l, const QRgb* palette,
-                   int paletteSize, QImage& out) {
+                   int paletteSize, Downscale& out, const RowFinish& finish) {
     const std::int64_t stride = dibStride(l.width, l.bitsPerPixel);
     if (stride * l.height > static_cast<std::int64_t>(available)) return false;  // truncated
-    out = QImage(l.width, l.height, QImage::Format_ARGB32);
-    if (out.isNull()) return false;
+    if (!out.ok()) return false;
     auto colour = [&](unsigned index) { return index < static_cast<unsigned>(paletteSize) ? palette[index] : 0xFF000000u; };
+    const int rs = l.redShift, gs = l.greenShift, bs = l.blueShift;
     for (int y = 0; y < l.height; ++y) {
-        const std::uint8_t* row = pixels + stride * (l.bottomUp ? l.height - 1 - y : y);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        // Rows are read in file order, front to back, whichever way up they are stored.
+        const std::uint8_t* row = pixels + stride * y;
+        const int outY = l.bottomUp ? l.height - 1 - y : y;
+        QRgb* dst = out.row(outY);
         switch (l.bitsPerPixel) {
         case 1:
             for (int x = 0; x < l.width; ++x) dst[x] = colour((row[x >> 3] >> (7 - (x & 7))) & 1);
@@ -34,17 +36,29 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
             break;
         case 32:
             // The fourth byte of an uncompressed 32-bit bitmap is not alpha.
-            for (int x = 0; x < l.width; ++x) dst[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+            for (int x = 0; x < l.width; ++x) {
+                const std::uint32_t p = std::uint32_t(row[4 * x]) | std::uint32_t(row[4 * x + 1]) << 8 |
+                                        std::uint32_t(row[4 * x + 2]) << 16 | std::uint32_t(row[4 * x + 3]) << 24;
+                dst[x] = qRgb(int(p >> rs) & 0xFF, int(p >> gs) & 0xFF, int(p >> bs) & 0xFF);
+            }
             break;
         default:
-            out = QImage();
             return false;
         }
+        if (finish) finish(outY, dst);
+        out.rowDone(outY);
     }
     return true;
 }
 
-QImage decodeBmp(const std::uint8_t* data, std::size_t size) {
+// The shift of a colour mask that is one whole byte of a 32-bit pixel, or -1.
+static int byteShift(std::uint32_t mask) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (mask == 0xFFu << shift) return shift;
+    return -1;
+}
+
+QImage decodeBmp(const std::uint8_t* data, std::size_t size, QSize target) {
     ByteReader r(data, size);
     if (r.u8(0) != 'B' || r.u8(1) != 'M') return {};
     const std::uint32_t pixelOffset = r.u32(10);
@@ -64,8 +78,21 @@ QImage decodeBmp(const std::uint8_t* data, std::size_t size) {
         layout.width = r.i32(18);
         height = r.i32(22);
         layout.bitsPerPixel = r.u16(28);
-        if (r.u32(30) != 0) return {};  // compressed: not shown
+        const std::uint32_t compression = r.u32(30);
         colours = r.u32(46);
+        if (compression == 3 && layout.bitsPerPixel == 32) {
+            // Bit fields: uncompressed pixels whose colours sit where the masks
+            // (right behind the 40-byte header) say. Whole bytes only.
+            layout.redShift = byteShift(r.u32(54));
+            layout.greenShift = byteShift(r.u32(58));
+            layout.blueShift = byteShift(r.u32(62));
+            if (layout.redShift < 0 || layout.greenShift < 0 || layout.blueShift < 0 ||
+                layout.redShift == layout.greenShift || layout.redShift == layout.blueShift ||
+                layout.greenShift == layout.blueShift)
+                return {};
+        } else if (compression != 0) {
+            return {};  // compressed: not shown
+        }
     } else {
         return {};
     }
@@ -92,9 +119,10 @@ QImage decodeBmp(const std::uint8_t* data, std::size_t size) {
         }
     }
     if (pixelOffset >= size) return {};
-    QImage out;
+    if (dibStride(layout.width, layout.bitsPerPixel) * layout.height > std::int64_t(size - pixelOffset)) return {};
+    Downscale out(layout.width, layout.height, target);
     if (!readDibPixels(data + pixelOffset, size - pixelOffset, layout, palette, paletteSize, out)) return {};
-    return out;
+    return out.take();
 }
 
 }  // namespace picture

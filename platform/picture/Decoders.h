@@ -8,6 +8,9 @@
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+
+#include "platform/picture/Downscale.h"
 
 namespace picture {
 
@@ -20,12 +23,13 @@ inline bool affordable(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-QImage decodeBmp(const std::uint8_t* data, std::size_t size);
-// `target` is the area the picture will fill: a large JPEG is decoded at the
-// smallest DCT scale that still covers it. An empty target decodes at full size.
-QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target);
-QImage decodeIcon(const std::uint8_t* data, std::size_t size);  // icons and cursors
-QImage decodePcx(const std::uint8_t* data, std::size_t size);
+// `target` is the area the picture will fill: a large picture is decoded only
+// as large as needed to cover it (a JPEG at the smallest DCT scale that does,
+// the others through Downscale). An empty target decodes at full size.
+QImage decodeBmp(const std::uint8_t* data, std::size_t size, QSize target = {});
+QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target = {});
+QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target = {});  // icons and cursors
+QImage decodePcx(const std::uint8_t* data, std::size_t size, QSize target = {});
 QImage decodeGifFirstFrame(const std::uint8_t* data, std::size_t size);
 // Whether a GIF's header is one the program can afford to decode.
 bool gifAffordable(const std::uint8_t* data, std::size_t size);
@@ -36,9 +40,12 @@ struct DibLayout {
     int width = 0, height = 0;  // height positive; `bottomUp` tells the row order
     int bitsPerPixel = 0;
     bool bottomUp = true;
+    int redShift = 16, greenShift = 8, blueShift = 0;  // of a 32-bit pixel read little-endian
 };
+// Runs on each decoded row, before it is handed on: an icon applies its mask there.
+using RowFinish = std::function<void(int y, QRgb* row)>;
 bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& layout,
-                   const QRgb* palette, int paletteSize, QImage& out);
+                   const QRgb* palette, int paletteSize, Downscale& out, const RowFinish& finish = {});
 std::int64_t dibStride(int width, int bitsPerPixel);
 
 }  // namespace picture

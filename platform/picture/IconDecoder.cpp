@@ -45,7 +45,7 @@ bool better(const IconImage& a, const IconImage& b) {
 
 }  // namespace
 
-QImage decodeIcon(const std::uint8_t* data, std::size_t size) {
+QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target) {
     ByteReader r(data, size);
     const int type = r.u16(2);
     const int count = r.u16(4);
@@ -77,38 +77,37 @@ QImage decodeIcon(const std::uint8_t* data, std::size_t size) {
         }
     }
     const std::size_t pixelsAt = best.headerSize + std::size_t(paletteSize) * 4;
-    DibLayout layout{best.width, best.height, best.bitsPerPixel, true};
-    QImage out;
-    if (!readDibPixels(image + pixelsAt, best.length - pixelsAt, layout, palette, paletteSize, out)) return {};
+    const DibLayout layout{best.width, best.height, best.bitsPerPixel, true};
+    const std::int64_t stride = dibStride(best.width, best.bitsPerPixel);
+    if (stride * best.height > std::int64_t(best.length - pixelsAt)) return {};  // truncated
 
+    // A 32-bit icon may carry its own alpha channel; the mask is then redundant.
     bool hasAlpha = false;
     if (best.bitsPerPixel == 32) {
-        for (int y = 0; y < best.height && !hasAlpha; ++y) {
-            const std::uint8_t* row = image + pixelsAt + dibStride(best.width, 32) * (best.height - 1 - y);
-            for (int x = 0; x < best.width; ++x)
-                if (row[4 * x + 3] != 0) { hasAlpha = true; break; }
-        }
+        const std::uint8_t* p = image + pixelsAt;
+        for (std::int64_t i = 3; i < stride * best.height && !hasAlpha; i += 4) hasAlpha = p[i] != 0;
     }
-    if (hasAlpha) {
-        // A 32-bit icon carries its own alpha channel; the mask is then redundant.
-        for (int y = 0; y < best.height; ++y) {
-            const std::uint8_t* row = image + pixelsAt + dibStride(best.width, 32) * (best.height - 1 - y);
-            auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < best.width; ++x) dst[x] = (dst[x] & 0x00FFFFFF) | (QRgb(row[4 * x + 3]) << 24);
-        }
-        return out;
-    }
-    // Otherwise the one-bit mask after the colours marks the transparent pixels.
-    const std::size_t maskAt = pixelsAt + std::size_t(dibStride(best.width, best.bitsPerPixel)) * best.height;
+    // Otherwise the one-bit mask after the colours marks the transparent pixels;
+    // an icon without a whole mask is opaque.
+    const std::size_t maskAt = pixelsAt + std::size_t(stride) * best.height;
     const std::int64_t maskStride = dibStride(best.width, 1);
-    if (maskAt > best.length || std::int64_t(best.length - maskAt) < maskStride * best.height) return out;  // no mask: opaque
-    for (int y = 0; y < best.height; ++y) {
-        const std::uint8_t* row = image + maskAt + maskStride * (best.height - 1 - y);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < best.width; ++x)
-            if ((row[x >> 3] >> (7 - (x & 7))) & 1) dst[x] = 0;
+    const bool hasMask = !hasAlpha && maskAt <= best.length && std::int64_t(best.length - maskAt) >= maskStride * best.height;
+    RowFinish finish;
+    if (hasAlpha) {
+        finish = [&](int y, QRgb* row) {
+            const std::uint8_t* src = image + pixelsAt + stride * (best.height - 1 - y);
+            for (int x = 0; x < best.width; ++x) row[x] = (row[x] & 0x00FFFFFF) | (QRgb(src[4 * x + 3]) << 24);
+        };
+    } else if (hasMask) {
+        finish = [&](int y, QRgb* row) {
+            const std::uint8_t* mask = image + maskAt + maskStride * (best.height - 1 - y);
+            for (int x = 0; x < best.width; ++x)
+                if ((mask[x >> 3] >> (7 - (x & 7))) & 1) row[x] = 0;
+        };
     }
-    return out;
+    Downscale out(best.width, best.height, target);
+    if (!readDibPixels(image + pixelsAt, best.length - pixelsAt, layout, palette, paletteSize, out, finish)) return {};
+    return out.take();
 }
 
 }  // namespace picture

@@ -15,8 +15,16 @@ namespace {
 
 // A source larger than this is refused even though it would be decoded scaled down.
 constexpr std::int64_t kMaxSourcePixels = 300'000'000;
-// Progressive pictures keep all coefficients in memory; past this libjpeg gives up.
-constexpr long kMaxLibjpegMemory = 256L * 1024 * 1024;
+// A picture of several scans (progressive ones) keeps every DCT coefficient in
+// memory until its last scan: 128 bytes a block. This holds a 4:4:4 photo of
+// about 16 megapixels (a 4:2:0 one of about 32), and refuses a tiny header that
+// declares a huge progressive picture before anything is allocated.
+constexpr std::int64_t kMaxCoefficientBytes = 96LL * 1024 * 1024;
+// libjpeg's own ceiling: the coefficients and its smaller working buffers.
+constexpr long kMaxLibjpegMemory = kMaxCoefficientBytes + 32L * 1024 * 1024;
+// Real encoders write a dozen scans or so; thousands of them only make a decode
+// slow, each one a pass over every block of the picture.
+constexpr int kMaxScans = 100;
 
 // Lives across the setjmp below and is only reached through a pointer, so its
 // members stay valid when a decoding error jumps back.
@@ -32,9 +40,29 @@ struct Session {
 }
 
 void onMessage(j_common_ptr cinfo, int level) {
-    // Data that ends too soon would be padded with grey rows for ever: a
-    // truncated or hostile file shows nothing instead.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+    // Data that ends too soon, at the end of the file or at the next marker,
+    // would be padded with grey: a truncated or hostile file shows nothing
+    // instead, and a file of empty scans stops at its first one.
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+        onError(cinfo);
+}
+
+void onProgress(j_common_ptr common) {
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > kMaxScans) onError(common);
+}
+
+// The memory libjpeg will hold for the coefficients of a picture of several scans.
+std::int64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))) return 0;
+    std::int64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const std::int64_t w = (std::int64_t(comp.width_in_blocks) + comp.h_samp_factor - 1) / comp.h_samp_factor;
+        const std::int64_t h = (std::int64_t(comp.height_in_blocks) + comp.v_samp_factor - 1) / comp.v_samp_factor;
+        blocks += w * comp.h_samp_factor * h * comp.v_samp_factor;
+    }
+    return blocks * std::int64_t(sizeof(JBLOCK));
 }
 
 void silent(j_common_ptr) {}
@@ -66,9 +94,13 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target) {
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = onProgress;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
-        std::int64_t(cinfo.image_width) * cinfo.image_height > kMaxSourcePixels) {
+        std::int64_t(cinfo.image_width) * cinfo.image_height > kMaxSourcePixels ||
+        coefficientBytes(cinfo) > kMaxCoefficientBytes) {
         jpeg_destroy_decompress(&cinfo);
         return {};
     }

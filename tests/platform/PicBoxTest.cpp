@@ -12,7 +12,7 @@ namespace {
 
 constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
-QByteArray bytes(const fixtures::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+platform::SharedBytes bytes(fixtures::Bytes b) { return platform::share(std::move(b)); }
 
 QImage shot(PicBox& box) { return box.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
@@ -21,7 +21,8 @@ QImage shot(PicBox& box) { return box.grab().toImage().convertToFormat(QImage::F
 TEST(PicBox, EmptyBoxIsWhiteInsideItsFrame) {
     PicBox box;
     box.resize(357, 377);
-    for (const QByteArray& nothing : {QByteArray(), QByteArray("BM"), bytes(fixtures::png(10, 10, [](int, int) { return kRed; }))}) {
+    for (const platform::SharedBytes& nothing : {platform::SharedBytes(), bytes({}), bytes({'B', 'M'}),
+                                                 bytes(fixtures::png(10, 10, [](int, int) { return kRed; }))}) {
         box.setPicture(nothing);
         const QImage img = shot(box);
         EXPECT_EQ(img.pixel(0, 0), PicBox::kFrameColour);
@@ -49,28 +50,21 @@ TEST(PicBox, APictureIsStretchedOverTheWholeInnerArea) {
     EXPECT_EQ(img.pixel(187, 188), kBlue);
 }
 
-TEST(PicBox, KeepsItsOwnCopyAndANewPictureReplacesTheOld) {
+TEST(PicBox, SharesThePictureItIsGivenAndANewPictureReplacesTheOld) {
     PicBox box;
     box.resize(50, 50);
-    QByteArray red = bytes(fixtures::bmp(4, 4, [](int, int) { return kRed; }));
+    platform::SharedBytes red = bytes(fixtures::bmp(4, 4, [](int, int) { return kRed; }));
+    const std::weak_ptr<const platform::Bytes> watch = red;
     box.setPicture(red);
-    red.fill('\0');  // the caller frees or reuses its buffer
+    EXPECT_EQ(red.use_count(), 2) << "the box holds the very bytes, not a copy";
+    red.reset();  // the owner lets go, as the product picture does when replaced
+    EXPECT_FALSE(watch.expired());
     EXPECT_EQ(shot(box).pixel(25, 25), kRed);
     box.setPicture(bytes(fixtures::bmp(4, 4, [](int, int) { return kBlue; })));
+    EXPECT_TRUE(watch.expired()) << "the old picture is freed with its last holder";
     EXPECT_EQ(shot(box).pixel(25, 25), kBlue);
     box.setPicture({});
     EXPECT_EQ(shot(box).pixel(25, 25), kWhite);
-}
-
-TEST(PicBox, CopiesEvenBytesItIsOnlyLentAView) {
-    PicBox box;
-    box.resize(50, 50);
-    fixtures::Bytes owner = fixtures::bmp(4, 4, [](int, int) { return kRed; });
-    box.setPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(owner.data()), qsizetype(owner.size())));
-    std::fill(owner.begin(), owner.end(), 0);  // the lender frees or reuses its buffer
-    owner.clear();
-    owner.shrink_to_fit();
-    EXPECT_EQ(shot(box).pixel(25, 25), kRed);
 }
 
 TEST(PicBox, IconTransparencyShowsTheBoxWhite) {

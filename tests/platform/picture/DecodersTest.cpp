@@ -63,6 +63,17 @@ std::vector<Case> cases() {
         {"bmp 24 bit top-down", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 24, .topDown = true}),
          PictureFormat::Bmp, {16, 8}, q},
         {"bmp 32 bit", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32}), PictureFormat::Bmp, {16, 8}, q},
+        {"bmp 32 bit bit fields, standard masks",
+         fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3, .masks = {0x00FF0000, 0x0000FF00, 0x000000FF}}),
+         PictureFormat::Bmp, {16, 8}, q},
+        {"bmp 32 bit bit fields, 108-byte header with alpha mask",
+         fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3, .headerSize = 108,
+                                         .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}}),
+         PictureFormat::Bmp, {16, 8}, q},
+        {"bmp 32 bit bit fields, 124-byte header, colours swapped",
+         fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3, .headerSize = 124,
+                                         .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}}),
+         PictureFormat::Bmp, {16, 8}, q},
         {"bmp odd width pads rows", fixtures::bmp(5, 3, [](int x, int) { return x == 4 ? kBlue : kRed; }),
          PictureFormat::Bmp, {5, 3}, {{3, 2, kRed}, {4, 0, kBlue}}},
         {"jpeg colour", fixtures::jpeg(16, 8, quarters), PictureFormat::Jpeg, {16, 8}, qJpeg, 40},
@@ -87,13 +98,23 @@ std::vector<Case> cases() {
         {"pcx 8 bit", fixtures::pcx8(16, 8, quarters), PictureFormat::Pcx8, {16, 8}, q},
         {"pcx 8 bit odd width", fixtures::pcx8(7, 3, [](int x, int) { return x < 3 ? kRed : kBlue; }),
          PictureFormat::Pcx8, {7, 3}, {{2, 2, kRed}, {6, 0, kBlue}}},
+        {"pcx 24 bit", fixtures::pcx24(16, 8, quarters), PictureFormat::Pcx8, {16, 8}, q},
+        {"pcx 24 bit odd width, padded lines", fixtures::pcx24(7, 3, [](int x, int) { return x < 3 ? kRed : 0xFF336699u; }, 6),
+         PictureFormat::Pcx8, {7, 3}, {{2, 2, kRed}, {6, 0, 0xFF336699u}}},
         {"pcx 1 bit", fixtures::pcx1(20, 4, [](int x, int) { return x < 10 ? kBlack : kWhite; }), PictureFormat::Pcx1,
          {20, 4}, {{9, 0, kBlack}, {10, 3, kWhite}}},
         // Refused although a library could show some of them.
         {"bmp run-length compressed", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 8, .compression = 1}),
          PictureFormat::Bmp, {}, {}},
-        {"bmp bit fields", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3}), PictureFormat::Bmp,
-         {}, {}},
+        {"bmp bit fields with odd masks", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3,
+                                                   .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}}),
+         PictureFormat::Bmp, {}, {}},
+        {"bmp bit fields with two colours in one byte", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3,
+                                                   .masks = {0x00FF0000, 0x00FF0000, 0x000000FF}}),
+         PictureFormat::Bmp, {}, {}},
+        {"bmp bit fields at 24 bits", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 24, .compression = 3,
+                                                   .masks = {0x00FF0000, 0x0000FF00, 0x000000FF}}),
+         PictureFormat::Bmp, {}, {}},
         {"bmp 16 bit", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 16}), PictureFormat::Bmp, {}, {}},
         {"png", fixtures::png(16, 8, quarters), PictureFormat::None, {}, {}},
         {"five bytes", {'B', 'M', 0, 0, 0}, PictureFormat::None, {}, {}},
@@ -222,7 +243,9 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
         {"pcx max below min", edit(pcx, [](Bytes& b) { setU16(b, 8, 0); setU16(b, 4, 5); })},
         {"pcx 65536 x 65536", edit(pcx, [](Bytes& b) { setU16(b, 8, 65535); setU16(b, 10, 65535); })},
         {"pcx zero bytes per line", edit(pcx, [](Bytes& b) { setU16(b, 66, 0); })},
-        {"pcx three planes", edit(pcx, [](Bytes& b) { b[65] = 3; })},
+        {"pcx three planes over a palette file", edit(pcx, [](Bytes& b) { b[65] = 3; }), Either},
+        {"pcx two planes", edit(pcx, [](Bytes& b) { b[65] = 2; })},
+        {"pcx 24 bit cut short", edit(fixtures::pcx24(16, 8, quarters), [](Bytes& b) { b.resize(b.size() - 10); })},
         {"pcx without the palette marker", edit(pcx, [](Bytes& b) { b[b.size() - 769] = 0; })},
         {"pcx run past the end", edit(Bytes(pcx.begin(), pcx.begin() + 130), [](Bytes& b) {
              b.push_back(0xFF);
@@ -276,4 +299,155 @@ TEST(Pictures, PaletteIndexesPastThePaletteDrawBlack) {
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixel(0, 0), kRed);
     EXPECT_EQ(img.pixel(0, 7), kBlack);
+}
+
+namespace {
+
+// The offset just past the header of the first scan (FF DA and its length).
+std::size_t afterFirstScanHeader(const Bytes& b) {
+    for (std::size_t i = 2; i + 3 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) return i + 2 + (std::size_t(b[i + 2]) << 8 | b[i + 3]);
+    return 0;
+}
+
+// Writes a new size into the frame header of a JPEG (baseline or progressive).
+void setJpegSize(Bytes& b, unsigned width, unsigned height) {
+    for (std::size_t i = 2; i + 8 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
+            b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
+            return;
+        }
+    ADD_FAILURE() << "no frame header";
+}
+
+fixtures::PixelFn gradient = [](int x, int y) { return 0xFF000000u | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8 | 0x40u; };
+
+}  // namespace
+
+// A progressive header followed by thousands of scan headers with nothing
+// after them: each empty scan would cost a pass over the whole picture.
+TEST(HostileJpeg, ScansWithoutDataStopTheDecodeAtTheFirst) {
+    const Bytes real = fixtures::progressiveJpeg(64, 64, quarters);
+    const std::size_t cut = afterFirstScanHeader(real);
+    ASSERT_GT(cut, 0u);
+    Bytes bomb(real.begin(), real.begin() + long(cut));
+    setJpegSize(bomb, 4000, 3000);  // its coefficients fit the budget, so the scans are what is tried
+    std::size_t at = 0;
+    for (std::size_t i = 2; i + 3 < real.size(); ++i)
+        if (real[i] == 0xFF && real[i + 1] == 0xDA) { at = i; break; }
+    const Bytes scanHeader(real.begin() + long(at), real.begin() + long(cut));
+    for (int i = 0; i < 5000; ++i) bomb.insert(bomb.end(), scanHeader.begin(), scanHeader.end());
+    bomb.push_back(0xFF);
+    bomb.push_back(0xD9);
+    EXPECT_TRUE(decode(bomb, {355, 375}).isNull());
+}
+
+TEST(HostileJpeg, PicturesOfMoreScansThanEncodersWriteAreRefused) {
+    // Every scan holds real data here, so only counting them stops the decode.
+    EXPECT_FALSE(decode(fixtures::manyScanJpeg(64, 64, gradient, 1), {355, 375}).isNull()) << "64 scans show";
+    EXPECT_TRUE(decode(fixtures::manyScanJpeg(64, 64, gradient, 2), {355, 375}).isNull()) << "127 scans do not";
+}
+
+TEST(HostileJpeg, DataEndingAtAMarkerShowsNothing) {
+    // Cut in the middle of its data and closed properly: no half-grey picture.
+    const Bytes photo = fixtures::photoLike(256, 256);
+    Bytes cut(photo.begin(), photo.begin() + long(photo.size() / 2));
+    cut.push_back(0xFF);
+    cut.push_back(0xD9);
+    EXPECT_FALSE(decode(photo, {355, 375}).isNull());
+    EXPECT_TRUE(decode(cut, {355, 375}).isNull());
+    const Bytes progressive = fixtures::progressiveJpeg(256, 256, gradient);
+    Bytes cutProgressive(progressive.begin(), progressive.begin() + long(progressive.size() * 2 / 3));
+    cutProgressive.push_back(0xFF);
+    cutProgressive.push_back(0xD9);
+    EXPECT_TRUE(decode(cutProgressive, {355, 375}).isNull());
+}
+
+TEST(HostileJpeg, AHugeProgressiveHeaderIsRefusedAndAPhotoStillShows) {
+    // 140-odd bytes that declare 15000 x 8000: libjpeg would want 255 MB of coefficients.
+    const Bytes real = fixtures::progressiveJpeg(64, 64, quarters);
+    Bytes tiny(real.begin(), real.begin() + long(afterFirstScanHeader(real)));
+    setJpegSize(tiny, 15000, 8000);
+    EXPECT_TRUE(decode(tiny, {355, 375}).isNull());
+
+    // A 12-megapixel progressive photo shows, scaled to cover the box.
+    const Bytes photo = fixtures::progressiveJpeg(4000, 3000, gradient);
+    const QImage shown = decode(photo, {355, 375});
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(500, 375));
+    EXPECT_TRUE(near(shown.pixel(250, 100), gradient(2000, 800), 12));
+}
+
+TEST(HostilePcx, ExcessLineBytesAreSkippedNotDrawn) {
+    // 1 x 1024, lines declared 65535 bytes long: the first byte of each line is
+    // the picture, the rest is passed over run by run.
+    Bytes b(128, 0);
+    b[0] = 0x0A, b[1] = 5, b[2] = 1, b[3] = 8;
+    setU16(b, 10, 1023);
+    b[65] = 1;
+    setU16(b, 66, 65535);
+    for (int y = 0; y < 1024; ++y) {
+        b.push_back(0xC1);
+        b.push_back(y < 512 ? 1 : 2);  // the pixel
+        for (int left = 65534; left > 0; left -= 63) {
+            b.push_back(std::uint8_t(0xC0 | std::min(left, 63)));
+            b.push_back(0);
+        }
+    }
+    b.push_back(0x0C);
+    for (int i = 0; i < 256; ++i) {
+        const std::uint32_t c = i == 1 ? kRed : i == 2 ? kBlue : kBlack;
+        b.push_back(std::uint8_t(c >> 16)), b.push_back(std::uint8_t(c >> 8)), b.push_back(std::uint8_t(c));
+    }
+    const QImage img = decode(b);
+    ASSERT_EQ(img.size(), QSize(1, 1024));
+    EXPECT_EQ(img.pixel(0, 0), kRed);
+    EXPECT_EQ(img.pixel(0, 1023), kBlue);
+    // Runs that carry on across lines land where they belong too.
+    Bytes carried = fixtures::pcx8(4, 2, quarters);
+    EXPECT_FALSE(decode(carried).isNull());
+}
+
+// Bitmaps, icons and PCX pictures larger than the box are only ever held at
+// about the box's size: whole blocks of pixels are averaged into one.
+TEST(Downscaled, LargePicturesAreHeldAtTheSizeThatCoversTheBox) {
+    const fixtures::PixelFn split = [](int x, int y) { return x < 1000 ? (y < 500 ? kRed : kGreen) : kBlue; };
+    struct Large {
+        const char* name;
+        Bytes bytes;
+    };
+    const Large large[] = {
+        {"bmp bottom-up", fixtures::bmp(2000, 1000, split)},
+        {"bmp top-down", fixtures::bmp(2000, 1000, split, {.topDown = true})},
+        {"bmp 8 bit", fixtures::bmp(2000, 1000, split, {.bitsPerPixel = 8})},
+        {"pcx 8 bit", fixtures::pcx8(2000, 1000, split)},
+        {"pcx 24 bit", fixtures::pcx24(2000, 1000, split)},
+    };
+    for (const Large& l : large) {
+        SCOPED_TRACE(l.name);
+        const QImage img = decode(l.bytes, {355, 375});
+        ASSERT_EQ(img.size(), QSize(400, 500));  // 2000 / 5 and 1000 / 2: the smallest that still covers it
+        EXPECT_EQ(img.pixel(0, 0), kRed);
+        EXPECT_EQ(img.pixel(199, 249), kRed);
+        EXPECT_EQ(img.pixel(10, 250), kGreen);
+        EXPECT_EQ(img.pixel(399, 499), kBlue);
+        EXPECT_EQ(decode(l.bytes).size(), QSize(2000, 1000)) << "without a box, full size";
+    }
+}
+
+TEST(Downscaled, BlocksAreAveragedAndPartBlocksAtTheEdgesCountWhatTheyHold) {
+    // 7 x 3, target 2 x 1: blocks of 3 x 3, the last column holding one pixel.
+    const fixtures::PixelFn stripes = [](int x, int) { return x == 6 ? kBlue : (x % 2 ? kWhite : kBlack); };
+    const QImage img = decode(fixtures::bmp(7, 3, stripes), {2, 1});
+    ASSERT_EQ(img.size(), QSize(3, 1));
+    EXPECT_TRUE(near(img.pixel(0, 0), 0xFF555555u, 1)) << std::hex << img.pixel(0, 0);  // black, white, black
+    EXPECT_TRUE(near(img.pixel(1, 0), 0xFFAAAAAAu, 1)) << std::hex << img.pixel(1, 0);  // white, black, white
+    EXPECT_EQ(img.pixel(2, 0), kBlue);
+    // An icon's transparency is averaged with its colours.
+    const QImage icon = decode(fixtures::icon({{.size = 64, .bitsPerPixel = 32, .pixel = [](int x, int) {
+                                                    return x < 32 ? 0x00000000u : kGreen; }}}), {16, 16});
+    ASSERT_EQ(icon.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(icon.pixel(2, 2)), 0);
+    EXPECT_EQ(icon.pixel(13, 2), kGreen);
 }

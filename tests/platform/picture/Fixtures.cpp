@@ -44,7 +44,7 @@ std::size_t indexOf(const std::vector<std::uint32_t>& palette, std::uint32_t c) 
 
 // Pixel rows of a device-independent bitmap, bottom row first unless topDown.
 Bytes dibPixels(int width, int height, const PixelFn& pixel, int bpp, const std::vector<std::uint32_t>& palette,
-                bool topDown) {
+                bool topDown, const std::vector<std::uint32_t>& masks = {}) {
     const std::size_t stride = (std::size_t(width) * bpp + 31) / 32 * 4;
     Bytes out(stride * height, 0);
     for (int row = 0; row < height; ++row) {
@@ -57,10 +57,18 @@ Bytes dibPixels(int width, int height, const PixelFn& pixel, int bpp, const std:
             case 4: d[x / 2] |= std::uint8_t(indexOf(palette, c) << (x % 2 ? 0 : 4)); break;
             case 8: d[x] = std::uint8_t(indexOf(palette, c)); break;
             case 24: d[3 * x] = c & 0xFF; d[3 * x + 1] = (c >> 8) & 0xFF; d[3 * x + 2] = (c >> 16) & 0xFF; break;
-            case 32:
-                d[4 * x] = c & 0xFF; d[4 * x + 1] = (c >> 8) & 0xFF; d[4 * x + 2] = (c >> 16) & 0xFF;
-                d[4 * x + 3] = (c >> 24) & 0xFF;
+            case 32: {
+                std::uint32_t v = c;
+                if (!masks.empty()) {
+                    // Each channel moved to where its mask says.
+                    v = 0;
+                    const int from[4] = {16, 8, 0, 24};
+                    for (std::size_t m = 0; m < masks.size() && m < 4; ++m)
+                        if (masks[m]) v |= (((c >> from[m]) & 0xFF) << __builtin_ctz(masks[m])) & masks[m];
+                }
+                for (int i = 0; i < 4; ++i) d[4 * x + i] = (v >> (8 * i)) & 0xFF;
                 break;
+            }
             default: break;
             }
         }
@@ -78,8 +86,9 @@ Bytes bmp(int width, int height, const PixelFn& pixel, BmpOptions o) {
                             : std::vector<std::uint32_t>{};
     if (paletted && o.headerSize == 12) palette.resize(std::size_t(1) << o.bitsPerPixel, 0xFF000000u);  // always full
     const int entrySize = o.headerSize == 12 ? 3 : 4;
-    const Bytes pixels = dibPixels(width, height, pixel, o.bitsPerPixel, palette, o.topDown);
-    const std::size_t offset = 14 + o.headerSize + palette.size() * entrySize;
+    const Bytes pixels = dibPixels(width, height, pixel, o.bitsPerPixel, palette, o.topDown, o.masks);
+    const std::size_t maskBytes = o.headerSize == 40 ? o.masks.size() * 4 : 0;
+    const std::size_t offset = 14 + o.headerSize + maskBytes + palette.size() * entrySize;
     Bytes b(offset, 0);
     b[0] = 'B';
     b[1] = 'M';
@@ -99,6 +108,7 @@ Bytes bmp(int width, int height, const PixelFn& pixel, BmpOptions o) {
         put32(b, 30, o.compression);
         put32(b, 34, std::uint32_t(pixels.size()));
         put32(b, 46, std::uint32_t(palette.size()));
+        for (std::size_t m = 0; m < o.masks.size(); ++m) put32(b, 54 + 4 * m, o.masks[m]);
     }
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const std::size_t e = 14 + o.headerSize + i * entrySize;
@@ -110,7 +120,12 @@ Bytes bmp(int width, int height, const PixelFn& pixel, BmpOptions o) {
     return b;
 }
 
-Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey, int quality) {
+namespace {
+
+// `planes`: 0 for a baseline picture; -1 for libjpeg's usual progressive
+// script; n > 0 for a grey picture of one scan a coefficient and bit plane,
+// 1 + 63 x n scans.
+Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int quality, int planes) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -124,6 +139,17 @@ Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey, int quality) 
     c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
+    std::vector<jpeg_scan_info> script;
+    if (planes < 0) jpeg_simple_progression(&c);
+    if (planes > 0) {
+        script.push_back({1, {0}, 0, 0, 0, 0});
+        for (int k = 1; k < 64; ++k) {
+            script.push_back({1, {0}, k, k, 0, planes - 1});
+            for (int al = planes - 2; al >= 0; --al) script.push_back({1, {0}, k, k, al + 1, al});
+        }
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
     jpeg_start_compress(&c, TRUE);
     std::vector<std::uint8_t> row(std::size_t(width) * 3);
     while (c.next_scanline < c.image_height) {
@@ -142,6 +168,20 @@ Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey, int quality) 
     Bytes bytes(out, out + outSize);
     std::free(out);
     return bytes;
+}
+
+}  // namespace
+
+Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey, int quality) {
+    return encodeJpeg(width, height, pixel, grey, quality, 0);
+}
+
+Bytes progressiveJpeg(int width, int height, const PixelFn& pixel) {
+    return encodeJpeg(width, height, pixel, false, 90, -1);
+}
+
+Bytes manyScanJpeg(int width, int height, const PixelFn& pixel, int bitPlanes) {
+    return encodeJpeg(width, height, pixel, true, 90, bitPlanes < 1 ? 1 : bitPlanes);
 }
 
 Bytes icon(const std::vector<IconEntry>& entries, bool cursor) {
@@ -303,6 +343,24 @@ Bytes pcx8(int width, int height, const PixelFn& pixel) {
         b.push_back((c >> 16) & 0xFF);
         b.push_back((c >> 8) & 0xFF);
         b.push_back(c & 0xFF);
+    }
+    return b;
+}
+
+Bytes pcx24(int width, int height, const PixelFn& pixel, int extraBytesPerLine) {
+    const int bpl = (width + 1) / 2 * 2 + extraBytesPerLine;
+    Bytes b = pcxHeader(width, height, 5, 8, bpl);
+    b[65] = 3;
+    for (int y = 0; y < height; ++y) {
+        // One line holds the red plane, then the green, then the blue.
+        std::vector<std::uint8_t> line(std::size_t(bpl) * 3, 0);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = pixel(x, y);
+            line[std::size_t(x)] = (c >> 16) & 0xFF;
+            line[std::size_t(bpl + x)] = (c >> 8) & 0xFF;
+            line[std::size_t(2 * bpl + x)] = c & 0xFF;
+        }
+        pcxLine(b, line);
     }
     return b;
 }

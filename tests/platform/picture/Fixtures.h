@@ -19,11 +19,19 @@ struct BmpOptions {
     bool topDown = false;
     std::uint32_t compression = 0;
     int headerSize = 40;  // 12 for the old core header
+    // With compression 3 (bit fields): the red, green and blue masks, then
+    // alpha if given. They follow a 40-byte header, or lie inside a larger one.
+    std::vector<std::uint32_t> masks;
 };
 // Palette bitmaps take their palette from the distinct colours of `pixel`.
 Bytes bmp(int width, int height, const PixelFn& pixel, BmpOptions options = {});
 
 Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey = false, int quality = 90);
+// libjpeg's usual progressive script: ten scans.
+Bytes progressiveJpeg(int width, int height, const PixelFn& pixel);
+// A grey progressive JPEG of 1 + 63 x bitPlanes scans: each coefficient alone,
+// sent a bit plane at a time. Every scan holds real data.
+Bytes manyScanJpeg(int width, int height, const PixelFn& pixel, int bitPlanes);
 
 struct IconEntry {
     int size = 16;
@@ -41,7 +49,9 @@ struct GifFrame {
 Bytes gif(const std::vector<GifFrame>& frames);
 
 Bytes pcx8(int width, int height, const PixelFn& pixel);
-Bytes pcx1(int width, int height, const PixelFn& pixel);  // white where the pixel is white
+Bytes pcx1(int width, int height, const PixelFn& pixel);
+// Three planes of 8 bits, no palette; lines padded by `extraBytesPerLine` more than needed.
+Bytes pcx24(int width, int height, const PixelFn& pixel, int extraBytesPerLine = 0);  // white where the pixel is white
 Bytes png(int width, int height, const PixelFn& pixel);
 
 // A JPEG that compresses like a photo: broad gradients with a fine grain.
