@@ -51,7 +51,8 @@ bench: build
 	$(BUILD)/bench/picture_bench
 	$(BUILD)/bench/flow_bench
 
-# Runs the picture fuzzer for FUZZ_SECONDS; findings land in build-fuzz/ as crash-* files.
+# Runs the picture fuzzer for FUZZ_SECONDS; findings (crashes, and inputs that take over a
+# second) land in build-fuzz/ as crash-* and timeout-* files.
 fuzz:
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DMOCKSHOT_FUZZ=ON \
@@ -60,7 +61,7 @@ fuzz:
 	mkdir -p build-fuzz/seeds build-fuzz/corpus
 	build-fuzz/tests/fuzz/picture_fuzz_seeds build-fuzz/seeds
 	cd build-fuzz && ./tests/fuzz/picture_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 corpus seeds
+	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus seeds
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

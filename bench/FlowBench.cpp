@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     // Save.
     shell::productPicture().replace(photo);
     int saved = 0;
-    platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<QString> {
-        return dir.filePath(QStringLiteral("save-%1.jpg").arg(saved++));
+    platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<std::string> {
+        return dir.filePath(QStringLiteral("save-%1.jpg").arg(saved++)).toStdString();
     });
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
         std::vector<double> ours, floor;

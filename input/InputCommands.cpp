@@ -23,9 +23,8 @@ void veloraClicked() { exclude(kVelora, kSundok); }
 
 void loadPictureClicked() {
     if (!platform::showFileDialog(kWindow, "通用对话框1")) return;  // Cancel keeps the picture
-    const QString path = platform::dialogFileName(kWindow, "通用对话框1");
     // Whatever was read replaces the picture, even nothing.
-    shell::productPicture().replace(platform::readWholeFile(path.toStdString()));
+    shell::productPicture().replace(platform::readWholeFile(platform::dialogFileName(kWindow, "通用对话框1")));
 }
 
 void generateClicked() {

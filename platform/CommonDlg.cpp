@@ -1,5 +1,6 @@
 #include "platform/CommonDlg.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 #include "platform/FileFilter.h"
@@ -34,7 +35,7 @@ DialogRequest CommonDlg::request() const {
 
 bool CommonDlg::show(QWidget* owner) {
     const DialogRequest r = request();
-    std::optional<QString> chosen;
+    std::optional<std::string> chosen;
     if (dialogHook()) {
         chosen = dialogHook()(r);
     } else {
@@ -51,8 +52,9 @@ bool CommonDlg::show(QWidget* owner) {
             const QString suffix = suffixOfNameFilter(filter);
             if (!suffix.isEmpty()) dlg.setDefaultSuffix(suffix);
         });
-        if (!r.startPath.isEmpty()) dlg.selectFile(r.startPath);
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) chosen = dlg.selectedFiles().first();
+        if (!r.startPath.empty()) dlg.selectFile(QFile::decodeName(QByteArray::fromStdString(r.startPath)));
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = QFile::encodeName(dlg.selectedFiles().first()).toStdString();
     }
     if (!chosen) return false;
     fileName = *chosen;

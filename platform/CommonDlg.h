@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -19,12 +20,12 @@ struct DialogRequest {
     DialogKind kind = DialogKind::Open;
     QStringList nameFilters;  // empty: every file is listed
     QString defaultSuffix;
-    QString startPath;
+    std::string startPath;  // the system's own bytes, as every path the program holds
     QString title;
 };
 
 // With a hook in place no dialog appears: the hook answers with the chosen path, or nothing for Cancel.
-using DialogHook = std::function<std::optional<QString>(const DialogRequest&)>;
+using DialogHook = std::function<std::optional<std::string>(const DialogRequest&)>;
 void setDialogHook(DialogHook hook);
 
 // "BMP图片(*.bmp)" -> "bmp"; empty when the filter names no single extension.
@@ -39,7 +40,7 @@ public:
     QString filter;         // "description|pattern|..."
     QString defaultSuffix;  // without the dot
     QString title;
-    QString fileName;       // the path chosen last; the dialog starts there
+    std::string fileName;   // the path chosen last, in the system's bytes; the dialog starts there
 
     DialogRequest request() const;
     // Shows the dialog owned by and centred over `owner`. True and fileName set on OK;

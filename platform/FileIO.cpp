@@ -1,8 +1,10 @@
 #include "platform/FileIO.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,46 +32,127 @@ Bytes readWholeFile(const std::string& path, std::uint64_t cap) {
     return bytes;
 }
 
-static std::string folderOf(const std::string& path) {
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string describeError(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "没有写入这个位置的权限。";
+    case ENOENT:
+    case ENOTDIR: return "文件夹不存在。";
+    case ENOSPC: return "磁盘空间不足。";
+    case EDQUOT: return "超出了磁盘配额。";
+    case EROFS: return "这个位置是只读的。";
+    case ENAMETOOLONG: return "文件名太长。";
+    case EISDIR: return "已有同名的文件夹。";
+    case ELOOP: return "符号链接太多或成环。";
+    case EIO: return "读写设备时出错。";
+    default: return std::strerror(error);
+    }
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string writeFileAtomic(const std::string& path, const Bytes& bytes) {
-    const std::string folder = folderOf(path);
-    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    if (base.empty()) return "the name is empty";
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return std::strerror(errno);
+// The file a path names once its symbolic links are followed, dangling or not,
+// so that a save replaces the file a link points at and leaves the link alone.
+bool followLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string target(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return false;
+        target.resize(std::size_t(n));
+        path = !target.empty() && target[0] == '/' ? target : folderOf(path) + "/" + target;
+    }
+    errno = ELOOP;
+    return false;
+}
 
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return std::string(std::strerror(err));
-    };
-    // mkstemp makes the file private; a saved picture gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) return fail(errno);
+// A new, empty file with a short name of its own in `folder`, whatever the
+// length of the name being saved. `mode` goes through the umask as for any new file.
+int createTemporary(const std::string& folder, mode_t mode, std::string& name) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::minstd_rand random(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            std::uint32_t(::getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/.mockshot-";
+        for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const Bytes& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno);
+        if (n < 0) return false;
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail(errno);
+    return true;
+}
+
+}  // namespace
+
+std::string writeFileAtomic(const std::string& path, const Bytes& bytes) {
+    std::string target = path;
+    if (target.empty() || target.back() == '/') return "文件名是空的。";
+    if (!followLinks(target)) return describeError(errno);
+    const std::string folder = folderOf(target);
+
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) {
+        if (S_ISDIR(old.st_mode)) return describeError(EISDIR);
+        // No write bit at all is a read-only file, even for a user (root) whom
+        // the system would let write it.
+        if (S_ISREG(old.st_mode) && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+            return "文件是只读的，没有替换它。";
+    }
+
+    std::string temp;
+    const int fd = createTemporary(folder, replacing ? 0600 : 0666, temp);
+    if (fd < 0) return describeError(errno);
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return describeError(err);
+    };
+    if (replacing && S_ISREG(old.st_mode)) {
+        // The replacement keeps the mode of the file it replaces, and its owner
+        // where the system lets us (a user cannot give a file away: that is fine).
+        const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        (void)owned;
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return std::strerror(err);
+        return describeError(err);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return std::strerror(err);
+        return describeError(err);
+    }
+    // The rename itself lasts only once the folder is on disk too.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return {};
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Whole-file reading and writing. Reading is bounded so that a folder, a FIFO,
-// a device or a huge file cannot hang the program or exhaust its memory; writing
-// is atomic so that a failure never leaves a partial file behind.
+// Whole-file reading and writing. Paths are the system's own bytes: on Linux a
+// name need not be valid UTF-8, and nothing here converts it. Reading is
+// bounded so that a folder, a FIFO, a device or a huge file cannot hang the
+// program or exhaust its memory; writing is atomic so that a failure never
+// leaves a partial file behind.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +19,17 @@ constexpr std::uint64_t kMaxReadBytes = 256ull * 1024 * 1024;
 // a short read keeps the bytes that arrived.
 Bytes readWholeFile(const std::string& path, std::uint64_t cap = kMaxReadBytes);
 
-// Writes `bytes` to a temporary file beside `path`, then renames it over `path`.
-// Returns an empty string on success, or the reason for the failure; on failure
-// an existing file at `path` is untouched and no temporary file is left.
+// Whether anything (a file, a folder, a link) goes by that name.
+bool pathExists(const std::string& path);
+
+// Writes `bytes` to a temporary file in the folder of the file that `path`
+// names (through any symbolic links, which stay links), then renames it over
+// that file. A file replaced keeps its permissions; a read-only one is refused.
+// Returns an empty string on success, or the reason in the user's words; on
+// failure an existing file is untouched and no temporary file is left.
 std::string writeFileAtomic(const std::string& path, const Bytes& bytes);
+
+// A system error number in the user's words.
+std::string describeError(int error);
 
 }  // namespace platform

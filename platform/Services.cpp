@@ -101,9 +101,9 @@ bool showFileDialog(const std::string& window, const std::string& control) {
     return dlg && dlg->show(w);
 }
 
-QString dialogFileName(const std::string& window, const std::string& control) {
+std::string dialogFileName(const std::string& window, const std::string& control) {
     auto* dlg = find<CommonDlg>(window, control);
-    return dlg ? dlg->fileName : QString();
+    return dlg ? dlg->fileName : std::string();
 }
 
 static std::function<void()>& exitRoutine() {

@@ -38,7 +38,8 @@ void writePicture(const std::string& window, const std::string& control, SharedB
 
 // Shows a window's file dialog; true and the chosen path on OK, false on Cancel.
 bool showFileDialog(const std::string& window, const std::string& control);
-QString dialogFileName(const std::string& window, const std::string& control);
+// The path in the system's own bytes: on Linux a name need not be valid UTF-8.
+std::string dialogFileName(const std::string& window, const std::string& control);
 
 // Runs once, after the message loop has ended.
 void setExitRoutine(std::function<void()> routine);

@@ -1,7 +1,5 @@
 #include "snapshot/SaveSnapshot.h"
 
-#include <QFileInfo>
-
 #include "platform/CommonDlg.h"
 #include "platform/FileIO.h"
 #include "platform/LiveWindow.h"
@@ -15,6 +13,9 @@ namespace snapshot {
 
 const char* const kSaveFilter = "JPG图片(*.jpg)|*.jpg|BMP图片(*.bmp)|*.bmp|";
 
+// A path as the user reads it; bytes that are not UTF-8 show as replacement marks.
+static QString shown(const std::string& path) { return QString::fromUtf8(path.data(), qsizetype(path.size())); }
+
 void saveSnapshot(const pages::PageDef& page) {
     platform::LiveWindow* window = platform::liveWindow(page.window.name);
     if (!window) return;
@@ -25,11 +26,10 @@ void saveSnapshot(const pages::PageDef& page) {
     dialog->defaultSuffix = QStringLiteral("jpg");
     if (!dialog->show(window)) return;
 
-    const SaveTarget target = saveTargetFor(dialog->fileName.toStdString());
-    const QString path = QString::fromStdString(target.path);
+    const SaveTarget target = saveTargetFor(dialog->fileName);
     // The dialog asked about the name typed; ask again about the one written.
-    if (target.appended && QFileInfo::exists(path) &&
-        !platform::askYesNo(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path)))
+    if (target.appended && platform::pathExists(target.path) &&
+        !platform::askYesNo(QStringLiteral("%1 已存在。\n要替换它吗？").arg(shown(target.path))))
         return;
 
     const QImage shot = captureControl(window->controlAs<QWidget>(page.canvas));
@@ -37,13 +37,14 @@ void saveSnapshot(const pages::PageDef& page) {
     const std::vector<std::uint8_t> bytes =
         target.format == SaveFormat::Bmp ? encodeBitmap(shot) : picture::encodeJpeg(shot, 95, &why);
     if (bytes.empty()) {
-        platform::showError(QStringLiteral("Could not save %1:\n%2")
-                                .arg(path, why.empty() ? QStringLiteral("the page could not be captured")
-                                                       : QString::fromStdString(why)));
+        platform::showError(QStringLiteral("无法保存 %1：\n%2")
+                                .arg(shown(target.path), why.empty() ? QStringLiteral("无法截取页面。")
+                                                                     : QString::fromStdString(why)));
         return;
     }
     why = platform::writeFileAtomic(target.path, bytes);
-    if (!why.empty()) platform::showError(QStringLiteral("Could not save %1:\n%2").arg(path, QString::fromStdString(why)));
+    if (!why.empty())
+        platform::showError(QStringLiteral("无法保存 %1：\n%2").arg(shown(target.path), QString::fromStdString(why)));
 }
 
 }  // namespace snapshot

@@ -29,7 +29,7 @@ struct Session {
 
 std::vector<std::uint8_t> encodeJpeg(const QImage& source, int quality, std::string* error) {
     if (source.isNull()) {
-        if (error) *error = "there is no picture to encode";
+        if (error) *error = "没有可编码的图片。";
         return {};
     }
     // 32-bit rows go to libjpeg as they are; only other formats are converted.
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> encodeJpeg(const QImage& source, int quality, std::str
     if (setjmp(session->jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(session->out);
-        if (error) *error = session->message;
+        if (error) *error = std::string("JPEG 编码失败：") + session->message;
         return {};
     }
     jpeg_create_compress(&cinfo);

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
         {"bmp24top.bmp", bmp(7, 3, four, {.bitsPerPixel = 24, .topDown = true})},
         {"bmp32.bmp", bmp(8, 4, four, {.bitsPerPixel = 32})},
         {"colour.jpg", jpeg(16, 16, four)},
+        {"progressive.jpg", progressiveJpeg(24, 16, four)},
+        {"manyscans.jpg", manyScanJpeg(16, 8, two, 1)},
         {"grey.jpg", jpeg(16, 8, two, true)},
         {"icon32.ico", icon({{.size = 8, .bitsPerPixel = 32, .pixel = seeThrough}})},
         {"icon4.ico", icon({{.size = 8, .bitsPerPixel = 4, .alpha = false, .pixel = four},
@@ -35,8 +37,11 @@ int main(int argc, char** argv) {
         {"cursor.cur", icon({{.size = 8, .bitsPerPixel = 1, .alpha = false, .pixel = two}}, true)},
         {"still.gif", gif({{8, 4, two, 10}})},
         {"moving.gif", gif({{8, 4, two, 10}, {8, 4, [](int, int) { return 0xFF000000u; }, 10}})},
+        {"three.gif", gif({{8, 4, two, 2}, {8, 4, four, 5}, {4, 4, two, 0}})},
         {"pcx8.pcx", pcx8(7, 4, four)},
         {"pcx1.pcx", pcx1(12, 3, two)},
+        {"pcx24.pcx", pcx24(7, 4, four)},
+        {"bitfields.bmp", bmp(8, 4, four, {.bitsPerPixel = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}})},
     };
     for (const auto& s : seeds) {
         const std::string path = std::string(argv[1]) + "/" + s.name;

@@ -90,44 +90,45 @@ TEST_F(InputCommandsTest, TheMarketplaceBoxesExcludeEachOther) {
 
 TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {
     QTemporaryDir dir;
-    const QString good = dir.filePath("mug.bmp"), empty = dir.filePath("empty.jpg"), sparse = dir.filePath("huge.jpg");
+    const std::string good = dir.filePath("mug.bmp").toStdString(), empty = dir.filePath("empty.jpg").toStdString(),
+                      sparse = dir.filePath("huge.jpg").toStdString();
     const fixtures::Bytes picture = fixtures::bmp(4, 4, [](int, int) { return 0xFF112233u; });
-    QFile f(good);
+    QFile f(QString::fromStdString(good));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(picture.data()), qint64(picture.size()));
     f.close();
-    QFile(empty).open(QIODevice::WriteOnly);
+    QFile(QString::fromStdString(empty)).open(QIODevice::WriteOnly);
     {
-        const int fd = ::open(sparse.toLocal8Bit().constData(), O_CREAT | O_WRONLY, 0600);
+        const int fd = ::open(sparse.c_str(), O_CREAT | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::ftruncate(fd, off_t(257) * 1024 * 1024), 0);
         ::close(fd);
     }
     std::vector<platform::DialogRequest> requests;
-    std::optional<QString> answer;
+    std::optional<std::string> answer;
     platform::setDialogHook([&](const platform::DialogRequest& r) {
         requests.push_back(r);
         return answer;
     });
     struct Step {
-        std::optional<QString> chosen;  // nullopt: Cancel
+        std::optional<std::string> chosen;  // nullopt: Cancel
         std::size_t held;               // bytes of the picture afterwards
     };
     const Step steps[] = {
         {good, picture.size()},
         {std::nullopt, picture.size()},  // Cancel keeps it
-        {dir.filePath("gone.bmp"), 0},   // deleted meanwhile
+        {dir.filePath("gone.bmp").toStdString(), 0},  // deleted meanwhile
         {good, picture.size()},
         {empty, 0},
         {good, picture.size()},
-        {dir.path(), 0},                 // a folder
+        {dir.path().toStdString(), 0},   // a folder
         {good, picture.size()},
         {sparse, 0},                     // over the cap: refused at once
     };
     for (const Step& s : steps) {
         answer = s.chosen;
         click("按钮1");
-        EXPECT_EQ(shell::productPicture().bytes().size(), s.held) << (s.chosen ? s.chosen->toStdString() : "Cancel");
+        EXPECT_EQ(shell::productPicture().bytes().size(), s.held) << (s.chosen ? *s.chosen : "Cancel");
     }
     ASSERT_EQ(requests.size(), std::size(steps));
     EXPECT_EQ(requests[0].kind, platform::DialogKind::Open);

@@ -14,7 +14,7 @@ using namespace platform;
 
 TEST(CommonDlg, OkKeepsThePathAndTheNextShowStartsThere) {
     std::vector<DialogRequest> seen;
-    std::optional<QString> answer = QString("/tmp/x/a.jpg");
+    std::optional<std::string> answer = "/tmp/x/a.jpg";
     setDialogHook([&](const DialogRequest& r) {
         seen.push_back(r);
         return answer;
@@ -58,7 +58,7 @@ TEST(CommonDlg, ShowsQtsOwnOpenDialogListingEveryFile) {
     });
     CommonDlg dlg;
     EXPECT_TRUE(dlg.show(nullptr));
-    EXPECT_EQ(dlg.fileName, file);
+    EXPECT_EQ(dlg.fileName, file.toStdString());
     EXPECT_EQ(filters.size(), 1);
     EXPECT_TRUE(filters.value(0).contains("(*)")) << filters.value(0).toStdString();
 }
@@ -92,7 +92,7 @@ TEST(CommonDlg, ASaveDialogNameTakesTheExtensionOfTheFilterChosen) {
         dlg.filter = QString::fromUtf8("JPG图片(*.jpg)|*.jpg|BMP图片(*.bmp)|*.bmp|");
         dlg.defaultSuffix = "jpg";
         EXPECT_TRUE(dlg.show(nullptr));
-        EXPECT_EQ(dlg.fileName, dir.filePath(c.expected));
+        EXPECT_EQ(dlg.fileName, dir.filePath(c.expected).toStdString());
     }
 }
 

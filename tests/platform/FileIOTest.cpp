@@ -81,12 +81,6 @@ TEST_F(FileIOTest, WritesAtomicallyAndReplaces) {
     EXPECT_EQ(platform::writeFileAtomic(path("b.bmp"), {}), "");
     EXPECT_EQ(get("b.bmp"), "");
     EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.bmp"}));
-
-    struct stat st {};
-    ASSERT_EQ(::stat(path("b.bmp").c_str(), &st), 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a saved file gets the usual mode, not the temporary's 0600";
 }
 
 TEST_F(FileIOTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
@@ -101,4 +95,67 @@ TEST_F(FileIOTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_NE(platform::writeFileAtomic(path("no/such/folder.jpg"), bytesOf("x")), "");
     EXPECT_NE(platform::writeFileAtomic(path(""), bytesOf("x")), "");
     EXPECT_EQ(names(), (std::vector<std::string>{"taken.jpg"}));
+}
+
+TEST_F(FileIOTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
+    put("private.jpg", "old");
+    ASSERT_EQ(::chmod(path("private.jpg").c_str(), 0600), 0);
+    put("shared.bmp", "old");
+    ASSERT_EQ(::chmod(path("shared.bmp").c_str(), 0664), 0);
+    const mode_t previous = ::umask(027);  // the test's own; the program never touches it
+    for (const char* name : {"private.jpg", "shared.bmp", "new.jpg"})
+        EXPECT_EQ(platform::writeFileAtomic(path(name), bytesOf("new")), "") << name;
+    ::umask(previous);
+    auto mode = [&](const char* name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path(name).c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("private.jpg"), 0600u);
+    EXPECT_EQ(mode("shared.bmp"), 0664u);
+    EXPECT_EQ(mode("new.jpg"), 0640u) << "0666 less the umask, as for any new file";
+    EXPECT_EQ(get("private.jpg"), "new");
+}
+
+TEST_F(FileIOTest, ALinkStaysALinkAndTheFileItPointsAtIsReplaced) {
+    fs::create_directory(dir / "real");
+    put("real/shot.jpg", "old");
+    fs::create_symlink("real/shot.jpg", dir / "link.jpg");          // relative
+    fs::create_symlink(dir / "link.jpg", dir / "link-to-link.jpg");  // a chain, absolute
+    fs::create_symlink("real/later.bmp", dir / "dangling.bmp");     // nothing there yet
+    EXPECT_EQ(platform::writeFileAtomic(path("link.jpg"), bytesOf("first")), "");
+    EXPECT_EQ(get("real/shot.jpg"), "first");
+    EXPECT_EQ(platform::writeFileAtomic(path("link-to-link.jpg"), bytesOf("second")), "");
+    EXPECT_EQ(get("real/shot.jpg"), "second");
+    EXPECT_EQ(platform::writeFileAtomic(path("dangling.bmp"), bytesOf("third")), "");
+    EXPECT_EQ(get("real/later.bmp"), "third");
+    for (const char* link : {"link.jpg", "link-to-link.jpg", "dangling.bmp"})
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    EXPECT_EQ(names(), (std::vector<std::string>{"dangling.bmp", "link-to-link.jpg", "link.jpg", "real"}));
+
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    EXPECT_NE(platform::writeFileAtomic(path("loop-a"), bytesOf("x")), "");
+}
+
+TEST_F(FileIOTest, AReadOnlyFileIsRefusedNotReplaced) {
+    put("locked.jpg", "keep");
+    ASSERT_EQ(::chmod(path("locked.jpg").c_str(), 0444), 0);
+    const std::string why = platform::writeFileAtomic(path("locked.jpg"), bytesOf("x"));
+    EXPECT_NE(why.find("只读"), std::string::npos) << why;
+    EXPECT_EQ(get("locked.jpg"), "keep");
+    EXPECT_EQ(names(), (std::vector<std::string>{"locked.jpg"}));
+}
+
+TEST_F(FileIOTest, LongAndNonUtf8NamesAreSavedAndReadAsTheirOwnBytes) {
+    const std::string longest(255, 'a');  // the longest name a Linux folder takes
+    const std::string notUtf8 = "\xff\xfe\xc3-\xe4\xb8.bmp";
+    for (const std::string& name : {longest, std::string(251, 'b') + ".jpg", notUtf8}) {
+        EXPECT_EQ(platform::writeFileAtomic(path(name), bytesOf("shot")), "") << name.size();
+        EXPECT_EQ(platform::readWholeFile(path(name)), bytesOf("shot"));
+    }
+    EXPECT_EQ(names().size(), 3u) << "the names on disk are the very bytes, and no temporary is left";
+    fs::create_directory(dir / "\xb0\xa1");  // a GBK folder name
+    EXPECT_EQ(platform::writeFileAtomic(path("\xb0\xa1/x.jpg"), bytesOf("in")), "");
+    EXPECT_EQ(platform::readWholeFile(path("\xb0\xa1/x.jpg")), bytesOf("in"));
 }

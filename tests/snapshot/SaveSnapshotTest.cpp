@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
@@ -42,13 +43,13 @@ protected:
         for (auto [field, text] : {std::pair{"编辑框1", "Mug"}, {"编辑框2", "59"}, {"编辑框3", "356"}, {"编辑框4", "298"},
                                    {"编辑框5", "185"}, {"编辑框6", "120"}})
             platform::writeText("InputWindow", field, text);
-        platform::setDialogHook([this](const platform::DialogRequest& r) -> std::optional<QString> {
+        platform::setDialogHook([this](const platform::DialogRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             if (answers.empty()) return std::nullopt;
             const QString a = answers.front();
             answers.erase(answers.begin());
             if (a.isEmpty()) return std::nullopt;  // Cancel
-            return a;
+            return a.toStdString();
         });
         platform::setMessageHook([this](const QString& m) { messages.push_back(m); });
         platform::setQuestionHook([this](const QString& q) {
@@ -204,7 +205,7 @@ TEST_F(SaveSnapshotTest, TheDialogKeepsTheLastPathWhileThePageLives) {
     pressOn(pages::veloraPage(), "画板_velora", {700, 450});
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].startPath, "");
-    EXPECT_EQ(requests[1].startPath, path("one.jpg"));
+    EXPECT_EQ(requests[1].startPath, path("one.jpg").toStdString());
     EXPECT_EQ(requests[2].startPath, "") << "a new page window starts with an empty dialog";
 }
 
@@ -240,8 +241,28 @@ TEST_F(SaveSnapshotTest, AFailedSaveSaysSoAndLeavesNothingBehind) {
     pressOn(pages::veloraPage(), "画板_velora", {700, 450}, 2);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0].contains(path("taken.jpg"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("directory")) << "the reason is given: " << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("无法保存"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("同名的文件夹"))) << "the reason is given: " << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains(QString::fromUtf8("文件夹不存在"))) << messages[1].toStdString();
     EXPECT_TRUE(messages[1].contains(path("missing/folder/a.bmp")));
     EXPECT_EQ(fileBytes(path("taken.jpg/keep")), "keep");
     EXPECT_EQ(files(), QStringList{"taken.jpg"}) << "no temporary file left";
+}
+
+TEST_F(SaveSnapshotTest, PathsTravelAsTheSystemsOwnBytes) {
+    // A folder and a picture whose names are not UTF-8, as an old archive leaves them.
+    const std::string folder = dir.path().toStdString() + "/\xb2\xfa\xc6\xb7";  // GBK bytes
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(platform::writeFileAtomic(folder + "/\xcd\xbc.bmp", fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; })), "");
+    std::string chosen = folder + "/\xcd\xbc.bmp";
+    platform::setDialogHook([&](const platform::DialogRequest&) { return std::optional<std::string>(chosen); });
+    platform::liveWindow("InputWindow")->deliver("按钮1", platform::EventKind::Clicked);
+    EXPECT_EQ(shell::productPicture().bytes().size(), 102u) << "the picture was read under its own name";
+
+    chosen = folder + "/\xbd\xd8\xcd\xbc.bmp";
+    pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
+    EXPECT_TRUE(messages.empty());
+    const platform::Bytes saved = platform::readWholeFile(chosen);
+    ASSERT_EQ(saved.size(), 54u + snapshot::bitmapStride(823) * 366);
+    EXPECT_EQ(saved[0], 'B');
 }

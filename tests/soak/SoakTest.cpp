@@ -55,8 +55,8 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     int saved = 0;
-    platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<QString> {
-        return dir.filePath(QStringLiteral("shot-%1.%2").arg(saved).arg(saved % 2 ? "bmp" : "jpg"));
+    platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<std::string> {
+        return dir.filePath(QStringLiteral("shot-%1.%2").arg(saved).arg(saved % 2 ? "bmp" : "jpg")).toStdString();
     });
     auto saveMany = [&](int count) {
         openAndClose(pages::sundokPage(), [&](platform::LiveWindow* w) {
