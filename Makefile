@@ -50,6 +50,7 @@ test-asan: deps
 bench: build
 	$(BUILD)/bench/picture_bench
 	$(BUILD)/bench/flow_bench
+	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files
 
 # Runs the picture fuzzer for FUZZ_SECONDS; findings (crashes, and inputs that take over a
 # second) land in build-fuzz/ as crash-* and timeout-* files.

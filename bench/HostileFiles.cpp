@@ -1,0 +1,82 @@
+// Writes the hostile and the large pictures that hostile_pictures.sh loads
+// into the real program: each one once froze or bloated it.
+#include <cstdio>
+#include <string>
+
+#include "Fixtures.h"
+
+using fixtures::Bytes;
+
+namespace {
+
+void setJpegSize(Bytes& b, unsigned width, unsigned height) {
+    for (std::size_t i = 2; i + 8 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
+            b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
+            return;
+        }
+}
+
+// A progressive header of that size, then empty scans up to `total` bytes.
+Bytes scanBomb(unsigned width, unsigned height, std::size_t total) {
+    const Bytes real = fixtures::progressiveJpeg(64, 64, [](int x, int) { return x < 32 ? 0xFFFF0000u : 0xFF0000FFu; });
+    std::size_t sos = 0, cut = 0;
+    for (std::size_t i = 2; i + 3 < real.size(); ++i)
+        if (real[i] == 0xFF && real[i + 1] == 0xDA) {
+            sos = i;
+            cut = i + 2 + (std::size_t(real[i + 2]) << 8 | real[i + 3]);
+            break;
+        }
+    Bytes b(real.begin(), real.begin() + long(cut));
+    setJpegSize(b, width, height);
+    while (b.size() + (cut - sos) + 2 < total) b.insert(b.end(), real.begin() + long(sos), real.begin() + long(cut));
+    b.push_back(0xFF);
+    b.push_back(0xD9);
+    return b;
+}
+
+Bytes longPcxLines() {
+    Bytes b(128, 0);
+    b[0] = 0x0A, b[1] = 5, b[2] = 1, b[3] = 8, b[65] = 1;
+    b[10] = 0xFF, b[11] = 0x3F;  // 16384 lines
+    b[66] = 0xFF, b[67] = 0xFF;  // of 65535 bytes
+    for (int y = 0; y < 16384; ++y)
+        for (int left = 65535; left > 0; left -= 63) {
+            b.push_back(std::uint8_t(0xC0 | (left < 63 ? left : 63)));
+            b.push_back(std::uint8_t(y));
+        }
+    b.push_back(0x0C);
+    for (int i = 0; i < 768; ++i) b.push_back(std::uint8_t(i));
+    return b;
+}
+
+bool write(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (!ok) std::perror(path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const auto gradient = [](int x, int y) { return 0xFF000000u | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8; };
+    Bytes bmp40 = fixtures::bmp(16384, 2441, gradient);
+    Bytes big = bmp40;
+    big.resize(256u << 20, 0);  // a bitmap padded out to the largest file that is read
+    Bytes tiny = scanBomb(15000, 8000, 0);
+    const bool ok = write(dir + "/scan-bomb-64k.jpg", scanBomb(15000, 8000, 64 << 10)) &&
+                    write(dir + "/scan-bomb-1m.jpg", scanBomb(4000, 3000, 1 << 20)) &&
+                    write(dir + "/tiny-huge-header.jpg", tiny) &&
+                    write(dir + "/photo-12mp-progressive.jpg", fixtures::progressiveJpeg(4000, 3000, gradient)) &&
+                    write(dir + "/bitmap-40mp.bmp", bmp40) && write(dir + "/file-256mib.bmp", big) &&
+                    write(dir + "/pcx-long-lines.pcx", longPcxLines());
+    return ok ? 0 : 1;
+}
