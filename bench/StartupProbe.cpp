@@ -17,6 +17,7 @@
 #include "platform/LiveWindow.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
+#include "shell/Program.h"
 #include "shell/Start.h"
 
 // Says when a top-level window has first been painted, and ends the process.
@@ -35,8 +36,8 @@ public:
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    QApplication app(argc, argv);
     if (mode == "bare") {
+        QApplication app(argc, argv);
         FirstPaint watch;
         app.installEventFilter(&watch);
         QWidget w;
@@ -44,13 +45,13 @@ int main(int argc, char** argv) {
         w.show();
         return app.exec();
     }
-    QApplication::setWindowIcon(platform::appIcon());
-    platform::installFonts();
     if (mode == "app") {
         FirstPaint watch;
-        app.installEventFilter(&watch);
-        return shell::start();
+        return shell::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
     }
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(platform::appIcon());
+    platform::installFonts();
     if (mode == "peak" && argc == 3) {
         QTimer::singleShot(0, [file = std::string(argv[2])] {
             platform::liveWindow("InputWindow")->grab();

@@ -1,11 +1,37 @@
 #include "platform/CommonDlg.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "platform/FileFilter.h"
+#include "platform/Services.h"
 
 namespace platform {
+
+namespace {
+
+// Qt's own dialog, which would accept a name in a folder that does not exist
+// and leave the save to fail afterwards: here the dialog stays open and says so.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                showError(QStringLiteral("文件夹“%1”不存在。\n请检查路径是否正确。").arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
 
 static DialogHook& dialogHook() {
     static DialogHook hook;
@@ -40,7 +66,7 @@ bool CommonDlg::show(QWidget* owner) {
         chosen = dialogHook()(r);
     } else {
         // Qt's own dialog rather than the desktop's, so the skin reaches its controls.
-        QFileDialog dlg(owner, r.title);
+        FileDialog dlg(owner, r.title);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.resize(760, 480);  // Qt's own size cuts the file sizes and dates short
         dlg.setAcceptMode(r.kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <cstdio>
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 
@@ -14,12 +16,34 @@ QFont defaultGuiFont() {
     return f;
 }
 
-QStringList installFonts() {
+FontWarmup::FontWarmup()
+    : thread_([ready = ready_.get_future()] {
+          FcInit();
+          ready.wait();
+          for (const QString& face : missingFonts())
+              std::fprintf(stderr, "mockshot: 缺少字体 %s，中文可能无法正常显示（请安装 fonts-noto-cjk）。Font %s is missing.\n",
+                           qPrintable(face), qPrintable(face));
+      }) {}
+
+void FontWarmup::applicationReady() { ready_.set_value(); }
+
+void FontWarmup::wait() {
+    if (!thread_.joinable()) return;
+    try {
+        ready_.set_value();  // no application after all: the thread just ends
+    } catch (const std::future_error&) {
+    }
+    thread_.join();
+}
+
+void installFonts() {
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QString::fromUtf8(kSans));
     QFont::insertSubstitution(QStringLiteral("宋体"), QString::fromUtf8(kSerif));
     QFont::insertSubstitution(QStringLiteral("新宋体"), QString::fromUtf8(kSerif));
     QApplication::setFont(defaultGuiFont());
+}
 
+QStringList missingFonts() {
     QStringList missing;
     const QStringList families = QFontDatabase::families();
     for (const char* face : {kSans, kSerif})

@@ -17,17 +17,19 @@ std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect) 
 
     const std::string display = env("DISPLAY");
     if (display.empty())
-        return "no display: DISPLAY is not set. Start mockshot in a desktop session, or under Xvfb "
-               "(xvfb-run build/mockshot).";
+        return "没有可用的显示器：未设置 DISPLAY。请在桌面会话中启动，或在 Xvfb 下启动（xvfb-run build/mockshot）。"
+               " No display: DISPLAY is not set.";
     // Only a local display ":N" or ":N.S" can be probed here; a remote one is left to the toolkit.
     if (display[0] != ':') return {};
     std::string number = display.substr(1, display.find('.') == std::string::npos ? std::string::npos
                                                                                   : display.find('.') - 1);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
-        return "no display: DISPLAY=" + display + " is not a display name.";
+        return "没有可用的显示器：DISPLAY=" + display + " 不是显示器的名字。 No display: DISPLAY=" + display +
+               " is not a display name.";
     const std::string path = "/tmp/.X11-unix/X" + number;
     if (canConnect(path, false) || canConnect(path, true)) return {};
-    return "no display: cannot connect to the X server at DISPLAY=" + display + ".";
+    return "没有可用的显示器：无法连接 DISPLAY=" + display + " 的 X 服务器。 No display: cannot connect to the X server at DISPLAY=" +
+           display + ".";
 }
 
 static bool connectUnix(const std::string& path, bool abstract) {

@@ -17,7 +17,7 @@ int startWith(const platform::WindowDef& startWindow) {
     QString why;
     if (!platform::loadWindow(startWindow, platform::Modality::Modeless, &why)) {
         platform::setExitRoutine(nullptr);
-        platform::showError(QStringLiteral("The input window could not be created.\n%1").arg(why));
+        platform::showError(QStringLiteral("无法创建输入窗口。\n%1").arg(why));
         return -1;
     }
     return platform::runMessageLoop();

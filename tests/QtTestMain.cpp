@@ -1,13 +1,16 @@
-// Widget tests run on Qt's offscreen platform with the program's fonts.
+// Widget tests run on Qt's offscreen platform with the program's fonts and its
+// Chinese translations of the toolkit's texts.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "platform/Fonts.h"
+#include "platform/Translations.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::installFonts();
+    platform::loadChineseTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/CommonDlg.h"
+#include "platform/Services.h"
 
 using namespace platform;
 
@@ -101,4 +105,66 @@ TEST(CommonDlg, SuffixOfANameFilter) {
     EXPECT_EQ(suffixOfNameFilter("Pictures (*.jpg *.bmp)"), "");
     EXPECT_EQ(suffixOfNameFilter("All (*)"), "");
     EXPECT_EQ(suffixOfNameFilter("odd"), "");
+}
+
+namespace {
+
+// Runs `inside` on the file dialog once it is up, then shows a save dialog.
+bool showSaveDialog(CommonDlg& dlg, const std::function<void(QFileDialog*)>& inside) {
+    QTimer::singleShot(0, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        inside(fd);
+    });
+    dlg.kind = DialogKind::Save;
+    dlg.filter = QString::fromUtf8("JPG图片(*.jpg)|*.jpg|");
+    dlg.defaultSuffix = "jpg";
+    return dlg.show(nullptr);
+}
+
+}  // namespace
+
+TEST(CommonDlg, TheDialogsSpeakChineseAndKeepTheSystemsTitle) {
+    QString title, save, cancel, nameLabel;
+    CommonDlg dlg;
+    EXPECT_FALSE(showSaveDialog(dlg, [&](QFileDialog* fd) {
+        title = fd->windowTitle();
+        auto* buttons = fd->findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        save = buttons->button(QDialogButtonBox::Save) ? buttons->button(QDialogButtonBox::Save)->text() : QString();
+        cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        auto* label = fd->findChild<QLabel*>("fileNameLabel");
+        ASSERT_NE(label, nullptr);
+        nameLabel = label->text();
+        fd->reject();
+    }));
+    EXPECT_EQ(title, QString::fromUtf8("另存为"));
+    EXPECT_EQ(save, QString::fromUtf8("保存(&S)"));
+    EXPECT_EQ(cancel, QString::fromUtf8("取消"));
+    EXPECT_TRUE(nameLabel.startsWith(QString::fromUtf8("文件名"))) << nameLabel.toStdString();
+}
+
+TEST(CommonDlg, TheSaveDialogStaysOpenOnAFolderThatDoesNotExist) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<QString> messages;
+    setMessageHook([&](const QString& m) { messages.push_back(m); });
+    bool stayedOpen = false;
+    CommonDlg dlg;
+    const bool accepted = showSaveDialog(dlg, [&](QFileDialog* fd) {
+        auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(dir.filePath("missing/a.jpg"));
+        QTest::keyClick(name, Qt::Key_Return);  // as a user confirms it
+        stayedOpen = fd->isVisible();
+        name->setText(dir.filePath("a.jpg"));  // the user mends the path
+        QTest::keyClick(name, Qt::Key_Return);  // as a user confirms it
+    });
+    setMessageHook(nullptr);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("不存在"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(dir.filePath("missing"))) << messages[0].toStdString();
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(dlg.fileName, dir.filePath("a.jpg").toStdString());
 }

@@ -36,6 +36,7 @@ TEST(DisplayCheck, SaysWhyThereIsNoDisplay) {
             EXPECT_EQ(problem, "");
         } else {
             EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
+            EXPECT_EQ(problem.rfind("没有可用的显示器：", 0), 0u) << "Chinese first: " << problem;
             EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
         }
         if (c.env.count("DISPLAY") && c.env.at("DISPLAY").rfind(":7", 0) == 0) {

@@ -61,7 +61,7 @@ TEST(Start, AStartWindowThatCannotBeCreatedGivesAMessageAndMinusOne) {
     EXPECT_EQ(shell::startWith(broken), -1);
     platform::setMessageHook(nullptr);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].contains("could not be created"));
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("无法创建输入窗口。"))) << messages[0].toStdString();
     EXPECT_FALSE(shell::productPicture().empty()) << "the exit routine does not run";
     shell::productPicture().release();
 }

@@ -219,7 +219,7 @@ TEST_F(SaveSnapshotTest, AnAppendedNameIsAskedAboutBeforeItIsReplaced) {
     answers = {path("x.png")};
     pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_TRUE(questions[0].contains(path("x.png.jpg")));
+    EXPECT_EQ(questions[0], path("x.png.jpg") + QString::fromUtf8(" 已存在。\n要替换它吗？"));
     EXPECT_EQ(fileBytes(path("x.png.jpg")), "old");
 
     replace = true;

@@ -312,7 +312,16 @@ QImage drawSundok() {
     const qreal salesBaseline = 117.5;
     text(p, QStringLiteral("销量"), cx, salesBaseline, small, caption);
     text(p, QStringLiteral("30天内已售出"), 614, salesBaseline, small, ink, Anchor::End);
-    text(p, QStringLiteral("件,其中交易成功"), 710, salesBaseline, small, ink, Anchor::Centre);
+    {
+        // 件，其中交易成功 between the two blanks (x 664 to 756): the full-width comma is
+        // set half wide, as Chinese typesetting squeezes punctuation, so the words fit.
+        const QString head = QStringLiteral("件，"), tail = QStringLiteral("其中交易成功");
+        const QFontMetricsF m(small);
+        const qreal squeezed = m.horizontalAdvance(head) - m.horizontalAdvance(QStringLiteral("，")) / 2;
+        const qreal left = 710 - (squeezed + m.horizontalAdvance(tail)) / 2;
+        text(p, head, left, salesBaseline, small, ink);
+        text(p, tail, left + squeezed, salesBaseline, small, ink);
+    }
     text(p, QStringLiteral("件"), 806, salesBaseline, small, ink);
 
     // Reviews row: the blank, then the count's unit and the condition.

@@ -1,0 +1,12 @@
+#pragma once
+// The whole program as main() runs it, from the display check to the exit code,
+// so that the start-up benchmark times exactly what a user waits for.
+
+#include <functional>
+
+namespace shell {
+
+// `ready` runs once the application object exists, before the input window loads.
+int runProgram(int argc, char** argv, const std::function<void()>& ready = {});
+
+}  // namespace shell
