@@ -32,8 +32,14 @@ build: deps $(BUILD)/build.ninja
 run: build
 	$(BUILD)/mockshot
 
+# The whole suite, then the core and its tests once more without Qt, as another
+# system builds them, so that nothing above the platform layer comes to need it.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
+	[ -f build-core/build.ninja ] || cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
+	cmake --build build-core
+	cd build-core && ctest --output-on-failure -j2
 
 # Redraws the page templates into pages/templates (committed; the build embeds them).
 templates: build
@@ -65,4 +71,4 @@ fuzz:
 	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus seeds
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-core

@@ -18,12 +18,12 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
-#include "platform/CommonDlg.h"
-#include "platform/Fonts.h"
-#include "platform/LiveWindow.h"
+#include "platform/qt/CommonDlg.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
-#include "snapshot/Capture.h"
+#include "platform/qt/Capture.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless);
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯 北欧简约大容量办公室咖啡杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
-        platform::writeText("InputWindow", field, QString::fromUtf8(text));
+        platform::writeText("InputWindow", field, text);
     const QByteArray sundokTemplate = resource(":/templates/sundok.jpg"), veloraTemplate = resource(":/templates/velora.jpg");
     struct Generate {
         const char* what;
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             platform::LiveWindow* w = platform::liveWindow(page->window.name);
             QWidget* canvas = w->controlAs<QWidget>(page->canvas);
             w->grab();
-            const QImage capture = snapshot::captureControl(canvas);
+            const QImage capture = platform::grabControl(canvas);
             const QPoint bare = page == &pages::sundokPage() ? QPoint(700, 340) : QPoint(700, 450);
             QTest::mouseClick(canvas, Qt::LeftButton, {}, bare);  // warm-up
             for (int i = 0; i < kRuns; ++i) {

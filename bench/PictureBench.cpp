@@ -12,14 +12,15 @@
 #include "BenchUtil.h"
 #include "Fixtures.h"
 #include "platform/picture/Picture.h"
+#include "platform/qt/Capture.h"
 
 namespace {
 
 const QSize kBox(355, 375);
 
 std::size_t ours(const fixtures::Bytes& file) {
-    const QImage decoded = picture::decodePicture(file.data(), file.size(), kBox);
-    const QImage shown = decoded.scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const picture::Image decoded = picture::decodePicture(file.data(), file.size(), {kBox.width(), kBox.height()});
+    const QImage shown = platform::viewOf(decoded).scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return std::size_t(shown.sizeInBytes());
 }
 

@@ -12,12 +12,12 @@
 
 #include "BenchUtil.h"
 #include "pages/PageDef.h"
-#include "platform/AppIcon.h"
-#include "platform/Fonts.h"
-#include "platform/LiveWindow.h"
+#include "platform/qt/AppIcon.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
-#include "shell/Program.h"
+#include "platform/qt/Program.h"
 #include "shell/Start.h"
 
 // Says when a top-level window has first been painted, and ends the process.
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "app") {
         FirstPaint watch;
-        return shell::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
+        return platform::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
     }
     QApplication app(argc, argv);
     QApplication::setWindowIcon(platform::appIcon());

@@ -22,9 +22,8 @@ sundok_caption='^Sundok同款商品生成页面\(点击图片保存到本地,也
 
 printf '| file | size | page shown after | peak above idle | limit (size + 100 MiB) |\n|---|---|---|---|---|\n'
 for file in "$work"/*.*; do
-    "$bin" 2>/dev/null &
-    pid=$!
-    input=$(wait_window 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek') || { echo "no input window"; exit 1; }
+    launch 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek' "$bin" || { echo "no input window"; exit 1; }
+    input=$win
     focus_on "$input"; sleep 0.5
     idle=$(hwm_kb "$pid")
     # Tab to the load button: sales, transactions, reviews, two boxes, title, price, stock, load.

@@ -1,8 +1,5 @@
 #include "shell/Start.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 #include "input/InputWindowDef.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
@@ -12,12 +9,12 @@ namespace shell {
 int start() { return startWith(input::inputWindowDef()); }
 
 int startWith(const platform::WindowDef& startWindow) {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    platform::enterProgramFolder();
     platform::setExitRoutine([] { productPicture().release(); });
-    QString why;
+    std::string why;
     if (!platform::loadWindow(startWindow, platform::Modality::Modeless, &why)) {
         platform::setExitRoutine(nullptr);
-        platform::showError(QStringLiteral("无法创建输入窗口。\n%1").arg(why));
+        platform::showError("无法创建输入窗口。\n" + why);
         return -1;
     }
     return platform::runMessageLoop();

@@ -13,9 +13,9 @@ static void put32(std::uint8_t* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = std::uint8_t(v >> (8 * i));
 }
 
-std::vector<std::uint8_t> encodeBitmap(const QImage& picture) {
+std::vector<std::uint8_t> encodeBitmap(const picture::Image& picture) {
     if (picture.isNull()) return {};
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const picture::Image& rgb = picture;
     const int width = rgb.width(), height = rgb.height();
     const std::uint32_t stride = bitmapStride(width);
     const std::uint32_t imageSize = stride * std::uint32_t(height);
@@ -34,12 +34,12 @@ std::vector<std::uint8_t> encodeBitmap(const QImage& picture) {
     put32(h + 34, imageSize);
     // Resolutions, colours used and important colours stay 0.
     for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(height - 1 - y));
+        const auto* src = rgb.row(height - 1 - y);
         std::uint8_t* dst = file.data() + kBitmapPixelOffset + std::size_t(stride) * y;
         for (int x = 0; x < width; ++x) {
-            dst[3 * x] = std::uint8_t(qBlue(src[x]));
-            dst[3 * x + 1] = std::uint8_t(qGreen(src[x]));
-            dst[3 * x + 2] = std::uint8_t(qRed(src[x]));
+            dst[3 * x] = std::uint8_t(picture::blueOf(src[x]));
+            dst[3 * x + 1] = std::uint8_t(picture::greenOf(src[x]));
+            dst[3 * x + 2] = std::uint8_t(picture::redOf(src[x]));
         }
     }
     return file;

@@ -2,7 +2,7 @@
 // A picture as the bytes of a 24-bit uncompressed Windows bitmap file:
 // bottom row first, blue-green-red, rows padded with zeros to 4 bytes.
 
-#include <QImage>
+#include "platform/picture/Image.h"
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +14,6 @@ constexpr std::uint32_t kBitmapPixelOffset = 54;
 constexpr std::uint32_t bitmapStride(int width) { return (24u * std::uint32_t(width) + 31u) / 32u * 4u; }
 
 // The whole file; empty for a null picture.
-std::vector<std::uint8_t> encodeBitmap(const QImage& picture);
+std::vector<std::uint8_t> encodeBitmap(const picture::Image& picture);
 
 }  // namespace snapshot

@@ -9,7 +9,7 @@ std::int64_t dibStride(int width, int bitsPerPixel) {
     return (static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 32 * 4;
 }
 
-bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& l, const QRgb* palette,
+bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& l, const Pixel* palette,
                    int paletteSize, Downscale& out, const RowFinish& finish) {
     const std::int64_t stride = dibStride(l.width, l.bitsPerPixel);
     if (stride * l.height > static_cast<std::int64_t>(available)) return false;  // truncated
@@ -20,7 +20,7 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
         // Rows are read in file order, front to back, whichever way up they are stored.
         const std::uint8_t* row = pixels + stride * y;
         const int outY = l.bottomUp ? l.height - 1 - y : y;
-        QRgb* dst = out.row(outY);
+        Pixel* dst = out.row(outY);
         switch (l.bitsPerPixel) {
         case 1:
             for (int x = 0; x < l.width; ++x) dst[x] = colour((row[x >> 3] >> (7 - (x & 7))) & 1);
@@ -32,14 +32,14 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
             for (int x = 0; x < l.width; ++x) dst[x] = colour(row[x]);
             break;
         case 24:
-            for (int x = 0; x < l.width; ++x) dst[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            for (int x = 0; x < l.width; ++x) dst[x] = rgba(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         case 32:
             // The fourth byte of an uncompressed 32-bit bitmap is not alpha.
             for (int x = 0; x < l.width; ++x) {
                 const std::uint32_t p = std::uint32_t(row[4 * x]) | std::uint32_t(row[4 * x + 1]) << 8 |
                                         std::uint32_t(row[4 * x + 2]) << 16 | std::uint32_t(row[4 * x + 3]) << 24;
-                dst[x] = qRgb(int(p >> rs) & 0xFF, int(p >> gs) & 0xFF, int(p >> bs) & 0xFF);
+                dst[x] = rgba(int(p >> rs) & 0xFF, int(p >> gs) & 0xFF, int(p >> bs) & 0xFF);
             }
             break;
         default:
@@ -58,7 +58,7 @@ static int byteShift(std::uint32_t mask) {
     return -1;
 }
 
-QImage decodeBmp(const std::uint8_t* data, std::size_t size, QSize target) {
+Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
     ByteReader r(data, size);
     if (r.u8(0) != 'B' || r.u8(1) != 'M') return {};
     const std::uint32_t pixelOffset = r.u32(10);
@@ -106,7 +106,7 @@ QImage decodeBmp(const std::uint8_t* data, std::size_t size, QSize target) {
     if (!affordable(layout.width, height)) return {};
     layout.height = static_cast<int>(height);
 
-    QRgb palette[256];
+    Pixel palette[256];
     int paletteSize = 0;
     if (layout.bitsPerPixel <= 8) {
         const std::uint32_t full = 1u << layout.bitsPerPixel;
@@ -115,7 +115,7 @@ QImage decodeBmp(const std::uint8_t* data, std::size_t size, QSize target) {
         if (!r.has(at, std::size_t(paletteSize) * paletteEntrySize)) return {};
         for (int i = 0; i < paletteSize; ++i) {
             const std::size_t e = at + std::size_t(i) * paletteEntrySize;
-            palette[i] = qRgb(data[e + 2], data[e + 1], data[e]);
+            palette[i] = rgba(data[e + 2], data[e + 1], data[e]);
         }
     }
     if (pixelOffset >= size) return {};

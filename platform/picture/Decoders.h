@@ -4,8 +4,7 @@
 // program cannot afford are refused before anything is allocated. A null image
 // means the bytes could not be shown.
 
-#include <QImage>
-#include <QSize>
+#include "platform/picture/Image.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,11 +25,10 @@ inline bool affordable(std::int64_t width, std::int64_t height) {
 // `target` is the area the picture will fill: a large picture is decoded only
 // as large as needed to cover it (a JPEG at the smallest DCT scale that does,
 // the others through Downscale). An empty target decodes at full size.
-QImage decodeBmp(const std::uint8_t* data, std::size_t size, QSize target = {});
-QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target = {});
-QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target = {});  // icons and cursors
-QImage decodePcx(const std::uint8_t* data, std::size_t size, QSize target = {});
-QImage decodeGifFirstFrame(const std::uint8_t* data, std::size_t size);
+Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
+Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {});
+Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
+Image decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
 // Whether a GIF's header is one the program can afford to decode.
 bool gifAffordable(const std::uint8_t* data, std::size_t size);
 
@@ -43,9 +41,9 @@ struct DibLayout {
     int redShift = 16, greenShift = 8, blueShift = 0;  // of a 32-bit pixel read little-endian
 };
 // Runs on each decoded row, before it is handed on: an icon applies its mask there.
-using RowFinish = std::function<void(int y, QRgb* row)>;
+using RowFinish = std::function<void(int y, Pixel* row)>;
 bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& layout,
-                   const QRgb* palette, int paletteSize, Downscale& out, const RowFinish& finish = {});
+                   const Pixel* palette, int paletteSize, Downscale& out, const RowFinish& finish = {});
 std::int64_t dibStride(int width, int bitsPerPixel);
 
 }  // namespace picture

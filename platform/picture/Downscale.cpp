@@ -6,19 +6,19 @@ namespace picture {
 
 static int factorFor(int source, int target) { return target > 0 ? std::max(1, source / target) : 1; }
 
-Downscale::Downscale(int width, int height, QSize target)
+Downscale::Downscale(int width, int height, Size target)
     : width_(width),
       height_(height),
-      fx_(target.isEmpty() ? 1 : factorFor(width, target.width())),
-      fy_(target.isEmpty() ? 1 : factorFor(height, target.height())) {
-    image_ = QImage((width + fx_ - 1) / fx_, (height + fy_ - 1) / fy_, QImage::Format_ARGB32);
+      fx_(target.isEmpty() ? 1 : factorFor(width, target.width)),
+      fy_(target.isEmpty() ? 1 : factorFor(height, target.height)) {
+    image_ = Image((width + fx_ - 1) / fx_, (height + fy_ - 1) / fy_);
     if (image_.isNull() || (fx_ == 1 && fy_ == 1)) return;
     scratch_.resize(std::size_t(width));
     sums_.assign(std::size_t(image_.width()) * 4, 0);
 }
 
-QRgb* Downscale::row(int y) {
-    if (scratch_.empty()) return reinterpret_cast<QRgb*>(image_.scanLine(y));
+Pixel* Downscale::row(int y) {
+    if (scratch_.empty()) return image_.row(y);
     return scratch_.data();
 }
 
@@ -30,30 +30,30 @@ void Downscale::rowDone(int y) {
     }
     std::uint64_t* sum = sums_.data();
     for (int x = 0; x < width_; ++x) {
-        const QRgb p = scratch_[std::size_t(x)];
+        const Pixel p = scratch_[std::size_t(x)];
         std::uint64_t* s = sum + std::size_t(x / fx_) * 4;
-        s[0] += qAlpha(p);
-        s[1] += qRed(p);
-        s[2] += qGreen(p);
-        s[3] += qBlue(p);
+        s[0] += alphaOf(p);
+        s[1] += redOf(p);
+        s[2] += greenOf(p);
+        s[3] += blueOf(p);
     }
     ++bandRows_;
 }
 
 void Downscale::flushBand() {
     if (band_ < 0 || bandRows_ == 0) return;
-    auto* dst = reinterpret_cast<QRgb*>(image_.scanLine(band_));
+    auto* dst = image_.row(band_);
     for (int ox = 0; ox < image_.width(); ++ox) {
         const std::uint64_t n = std::uint64_t(std::min(fx_, width_ - ox * fx_)) * std::uint64_t(bandRows_);
         std::uint64_t* s = sums_.data() + std::size_t(ox) * 4;
-        dst[ox] = qRgba(int((s[1] + n / 2) / n), int((s[2] + n / 2) / n), int((s[3] + n / 2) / n),
+        dst[ox] = rgba(int((s[1] + n / 2) / n), int((s[2] + n / 2) / n), int((s[3] + n / 2) / n),
                         int((s[0] + n / 2) / n));
         s[0] = s[1] = s[2] = s[3] = 0;
     }
     bandRows_ = 0;
 }
 
-QImage Downscale::take() {
+Image Downscale::take() {
     flushBand();
     band_ = -1;
     return std::move(image_);

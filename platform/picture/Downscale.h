@@ -5,8 +5,7 @@
 // size in memory. With no target, or a picture no larger than twice the target,
 // the image is the picture itself.
 
-#include <QImage>
-#include <QSize>
+#include "platform/picture/Image.h"
 #include <cstdint>
 #include <vector>
 
@@ -15,21 +14,21 @@ namespace picture {
 class Downscale {
 public:
     // `width` x `height` must already be affordable.
-    Downscale(int width, int height, QSize target);
+    Downscale(int width, int height, Size target);
 
     bool ok() const { return !image_.isNull(); }
     // Where the decoder writes source row `y` (width pixels, 0xAARRGGBB), then
     // calls rowDone(y). Rows may come top-down or bottom-up.
-    QRgb* row(int y);
+    Pixel* row(int y);
     void rowDone(int y);
-    QImage take();
+    Image take();
 
 private:
     void flushBand();
 
     int width_, height_, fx_, fy_;
-    QImage image_;
-    std::vector<QRgb> scratch_;
+    Image image_;
+    std::vector<Pixel> scratch_;
     std::vector<std::uint64_t> sums_;  // four channels an output pixel of the band being collected
     int band_ = -1;
     int bandRows_ = 0;

@@ -45,7 +45,7 @@ bool better(const IconImage& a, const IconImage& b) {
 
 }  // namespace
 
-QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target) {
+Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
     ByteReader r(data, size);
     const int type = r.u16(2);
     const int count = r.u16(4);
@@ -65,7 +65,7 @@ QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target) {
     if (!found) return {};
 
     const std::uint8_t* image = data + best.offset;
-    QRgb palette[256];
+    Pixel palette[256];
     int paletteSize = 0;
     if (best.bitsPerPixel <= 8) {
         const std::uint32_t full = 1u << best.bitsPerPixel;
@@ -73,7 +73,7 @@ QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target) {
         if (std::size_t(best.headerSize) + std::size_t(paletteSize) * 4 > best.length) return {};
         for (int i = 0; i < paletteSize; ++i) {
             const std::uint8_t* e = image + best.headerSize + i * 4;
-            palette[i] = qRgb(e[2], e[1], e[0]);
+            palette[i] = rgba(e[2], e[1], e[0]);
         }
     }
     const std::size_t pixelsAt = best.headerSize + std::size_t(paletteSize) * 4;
@@ -94,12 +94,12 @@ QImage decodeIcon(const std::uint8_t* data, std::size_t size, QSize target) {
     const bool hasMask = !hasAlpha && maskAt <= best.length && std::int64_t(best.length - maskAt) >= maskStride * best.height;
     RowFinish finish;
     if (hasAlpha) {
-        finish = [&](int y, QRgb* row) {
+        finish = [&](int y, Pixel* row) {
             const std::uint8_t* src = image + pixelsAt + stride * (best.height - 1 - y);
-            for (int x = 0; x < best.width; ++x) row[x] = (row[x] & 0x00FFFFFF) | (QRgb(src[4 * x + 3]) << 24);
+            for (int x = 0; x < best.width; ++x) row[x] = (row[x] & 0x00FFFFFF) | (Pixel(src[4 * x + 3]) << 24);
         };
     } else if (hasMask) {
-        finish = [&](int y, QRgb* row) {
+        finish = [&](int y, Pixel* row) {
             const std::uint8_t* mask = image + maskAt + maskStride * (best.height - 1 - y);
             for (int x = 0; x < best.width; ++x)
                 if ((mask[x >> 3] >> (7 - (x & 7))) & 1) row[x] = 0;

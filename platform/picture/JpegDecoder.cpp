@@ -1,3 +1,4 @@
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -31,7 +32,7 @@ constexpr int kMaxScans = 100;
 struct Session {
     jpeg_error_mgr err{};
     std::jmp_buf jump{};
-    QImage image;
+    Image image;
     std::vector<std::uint8_t> row;
 };
 
@@ -68,18 +69,18 @@ std::int64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
 void silent(j_common_ptr) {}
 
 // The smallest scale M/8 whose output still covers the target.
-int scaleFor(JDIMENSION width, JDIMENSION height, QSize target) {
+int scaleFor(JDIMENSION width, JDIMENSION height, Size target) {
     if (target.isEmpty()) return 8;
     for (int m = 1; m < 8; ++m) {
         const std::int64_t w = (std::int64_t(width) * m + 7) / 8, h = (std::int64_t(height) * m + 7) / 8;
-        if (w >= target.width() && h >= target.height()) return m;
+        if (w >= target.width && h >= target.height) return m;
     }
     return 8;
 }
 
 }  // namespace
 
-QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target) {
+Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return {};
     Session s;
     Session* session = &s;
@@ -106,11 +107,9 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target) {
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool invertedCmyk = cinfo.saw_Adobe_marker;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // the byte order of QImage::Format_ARGB32
-#else
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
-#endif
+    // Straight into the image's 0xAARRGGBB pixels, whatever the byte order.
+    constexpr J_COLOR_SPACE kPixelOrder = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : kPixelOrder;
     cinfo.scale_num = static_cast<unsigned>(scaleFor(cinfo.image_width, cinfo.image_height, target));
     cinfo.scale_denom = 8;
     jpeg_calc_output_dimensions(&cinfo);
@@ -118,7 +117,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target) {
         jpeg_destroy_decompress(&cinfo);
         return {};
     }
-    session->image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_ARGB32);
+    session->image = Image(int(cinfo.output_width), int(cinfo.output_height));
     if (session->image.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         return {};
@@ -127,14 +126,14 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, QSize target) {
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
-        JSAMPROW row = cmyk ? session->row.data() : session->image.scanLine(y);
+        JSAMPROW row = cmyk ? session->row.data() : reinterpret_cast<JSAMPROW>(session->image.row(y));
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
         if (!cmyk) continue;
-        auto* dst = reinterpret_cast<QRgb*>(session->image.scanLine(y));
+        auto* dst = session->image.row(y);
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
             int c = row[4 * x], m = row[4 * x + 1], yl = row[4 * x + 2], k = row[4 * x + 3];
             if (!invertedCmyk) c = 255 - c, m = 255 - m, yl = 255 - yl, k = 255 - k;
-            dst[x] = qRgb(c * k / 255, m * k / 255, yl * k / 255);
+            dst[x] = rgba(c * k / 255, m * k / 255, yl * k / 255);
         }
     }
     jpeg_finish_decompress(&cinfo);

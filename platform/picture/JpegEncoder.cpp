@@ -1,5 +1,6 @@
 #include "platform/picture/JpegEncoder.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdlib>
 
@@ -27,15 +28,12 @@ struct Session {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeJpeg(const QImage& source, int quality, std::string* error) {
+std::vector<std::uint8_t> encodeJpeg(const Image& source, int quality, std::string* error) {
     if (source.isNull()) {
         if (error) *error = "没有可编码的图片。";
         return {};
     }
-    // 32-bit rows go to libjpeg as they are; only other formats are converted.
-    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                             ? source
-                             : source.convertToFormat(QImage::Format_RGB32);
+    const Image& image = source;
     Session s;
     Session* session = &s;
     jpeg_compress_struct cinfo{};
@@ -52,11 +50,8 @@ std::vector<std::uint8_t> encodeJpeg(const QImage& source, int quality, std::str
     cinfo.image_width = JDIMENSION(image.width());
     cinfo.image_height = JDIMENSION(image.height());
     cinfo.input_components = 4;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    cinfo.in_color_space = JCS_EXT_BGRX;  // the byte order of QImage::Format_RGB32
-#else
-    cinfo.in_color_space = JCS_EXT_XRGB;
-#endif
+    // The image's rows go to libjpeg as they are; the alpha byte is passed over.
+    cinfo.in_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     for (int i = 0; i < cinfo.num_components; ++i) {  // 4:4:4
@@ -65,7 +60,7 @@ std::vector<std::uint8_t> encodeJpeg(const QImage& source, int quality, std::str
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<Pixel*>(image.row(int(cinfo.next_scanline))));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

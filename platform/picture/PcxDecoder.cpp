@@ -64,7 +64,7 @@ private:
 
 }  // namespace
 
-QImage decodePcx(const std::uint8_t* data, std::size_t size, QSize target) {
+Image decodePcx(const std::uint8_t* data, std::size_t size, Size target) {
     const PictureFormat format = recognise(data, size);
     if (format != PictureFormat::Pcx8 && format != PictureFormat::Pcx1) return {};
     ByteReader r(data, size);
@@ -80,17 +80,17 @@ QImage decodePcx(const std::uint8_t* data, std::size_t size, QSize target) {
     const int needed = (width * bits + 7) / 8;
     if (!affordable(width, height) || bytesPerLine < needed) return {};
 
-    QRgb palette[256];
+    Pixel palette[256];
     std::size_t end = size;  // where the run-length data stops
     if (format == PictureFormat::Pcx8 && !rgb) {
         // The 256-colour palette closes the file, behind a marker byte.
         if (size < 128 + 769 || data[size - 769] != 0x0C) return {};
         const std::uint8_t* p = data + size - 768;
-        for (int i = 0; i < 256; ++i) palette[i] = qRgb(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+        for (int i = 0; i < 256; ++i) palette[i] = rgba(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
         end = size - 769;
     } else {
-        palette[0] = qRgb(0, 0, 0);
-        palette[1] = qRgb(255, 255, 255);
+        palette[0] = rgba(0, 0, 0);
+        palette[1] = rgba(255, 255, 255);
     }
 
     Downscale out(width, height, target);
@@ -102,10 +102,10 @@ QImage decodePcx(const std::uint8_t* data, std::size_t size, QSize target) {
         for (int plane = 0; plane < planes; ++plane)
             if (!runs.read(line.data() + std::size_t(needed) * plane, std::size_t(needed)) || !runs.skip(excess))
                 return {};  // truncated
-        QRgb* dst = out.row(y);
+        Pixel* dst = out.row(y);
         const std::uint8_t* l = line.data();
         if (rgb) {
-            for (int x = 0; x < width; ++x) dst[x] = qRgb(l[x], l[needed + x], l[2 * needed + x]);
+            for (int x = 0; x < width; ++x) dst[x] = rgba(l[x], l[needed + x], l[2 * needed + x]);
         } else if (bits == 8) {
             for (int x = 0; x < width; ++x) dst[x] = palette[l[x]];
         } else {

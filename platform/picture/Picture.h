@@ -2,8 +2,7 @@
 // From the bytes of a picture file to an image: the format is told from the
 // first bytes, and only the formats of PictureFormat are decoded.
 
-#include <QImage>
-#include <QSize>
+#include "platform/picture/Image.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +12,6 @@ namespace picture {
 
 // A null image when the bytes are no picture the program shows. `target` is
 // the area the picture will fill (see decodeJpeg).
-QImage decodePicture(const std::uint8_t* data, std::size_t size, QSize target = {});
+Image decodePicture(const std::uint8_t* data, std::size_t size, Size target = {});
 
 }  // namespace picture

@@ -3,7 +3,6 @@
 // The file must be a 24-bit bitmap of exactly the layout the program writes, or
 // a JPEG, of that size; each rectangle must hold a pixel near its colour.
 #include <QFile>
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,8 +41,8 @@ int main(int argc, char** argv) {
     } else if (std::uint8_t(b[0]) != 0xFF || std::uint8_t(b[1]) != 0xD8) {
         return fail("not a JPEG");
     }
-    const QImage img = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()));
-    if (img.size() != QSize(width, height))
+    const picture::Image img = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()));
+    if (img.size() != picture::Size{width, height})
         return fail("decodes to " + std::to_string(img.width()) + "x" + std::to_string(img.height()));
 
     for (int i = 5; i < argc; ++i) {
@@ -54,8 +53,8 @@ int main(int argc, char** argv) {
         bool found = false;
         for (int yy = y; yy < y + h && !found; ++yy)
             for (int xx = x; xx < x + w && !found; ++xx) {
-                const QRgb p = img.pixel(xx, yy);
-                found = std::abs(qRed(p) - r) + std::abs(qGreen(p) - g) + std::abs(qBlue(p) - bl) <= 60;
+                const picture::Pixel p = img.pixel(xx, yy);
+                found = std::abs(picture::redOf(p) - r) + std::abs(picture::greenOf(p) - g) + std::abs(picture::blueOf(p) - bl) <= 60;
             }
         if (!found) return fail(std::string("no pixel near the colour in ") + argv[i]);
     }

@@ -29,9 +29,8 @@ click_in() {
     xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
 }
 
-"$bin" 2>"$out/stderr" &
-pid=$!
-input=$(wait_window 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek') || fail "no input window"
+launch 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek' "$bin" || fail "no input window"
+input=$win
 xdotool windowfocus --sync "$input"
 sleep 0.3
 

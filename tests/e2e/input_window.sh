@@ -8,10 +8,8 @@ here=$(dirname "$0")
 trap stop_xvfb EXIT
 start_xvfb
 
-"$bin" 2>/tmp/mockshot-e2e.$$ &
-pid=$!
 caption='Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek'
-win=$(wait_window "$caption") || { echo "FAIL: no window captioned $caption"; cat /tmp/mockshot-e2e.$$; kill $pid; exit 1; }
+launch "$caption" "$bin" || { echo "FAIL: no window captioned $caption"; kill $pid 2>/dev/null; exit 1; }
 geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
 echo "window $win, geometry $geometry"
 [ "$geometry" = "469x196" ] || { echo "FAIL: client size $geometry, expected 469x196"; kill $pid; exit 1; }

@@ -34,3 +34,31 @@ wait_window() {
     done
     return 1
 }
+
+# Starts the program ($@) and waits for its window captioned $CAPTION; sets pid
+# and win. Qt's first connection to a fresh Xvfb is refused now and then on
+# these machines ("could not connect to display", seen with or without this
+# program); a launch that dies of that alone is tried again, anything else fails.
+launch() {
+    local caption=$1; shift
+    local errors
+    errors=$(mktemp)
+    for _ in 1 2 3; do
+        "$@" 2>"$errors" &
+        pid=$!
+        local pattern
+        pattern="^$(printf '%s' "$caption" | sed 's/[][\.*^$()+?{}|/]/\\&/g')\$"
+        for _ in $(seq 100); do
+            win=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+            [ -n "$win" ] && { rm -f "$errors"; return 0; }
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null || ! grep -q "could not connect to display" "$errors"; then
+            cat "$errors"; rm -f "$errors"; return 1
+        fi
+        wait "$pid" 2>/dev/null
+    done
+    cat "$errors"; rm -f "$errors"
+    return 1
+}

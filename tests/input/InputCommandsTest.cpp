@@ -12,11 +12,11 @@
 
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
-#include "platform/CommonDlg.h"
-#include "platform/LiveWindow.h"
-#include "platform/PicBox.h"
+#include "platform/qt/CommonDlg.h"
+#include "platform/qt/LiveWindow.h"
+#include "platform/qt/PicBox.h"
 #include "platform/Services.h"
-#include "platform/TransLabel.h"
+#include "platform/qt/TransLabel.h"
 #include "shell/ProductPicture.h"
 
 using platform::LiveWindow;

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "input/InputWindowDef.h"
-#include "platform/LiveWindow.h"
+#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 
 using platform::LiveWindow;
@@ -166,7 +166,7 @@ TEST_F(InputWindowTest, StockAndTransactionsTakeFiveCharactersTheOthersAnyLength
         typeInto(edit, longText);
         const bool limited = QString(name) == "编辑框4" || QString(name) == "编辑框6";
         EXPECT_EQ(edit->text(), limited ? longText.left(5) : longText);
-        EXPECT_EQ(platform::readText("InputWindow", name), edit->text());
+        EXPECT_EQ(platform::readText("InputWindow", name), edit->text().toStdString());
     }
     auto* stock = get<QLineEdit>("编辑框6");
     stock->clear();

@@ -9,13 +9,14 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
-#include "platform/CommonDlg.h"
-#include "platform/DrawPanel.h"
-#include "platform/LiveWindow.h"
-#include "platform/PicBox.h"
+#include "platform/qt/CommonDlg.h"
+#include "platform/qt/DrawPanel.h"
+#include "platform/qt/LiveWindow.h"
+#include "platform/qt/PicBox.h"
 #include "platform/Services.h"
-#include "platform/TransLabel.h"
+#include "platform/qt/TransLabel.h"
 #include "platform/picture/Picture.h"
+#include "platform/qt/Capture.h"
 #include "shell/ProductPicture.h"
 
 using platform::LiveWindow;
@@ -27,8 +28,8 @@ QImage templateOf(const char* resource) {
     QFile f(resource);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
-    return picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()))
-        .convertToFormat(QImage::Format_RGB32);
+    return platform::copyOf(
+        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())), true);
 }
 
 // The input window with typed fields, for the pages to read.
@@ -45,7 +46,7 @@ protected:
         shell::productPicture().release();
     }
     void type(std::map<std::string, QString> fields) {
-        for (const auto& [name, text] : fields) platform::writeText("InputWindow", name, text);
+        for (const auto& [name, text] : fields) platform::writeText("InputWindow", name, text.toStdString());
     }
     // Opens the page, hands it to `check` while it is up, then closes it with Esc.
     void withPage(const pages::PageDef& page, std::function<void(LiveWindow*)> check) {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "platform/Fonts.h"
-#include "platform/TransLabel.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/TransLabel.h"
 
 using platform::TransLabel;
 

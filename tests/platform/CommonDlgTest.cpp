@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/CommonDlg.h"
+#include "platform/qt/CommonDlg.h"
 #include "platform/Services.h"
 
 using namespace platform;
@@ -148,7 +148,7 @@ TEST(CommonDlg, TheSaveDialogStaysOpenOnAFolderThatDoesNotExist) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::vector<QString> messages;
-    setMessageHook([&](const QString& m) { messages.push_back(m); });
+    setMessageHook([&](const std::string& m) { messages.push_back(QString::fromStdString(m)); });
     bool stayedOpen = false;
     CommonDlg dlg;
     const bool accepted = showSaveDialog(dlg, [&](QFileDialog* fd) {

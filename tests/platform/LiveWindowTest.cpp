@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/LiveWindow.h"
+#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 
 using namespace platform;

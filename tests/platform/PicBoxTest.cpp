@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "Fixtures.h"
-#include "platform/PicBox.h"
+#include "platform/qt/PicBox.h"
 
 using platform::PicBox;
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "shell/DisplayCheck.h"
+#include "platform/DisplayCheck.h"
 
 TEST(DisplayCheck, SaysWhyThereIsNoDisplay) {
     struct Case {
@@ -23,7 +23,7 @@ TEST(DisplayCheck, SaysWhyThereIsNoDisplay) {
     };
     for (const auto& c : cases) {
         std::string probed;
-        const std::string problem = shell::displayProblem(
+        const std::string problem = platform::displayProblem(
             [&](const char* name) {
                 const auto it = c.env.find(name);
                 return it == c.env.end() ? std::string() : it->second;

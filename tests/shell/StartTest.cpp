@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "input/InputWindowDef.h"
-#include "platform/LiveWindow.h"
+#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
 #include "shell/Start.h"
@@ -53,7 +53,7 @@ TEST(Start, TheCloseBoxEndsItTooAndTheExitRoutineRunsOncePerRun) {
 
 TEST(Start, AStartWindowThatCannotBeCreatedGivesAMessageAndMinusOne) {
     std::vector<QString> messages;
-    platform::setMessageHook([&](const QString& text) { messages.push_back(text); });
+    platform::setMessageHook([&](const std::string& text) { messages.push_back(QString::fromStdString(text)); });
     platform::WindowDef broken = input::inputWindowDef();
     broken.controls.back().parent = "missing";
     shell::productPicture().replace(std::vector<std::uint8_t>(10, 1));

@@ -22,8 +22,8 @@ TEST(Bitmap, HeaderFieldsAtThePageSizes) {
     };
     for (const Case c : {Case{982, 507, 2948}, Case{823, 366, 2472}, Case{1, 1, 4}, Case{4, 2, 12}}) {
         SCOPED_TRACE(c.width);
-        QImage img(c.width, c.height, QImage::Format_RGB32);
-        img.fill(Qt::white);
+        picture::Image img(c.width, c.height);
+        img.fill(0xFFFFFFFF);
         const auto b = snapshot::encodeBitmap(img);
         EXPECT_EQ(snapshot::bitmapStride(c.width), c.stride);
         ASSERT_EQ(b.size(), 54 + std::size_t(c.stride) * c.height);
@@ -44,13 +44,13 @@ TEST(Bitmap, HeaderFieldsAtThePageSizes) {
 }
 
 TEST(Bitmap, BottomRowFirstInBlueGreenRedWithZeroPadding) {
-    QImage img(3, 2, QImage::Format_RGB32);
-    img.setPixel(0, 0, qRgb(1, 2, 3));       // top row
-    img.setPixel(1, 0, qRgb(4, 5, 6));
-    img.setPixel(2, 0, qRgb(7, 8, 9));
-    img.setPixel(0, 1, qRgb(10, 20, 30));    // bottom row
-    img.setPixel(1, 1, qRgb(40, 50, 60));
-    img.setPixel(2, 1, qRgb(70, 80, 90));
+    picture::Image img(3, 2);
+    img.row(0)[0] = picture::rgba(1, 2, 3);       // top row
+    img.row(0)[1] = picture::rgba(4, 5, 6);
+    img.row(0)[2] = picture::rgba(7, 8, 9);
+    img.row(1)[0] = picture::rgba(10, 20, 30);    // bottom row
+    img.row(1)[1] = picture::rgba(40, 50, 60);
+    img.row(1)[2] = picture::rgba(70, 80, 90);
     const auto b = snapshot::encodeBitmap(img);
     ASSERT_EQ(b.size(), 54u + 12u * 2u);
     const std::vector<std::uint8_t> bottom(b.begin() + 54, b.begin() + 66), top(b.begin() + 66, b.end());
@@ -58,7 +58,7 @@ TEST(Bitmap, BottomRowFirstInBlueGreenRedWithZeroPadding) {
     EXPECT_EQ(top, (std::vector<std::uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
 }
 
-TEST(Bitmap, NothingToEncodeGivesNothing) { EXPECT_TRUE(snapshot::encodeBitmap(QImage()).empty()); }
+TEST(Bitmap, NothingToEncodeGivesNothing) { EXPECT_TRUE(snapshot::encodeBitmap(picture::Image()).empty()); }
 
 TEST(SaveName, TheNameConfirmedIsTheFileWritten) {
     struct Case {

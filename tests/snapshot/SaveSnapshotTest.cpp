@@ -11,15 +11,15 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
-#include "platform/CommonDlg.h"
+#include "platform/qt/CommonDlg.h"
 #include "platform/FileIO.h"
-#include "platform/LiveWindow.h"
-#include "platform/PicBox.h"
+#include "platform/qt/LiveWindow.h"
+#include "platform/qt/PicBox.h"
 #include "platform/Services.h"
 #include "platform/picture/Picture.h"
 #include "shell/ProductPicture.h"
 #include "snapshot/Bitmap.h"
-#include "snapshot/Capture.h"
+#include "platform/qt/Capture.h"
 
 using platform::LiveWindow;
 
@@ -32,7 +32,7 @@ QByteArray fileBytes(const QString& path) {
 
 QImage decodeFile(const QString& path) {
     const QByteArray b = fileBytes(path);
-    return picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()));
+    return platform::copyOf(picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())));
 }
 
 class SaveSnapshotTest : public ::testing::Test {
@@ -51,9 +51,9 @@ protected:
             if (a.isEmpty()) return std::nullopt;  // Cancel
             return a.toStdString();
         });
-        platform::setMessageHook([this](const QString& m) { messages.push_back(m); });
-        platform::setQuestionHook([this](const QString& q) {
-            questions.push_back(q);
+        platform::setMessageHook([this](const std::string& m) { messages.push_back(QString::fromStdString(m)); });
+        platform::setQuestionHook([this](const std::string& q) {
+            questions.push_back(QString::fromStdString(q));
             return replace;
         });
     }
@@ -108,8 +108,8 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         answers = {path(c.typed)};
-        QImage shown;
-        pressOn(*c.page, c.canvas, {300, 20}, 1, [&](LiveWindow* w) { shown = snapshot::captureControl(w->controlAs<QWidget>(c.canvas)); });
+        picture::Image shown;
+        pressOn(*c.page, c.canvas, {300, 20}, 1, [&](LiveWindow* w) { shown = platform::captureWidget(w->controlAs<QWidget>(c.canvas)); });
         EXPECT_TRUE(messages.empty());
         const QByteArray bytes = fileBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());

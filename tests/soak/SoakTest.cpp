@@ -13,8 +13,8 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
-#include "platform/CommonDlg.h"
-#include "platform/LiveWindow.h"
+#include "platform/qt/CommonDlg.h"
+#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
 
@@ -48,7 +48,7 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
     ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
-        platform::writeText("InputWindow", field, QString::fromUtf8(text));
+        platform::writeText("InputWindow", field, text);
     shell::productPicture().replace(
         fixtures::jpeg(1200, 900, [](int x, int y) { return 0xFF000000u | std::uint32_t(x % 256) << 16 | std::uint32_t(y % 256); }));
 

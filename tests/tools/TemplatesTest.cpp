@@ -5,6 +5,7 @@
 #include "TemplateArt.h"
 #include "pages/PageDef.h"
 #include "platform/picture/Picture.h"
+#include "platform/qt/Capture.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ QImage committed(const char* resource) {
     QFile f(resource);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << resource;
     const QByteArray b = f.readAll();
-    return picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()))
-        .convertToFormat(QImage::Format_RGB32);
+    return platform::copyOf(
+        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())), true);
 }
 
 double meanDifference(const QImage& a, const QImage& b) {

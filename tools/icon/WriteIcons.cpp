@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/AppIcon.h"
+#include "platform/qt/AppIcon.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

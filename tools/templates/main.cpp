@@ -6,6 +6,7 @@
 #include "TemplateArt.h"
 #include "platform/FileIO.h"
 #include "platform/picture/JpegEncoder.h"
+#include "platform/qt/Capture.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     } pages[] = {{"velora.jpg", templates::drawVelora()}, {"sundok.jpg", templates::drawSundok()}};
     for (const auto& page : pages) {
         std::string error;
-        const auto bytes = picture::encodeJpeg(page.image, 95, &error);
+        const auto bytes = picture::encodeJpeg(platform::toImage(page.image), 95, &error);
         const std::string path = std::string(argv[1]) + "/" + page.name;
         if (bytes.empty() || !(error = platform::writeFileAtomic(path, bytes)).empty()) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());

@@ -60,7 +60,7 @@ fixtures::Bytes headerOnly(fixtures::Bytes b, unsigned width, unsigned height) {
 
 std::size_t largestDuring(const fixtures::Bytes& b) {
     largest = 0;
-    (void)picture::decodePicture(b.data(), b.size(), QSize(355, 375));
+    (void)picture::decodePicture(b.data(), b.size(), picture::Size(355, 375));
     return largest;
 }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <climits>
 #include <cstring>
 
 #include "Fixtures.h"
 #include "platform/picture/Decoders.h"
 #include "platform/picture/Picture.h"
+#include "platform/picture/GifAnimation.h"
 
 using fixtures::Bytes;
+
+namespace picture {
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+}  // namespace picture
 using picture::PictureFormat;
 
 namespace {
@@ -27,11 +31,11 @@ fixtures::PixelFn blackWhite = [](int x, int) { return x < 8 ? kBlack : kWhite; 
 // An icon: opaque green with a transparent left column.
 fixtures::PixelFn iconPixels = [](int x, int) { return x == 0 ? 0x00000000u : kGreen; };
 
-QImage decode(const Bytes& b, QSize target = {}) { return picture::decodePicture(b.data(), b.size(), target); }
+picture::Image decode(const Bytes& b, picture::Size target = {}) { return picture::decodePicture(b.data(), b.size(), target); }
 
-bool near(QRgb a, std::uint32_t b, int tolerance) {
-    return std::abs(qRed(a) - int((b >> 16) & 0xFF)) <= tolerance && std::abs(qGreen(a) - int((b >> 8) & 0xFF)) <= tolerance &&
-           std::abs(qBlue(a) - int(b & 0xFF)) <= tolerance && std::abs(qAlpha(a) - int(b >> 24)) <= tolerance;
+bool near(picture::Pixel a, std::uint32_t b, int tolerance) {
+    return std::abs(picture::redOf(a) - int((b >> 16) & 0xFF)) <= tolerance && std::abs(picture::greenOf(a) - int((b >> 8) & 0xFF)) <= tolerance &&
+           std::abs(picture::blueOf(a) - int(b & 0xFF)) <= tolerance && std::abs(picture::alphaOf(a) - int(b >> 24)) <= tolerance;
 }
 
 struct Sample {
@@ -43,7 +47,7 @@ struct Case {
     const char* name;
     Bytes bytes;
     PictureFormat format;
-    QSize size;  // empty: the bytes show nothing
+    picture::Size size;  // empty: the bytes show nothing
     std::vector<Sample> samples;
     int tolerance = 0;
 };
@@ -139,16 +143,15 @@ TEST(Pictures, EveryVariantDecodesOrIsRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(picture::recognise(c.bytes.data(), c.bytes.size()), c.format)
             << picture::formatName(picture::recognise(c.bytes.data(), c.bytes.size()));
-        const QImage img = decode(c.bytes);
+        const picture::Image img = decode(c.bytes);
         if (c.size.isEmpty()) {
             EXPECT_TRUE(img.isNull());
             continue;
         }
         ASSERT_FALSE(img.isNull());
         EXPECT_EQ(img.size(), c.size);
-        EXPECT_EQ(img.format(), QImage::Format_ARGB32);
         for (const Sample& s : c.samples) {
-            const QRgb got = img.pixel(s.x, s.y);
+            const picture::Pixel got = img.pixel(s.x, s.y);
             EXPECT_TRUE(near(got, s.argb, c.tolerance))
                 << "at " << s.x << "," << s.y << ": " << std::hex << got << " for " << s.argb;
         }
@@ -186,11 +189,11 @@ TEST(Pictures, RecognitionFollowsTheFirstBytesInOrder) {
 
 TEST(Pictures, ALargeJpegIsDecodedAtTheSmallestScaleThatCoversTheBox) {
     const Bytes photo = fixtures::jpeg(1600, 1200, [](int x, int y) { return 0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF); });
-    EXPECT_EQ(decode(photo, {355, 375}).size(), QSize(600, 450));  // 3/8: 2/8 would be 300 high
-    EXPECT_EQ(decode(photo, {200, 150}).size(), QSize(200, 150));  // 1/8 covers it
-    EXPECT_EQ(decode(photo).size(), QSize(1600, 1200));
+    EXPECT_EQ(decode(photo, {355, 375}).size(), (picture::Size{600, 450}));  // 3/8: 2/8 would be 300 high
+    EXPECT_EQ(decode(photo, {200, 150}).size(), (picture::Size{200, 150}));  // 1/8 covers it
+    EXPECT_EQ(decode(photo).size(), (picture::Size{1600, 1200}));
     const Bytes small = fixtures::jpeg(100, 100, halves16);
-    EXPECT_EQ(decode(small, {355, 375}).size(), QSize(100, 100)) << "never enlarged by the decoder";
+    EXPECT_EQ(decode(small, {355, 375}).size(), (picture::Size{100, 100})) << "never enlarged by the decoder";
 }
 
 namespace {
@@ -280,7 +283,7 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
     }
     for (const Hostile& h : table) {
         SCOPED_TRACE(h.name);
-        const QImage img = decode(h.bytes, {355, 375});
+        const picture::Image img = decode(h.bytes, {355, 375});
         if (h.expect == Nothing) {
             EXPECT_TRUE(img.isNull()) << img.width() << "x" << img.height();
         } else if (h.expect == Something) {
@@ -295,7 +298,7 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
 TEST(Pictures, PaletteIndexesPastThePaletteDrawBlack) {
     Bytes b = fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 8});
     setU32(b, 46, 2);  // only red and green listed; blue and white use indexes 2 and 3
-    const QImage img = decode(b);
+    const picture::Image img = decode(b);
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixel(0, 0), kRed);
     EXPECT_EQ(img.pixel(0, 7), kBlack);
@@ -373,9 +376,9 @@ TEST(HostileJpeg, AHugeProgressiveHeaderIsRefusedAndAPhotoStillShows) {
 
     // A 12-megapixel progressive photo shows, scaled to cover the box.
     const Bytes photo = fixtures::progressiveJpeg(4000, 3000, gradient);
-    const QImage shown = decode(photo, {355, 375});
+    const picture::Image shown = decode(photo, {355, 375});
     ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.size(), QSize(500, 375));
+    EXPECT_EQ(shown.size(), (picture::Size{500, 375}));
     EXPECT_TRUE(near(shown.pixel(250, 100), gradient(2000, 800), 12));
 }
 
@@ -400,8 +403,8 @@ TEST(HostilePcx, ExcessLineBytesAreSkippedNotDrawn) {
         const std::uint32_t c = i == 1 ? kRed : i == 2 ? kBlue : kBlack;
         b.push_back(std::uint8_t(c >> 16)), b.push_back(std::uint8_t(c >> 8)), b.push_back(std::uint8_t(c));
     }
-    const QImage img = decode(b);
-    ASSERT_EQ(img.size(), QSize(1, 1024));
+    const picture::Image img = decode(b);
+    ASSERT_EQ(img.size(), (picture::Size{1, 1024}));
     EXPECT_EQ(img.pixel(0, 0), kRed);
     EXPECT_EQ(img.pixel(0, 1023), kBlue);
     // Runs that carry on across lines land where they belong too.
@@ -426,28 +429,151 @@ TEST(Downscaled, LargePicturesAreHeldAtTheSizeThatCoversTheBox) {
     };
     for (const Large& l : large) {
         SCOPED_TRACE(l.name);
-        const QImage img = decode(l.bytes, {355, 375});
-        ASSERT_EQ(img.size(), QSize(400, 500));  // 2000 / 5 and 1000 / 2: the smallest that still covers it
+        const picture::Image img = decode(l.bytes, {355, 375});
+        ASSERT_EQ(img.size(), (picture::Size{400, 500}));  // 2000 / 5 and 1000 / 2: the smallest that still covers it
         EXPECT_EQ(img.pixel(0, 0), kRed);
         EXPECT_EQ(img.pixel(199, 249), kRed);
         EXPECT_EQ(img.pixel(10, 250), kGreen);
         EXPECT_EQ(img.pixel(399, 499), kBlue);
-        EXPECT_EQ(decode(l.bytes).size(), QSize(2000, 1000)) << "without a box, full size";
+        EXPECT_EQ(decode(l.bytes).size(), (picture::Size{2000, 1000})) << "without a box, full size";
     }
 }
 
 TEST(Downscaled, BlocksAreAveragedAndPartBlocksAtTheEdgesCountWhatTheyHold) {
     // 7 x 3, target 2 x 1: blocks of 3 x 3, the last column holding one pixel.
     const fixtures::PixelFn stripes = [](int x, int) { return x == 6 ? kBlue : (x % 2 ? kWhite : kBlack); };
-    const QImage img = decode(fixtures::bmp(7, 3, stripes), {2, 1});
-    ASSERT_EQ(img.size(), QSize(3, 1));
+    const picture::Image img = decode(fixtures::bmp(7, 3, stripes), {2, 1});
+    ASSERT_EQ(img.size(), (picture::Size{3, 1}));
     EXPECT_TRUE(near(img.pixel(0, 0), 0xFF555555u, 1)) << std::hex << img.pixel(0, 0);  // black, white, black
     EXPECT_TRUE(near(img.pixel(1, 0), 0xFFAAAAAAu, 1)) << std::hex << img.pixel(1, 0);  // white, black, white
     EXPECT_EQ(img.pixel(2, 0), kBlue);
     // An icon's transparency is averaged with its colours.
-    const QImage icon = decode(fixtures::icon({{.size = 64, .bitsPerPixel = 32, .pixel = [](int x, int) {
+    const picture::Image icon = decode(fixtures::icon({{.size = 64, .bitsPerPixel = 32, .pixel = [](int x, int) {
                                                     return x < 32 ? 0x00000000u : kGreen; }}}), {16, 16});
-    ASSERT_EQ(icon.size(), QSize(16, 16));
-    EXPECT_EQ(qAlpha(icon.pixel(2, 2)), 0);
+    ASSERT_EQ(icon.size(), (picture::Size{16, 16}));
+    EXPECT_EQ(picture::alphaOf(icon.pixel(2, 2)), 0);
     EXPECT_EQ(icon.pixel(13, 2), kGreen);
+}
+
+namespace {
+
+using fixtures::GifImage;
+using fixtures::GifSpec;
+constexpr std::uint32_t kYellow = 0xFFFFFF00;
+
+// Plays a GIF frame by frame at full size; the canvas after each frame.
+std::vector<picture::Image> play(const Bytes& b, int frames, picture::Size target = {}) {
+    picture::GifAnimation gif(b.data(), b.size(), target);
+    std::vector<picture::Image> shown;
+    for (int i = 0; i < frames && gif.advance(); ++i) shown.push_back(gif.canvas());
+    return shown;
+}
+
+GifImage solid(int left, int top, int w, int h, int index) {
+    return {.left = left, .top = top, .width = w, .height = h, .index = [index](int, int) { return index; }};
+}
+
+}  // namespace
+
+TEST(Gif, FramesAreComposedAsTheirDisposalSays) {
+    // A red screen, then a blue square drawn in three ways, then a green dot.
+    const std::vector<std::uint32_t> palette{kRed, kBlue, kGreen, kWhite};
+    for (int disposal : {1, 2, 3}) {
+        SCOPED_TRACE(disposal);
+        GifImage square = solid(2, 2, 4, 4, 1);
+        square.disposal = disposal;
+        const Bytes b = fixtures::gifOf({.width = 8, .height = 8, .palette = palette,
+                                         .images = {solid(0, 0, 8, 8, 0), square, solid(7, 7, 1, 1, 2)}});
+        const auto frames = play(b, 3);
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[1].pixel(3, 3), kBlue);
+        EXPECT_EQ(frames[2].pixel(7, 7), kGreen);
+        const std::uint32_t after = disposal == 1 ? kBlue : disposal == 2 ? kClear : kRed;
+        EXPECT_EQ(frames[2].pixel(3, 3), after) << "where the square was";
+        EXPECT_EQ(frames[2].pixel(0, 0), kRed) << "outside it nothing changes";
+    }
+}
+
+TEST(Gif, TransparencyLocalPalettesAndInterlace) {
+    const fixtures::PixelFn rows = [](int, int y) { return y % 3 == 0 ? kRed : y % 3 == 1 ? kBlue : kYellow; };
+    GifImage interlaced{.width = 5, .height = 11, .index = [](int, int y) { return y % 3; }, .interlaced = true};
+    // Index 1 is see-through: the red frame below shows there.
+    GifImage holes{.width = 5, .height = 11, .index = [](int x, int) { return x % 2; },
+                   .localPalette = {kGreen, kWhite}, .transparent = 1};
+    const Bytes b = fixtures::gifOf({.width = 5, .height = 11, .palette = {kRed, kBlue, kYellow},
+                                     .images = {interlaced, holes}});
+    const auto frames = play(b, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    for (int y = 0; y < 11; ++y) EXPECT_EQ(frames[0].pixel(2, y), rows(2, y)) << "row " << y;
+    EXPECT_EQ(frames[1].pixel(0, 4), kGreen) << "the local palette";
+    EXPECT_EQ(frames[1].pixel(1, 4), kBlue) << "through the transparent index, the frame before";
+}
+
+TEST(Gif, ACodeStreamThatFillsTheTableDecodes) {
+    // Noise fills the 4096 codes quickly; one stream clears the table, the
+    // other goes on with it full, as encoders may.
+    std::uint32_t seed = 7;
+    std::vector<int> noise(200 * 100);
+    for (int& v : noise) seed = seed * 1103515245u + 12345u, v = int(seed >> 24) % 4;
+    const std::vector<std::uint32_t> palette{kRed, kBlue, kGreen, kWhite};
+    for (bool fill : {false, true}) {
+        SCOPED_TRACE(fill);
+        const Bytes b = fixtures::gifOf({.width = 200, .height = 100, .palette = palette,
+                                         .images = {{.width = 200, .height = 100,
+                                                     .index = [&](int x, int y) { return noise[std::size_t(y * 200 + x)]; }}},
+                                         .fillTable = fill});
+        const picture::Image img = decode(b);
+        ASSERT_FALSE(img.isNull());
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) wrong += img.pixel(x, y) != palette[std::size_t(noise[std::size_t(y * 200 + x)])];
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(Gif, TruncatedAndBrokenData) {
+    const std::vector<std::uint32_t> palette{kRed, kBlue};
+    const Bytes two = fixtures::gifOf({.width = 16, .height = 16, .palette = palette,
+                                       .images = {solid(0, 0, 16, 16, 0), solid(0, 0, 16, 16, 1)}});
+    // Cut inside the second frame: the first still shows, and the animation
+    // goes back to it instead of showing half a frame.
+    const Bytes cut(two.begin(), two.end() - 6);
+    const auto frames = play(cut, 3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].pixel(5, 5), kRed);
+    EXPECT_EQ(frames[1].pixel(5, 5), kRed) << "the broken frame is passed over";
+    // Cut inside the first frame: nothing.
+    const Bytes one = fixtures::gifOf({.width = 16, .height = 16, .palette = palette, .images = {solid(0, 0, 16, 16, 1)}});
+    EXPECT_TRUE(decode(Bytes(one.begin(), one.end() - 6)).isNull());
+    // Codes that point past the table end the frame where they stand.
+    Bytes bad = one;
+    // After the 13-byte header, the 6-byte palette and the 8-byte control block:
+    // the image descriptor, its LZW code size, the block length, the data.
+    ASSERT_EQ(bad[27], 0x2C);
+    ASSERT_EQ(bad[37], 8);
+    bad[45] = 0xFF, bad[46] = 0xFF;  // the sixth code becomes 511, far past the table
+    const picture::Image broken = decode(bad);
+    ASSERT_FALSE(broken.isNull()) << "a whole frame with bad codes shows what came before them";
+    EXPECT_EQ(broken.pixel(0, 0), kBlue);
+    EXPECT_EQ(broken.pixel(15, 15), kClear) << "and nothing after them";
+}
+
+TEST(Gif, AHugeScreenOfTinyFramesIsComposedAtTheBoxsSize) {
+    // The largest screen the program takes, 16384 x 2441 (40 megapixels), and
+    // one-pixel frames: the canvas is about the box, not the screen.
+    GifSpec spec{.width = 16384, .height = 2441, .palette = {kRed, kBlue}, .loopCount = 0};
+    for (int i = 0; i < 50; ++i) spec.images.push_back(solid(i * 300, i * 40, 1, 1, i % 2));
+    spec.images.push_back(solid(4000, 500, 1000, 200, 1));  // the last one covers screen pixel 4600, 600
+    const Bytes b = fixtures::gifOf(spec);
+    picture::GifAnimation gif(b.data(), b.size(), {355, 375});
+    ASSERT_TRUE(gif.isValid());
+    EXPECT_EQ(gif.loopCount(), 0);
+    int frames = 0;
+    while (frames < 51 && gif.advance()) ++frames;
+    EXPECT_EQ(frames, 51);
+    EXPECT_EQ(gif.canvas().size(), (picture::Size{16384 / 46 + 1, 2441 / 6 + 1}));
+    EXPECT_EQ(gif.canvas().pixel(100, 100), kBlue);
+    EXPECT_TRUE(gif.advance()) << "and round again";
+    EXPECT_EQ(gif.framesShown(), 51);
+    EXPECT_FALSE(decode(b, {355, 375}).isNull()) << "exactly at the limit, it shows";
 }

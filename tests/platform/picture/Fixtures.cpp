@@ -1,7 +1,5 @@
 #include "Fixtures.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -347,6 +345,117 @@ Bytes pcx8(int width, int height, const PixelFn& pixel) {
     return b;
 }
 
+namespace {
+
+void pushPalette(Bytes& b, const std::vector<std::uint32_t>& palette, int entries) {
+    for (int i = 0; i < entries; ++i) {
+        const std::uint32_t c = i < int(palette.size()) ? palette[std::size_t(i)] : 0;
+        b.insert(b.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    }
+}
+
+// The size field of a colour table: 2^(n+1) entries hold the palette.
+int tableBits(std::size_t colours) {
+    int n = 0;
+    while ((std::size_t(2) << n) < colours && n < 7) ++n;
+    return n;
+}
+
+Bytes lzw(const std::vector<std::uint8_t>& indexes, int minCodeSize, bool fillTable) {
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    std::map<std::pair<int, int>, int> table;
+    int next = clear + 2, codeSize = minCodeSize + 1;
+    Bytes out;
+    std::uint32_t acc = 0;
+    int bits = 0;
+    auto emit = [&](int code) {
+        acc |= std::uint32_t(code) << bits;
+        bits += codeSize;
+        while (bits >= 8) {
+            out.push_back(std::uint8_t(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    emit(clear);
+    int prefix = -1;
+    for (std::uint8_t k : indexes) {
+        if (prefix < 0) { prefix = k; continue; }
+        const auto it = table.find({prefix, k});
+        if (it != table.end()) { prefix = it->second; continue; }
+        emit(prefix);
+        if (next < 4096) {
+            table[{prefix, k}] = next++;
+            if (next > (1 << codeSize) && codeSize < 12) ++codeSize;
+        } else if (!fillTable) {
+            emit(clear);
+            table.clear();
+            next = clear + 2;
+            codeSize = minCodeSize + 1;
+        }
+        prefix = k;
+    }
+    if (prefix >= 0) emit(prefix);
+    emit(end);
+    if (bits) out.push_back(std::uint8_t(acc));
+    return out;
+}
+
+}  // namespace
+
+Bytes gifOf(const GifSpec& spec) {
+    Bytes b{'G', 'I', 'F', '8', '9', 'a'};
+    push16(b, unsigned(spec.width));
+    push16(b, unsigned(spec.height));
+    const int globalBits = tableBits(spec.palette.size());
+    b.push_back(spec.palette.empty() ? 0 : std::uint8_t(0x80 | globalBits));
+    b.push_back(0);
+    b.push_back(0);
+    if (!spec.palette.empty()) pushPalette(b, spec.palette, 2 << globalBits);
+    if (spec.loopCount >= 0) {
+        const char app[] = "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
+        b.insert(b.end(), app, app + sizeof app - 1);
+        push16(b, unsigned(spec.loopCount));
+        b.push_back(0);
+    }
+    for (const GifImage& f : spec.images) {
+        b.insert(b.end(), {0x21, 0xF9, 0x04,
+                           std::uint8_t((f.disposal & 7) << 2 | (f.transparent >= 0 ? 1 : 0))});
+        push16(b, unsigned(f.delayCs));
+        b.insert(b.end(), {std::uint8_t(f.transparent >= 0 ? f.transparent : 0), 0x00});
+        b.push_back(0x2C);
+        push16(b, unsigned(f.left));
+        push16(b, unsigned(f.top));
+        push16(b, unsigned(f.width));
+        push16(b, unsigned(f.height));
+        const int localBits = tableBits(f.localPalette.size());
+        b.push_back(std::uint8_t((f.localPalette.empty() ? 0 : 0x80 | localBits) | (f.interlaced ? 0x40 : 0)));
+        if (!f.localPalette.empty()) pushPalette(b, f.localPalette, 2 << localBits);
+        std::vector<std::uint8_t> indexes;
+        std::vector<int> rows;
+        if (f.interlaced) {
+            static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = kStart[pass]; y < f.height; y += kStep[pass]) rows.push_back(y);
+        } else {
+            for (int y = 0; y < f.height; ++y) rows.push_back(y);
+        }
+        for (int y : rows)
+            for (int x = 0; x < f.width; ++x) indexes.push_back(std::uint8_t(f.index(x, y)));
+        const int minCodeSize = 8;
+        b.push_back(minCodeSize);
+        const Bytes data = lzw(indexes, minCodeSize, spec.fillTable);
+        for (std::size_t at = 0; at < data.size(); at += 255) {
+            const std::size_t len = std::min<std::size_t>(255, data.size() - at);
+            b.push_back(std::uint8_t(len));
+            b.insert(b.end(), data.begin() + long(at), data.begin() + long(at + len));
+        }
+        b.push_back(0);
+    }
+    b.push_back(0x3B);
+    return b;
+}
+
 Bytes pcx24(int width, int height, const PixelFn& pixel, int extraBytesPerLine) {
     const int bpl = (width + 1) / 2 * 2 + extraBytesPerLine;
     Bytes b = pcxHeader(width, height, 5, 8, bpl);
@@ -377,15 +486,59 @@ Bytes pcx1(int width, int height, const PixelFn& pixel) {
     return b;
 }
 
+namespace {
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void pngChunk(Bytes& b, const char* type, const Bytes& body) {
+    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(body.size() >> (8 * i)));
+    const std::size_t from = b.size();
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), body.begin(), body.end());
+    const std::uint32_t crc = crc32(b.data() + from, b.size() - from);
+    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(crc >> (8 * i)));
+}
+
+}  // namespace
+
+// A real PNG (RGBA, rows stored in uncompressed deflate blocks), written by hand.
 Bytes png(int width, int height, const PixelFn& pixel) {
-    QImage img(width, height, QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) img.setPixel(x, y, pixel(x, y));
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return Bytes(out.begin(), out.end());
+    Bytes raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = pixel(x, y);
+            raw.insert(raw.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), std::uint8_t(c >> 24)});
+        }
+    }
+    Bytes z{0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        z.push_back(at + n >= raw.size() ? 1 : 0);
+        z.insert(z.end(), {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)});
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+        if (raw.empty()) break;
+    }
+    std::uint32_t a = 1, b2 = 0;
+    for (std::uint8_t v : raw) a = (a + v) % 65521, b2 = (b2 + a) % 65521;
+    const std::uint32_t adler = b2 << 16 | a;
+    for (int i = 3; i >= 0; --i) z.push_back(std::uint8_t(adler >> (8 * i)));
+
+    Bytes out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header(13, 0);
+    for (int i = 0; i < 4; ++i) header[std::size_t(3 - i)] = std::uint8_t(width >> (8 * i)), header[std::size_t(7 - i)] = std::uint8_t(height >> (8 * i));
+    header[8] = 8, header[9] = 6;  // 8 bits, RGBA
+    pngChunk(out, "IHDR", header);
+    pngChunk(out, "IDAT", z);
+    pngChunk(out, "IEND", {});
+    return out;
 }
 
 Bytes photoLike(int width, int height) {

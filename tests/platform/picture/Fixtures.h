@@ -48,6 +48,27 @@ struct GifFrame {
 };
 Bytes gif(const std::vector<GifFrame>& frames);
 
+// A GIF written in full: palettes, places, transparency, disposal, interlace,
+// and real LZW codes whose table grows to its 4096 entries.
+struct GifImage {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::function<int(int x, int y)> index;  // palette index at x, y of the frame
+    std::vector<std::uint32_t> localPalette;  // empty: the global one
+    int transparent = -1;
+    int disposal = 0;  // 0 or 1 keep, 2 clear to the background, 3 back to before
+    bool interlaced = false;
+    int delayCs = 10;
+};
+struct GifSpec {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> palette;  // global; empty: none
+    std::vector<GifImage> images;
+    int loopCount = -1;  // -1: no NETSCAPE2.0 extension
+    // Once the table is full, go on with 12-bit codes instead of clearing it.
+    bool fillTable = false;
+};
+Bytes gifOf(const GifSpec& spec);
+
 Bytes pcx8(int width, int height, const PixelFn& pixel);
 Bytes pcx1(int width, int height, const PixelFn& pixel);
 // Three planes of 8 bits, no palette; lines padded by `extraBytesPerLine` more than needed.

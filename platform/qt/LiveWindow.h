@@ -43,4 +43,7 @@ private:
     std::map<std::string, QObject*> controls_;
 };
 
+// The newest live window of that name, or nullptr.
+LiveWindow* liveWindow(const std::string& window);
+
 }  // namespace platform

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace shell {
+namespace platform {
 
 // `ready` runs once the application object exists, before the input window loads.
 int runProgram(int argc, char** argv, const std::function<void()>& ready = {});
 
-}  // namespace shell
+}  // namespace platform

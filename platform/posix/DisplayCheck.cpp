@@ -1,4 +1,4 @@
-#include "shell/DisplayCheck.h"
+#include "platform/DisplayCheck.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace shell {
+namespace platform {
 
 std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect) {
     const std::string platform = env("QT_QPA_PLATFORM");
@@ -55,4 +55,4 @@ std::string displayProblem() {
         connectUnix);
 }
 
-}  // namespace shell
+}  // namespace platform

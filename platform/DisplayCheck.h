@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace shell {
+namespace platform {
 
 using EnvLookup = std::function<std::string(const char* name)>;
 using SocketProbe = std::function<bool(const std::string& path, bool abstract)>;
@@ -14,4 +14,4 @@ using SocketProbe = std::function<bool(const std::string& path, bool abstract)>;
 std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect);
 std::string displayProblem();
 
-}  // namespace shell
+}  // namespace platform

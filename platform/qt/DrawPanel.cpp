@@ -1,17 +1,19 @@
-#include "platform/DrawPanel.h"
+#include "platform/qt/DrawPanel.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "platform/qt/Capture.h"
 
 namespace platform {
 
 DrawPanel::DrawPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void DrawPanel::setBackgroundPicture(QImage picture) {
-    // An opaque 32-bit picture draws without a conversion on every paint; the
-    // conversion happens in place where it can.
-    picture.convertTo(QImage::Format_RGB32);
-    background_ = std::move(picture);
+void DrawPanel::setBackgroundPicture(picture::Image picture) {
+    // The template is opaque: seen as a 32-bit RGB picture it draws without a
+    // conversion on every paint, and without a copy.
+    picture_ = std::move(picture);
+    background_ = viewOf(picture_, true);
     update();
 }
 

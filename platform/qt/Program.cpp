@@ -1,16 +1,16 @@
-#include "shell/Program.h"
+#include "platform/qt/Program.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <string>
 
-#include "platform/AppIcon.h"
-#include "platform/Fonts.h"
-#include "platform/Translations.h"
-#include "shell/DisplayCheck.h"
+#include "platform/qt/AppIcon.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Translations.h"
+#include "platform/DisplayCheck.h"
 #include "shell/Start.h"
 
-namespace shell {
+namespace platform {
 
 int runProgram(int argc, char** argv, const std::function<void()>& ready) {
     if (const std::string problem = displayProblem(); !problem.empty()) {
@@ -27,9 +27,9 @@ int runProgram(int argc, char** argv, const std::function<void()>& ready) {
     QApplication::setWindowIcon(platform::appIcon());
     platform::installFonts();
     if (ready) ready();
-    const int code = start();
+    const int code = shell::start();
     fonts.wait();
     return code;
 }
 
-}  // namespace shell
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/CommonDlg.h"
+#include "platform/qt/CommonDlg.h"
 
 #include <QFile>
 #include <QDir>
@@ -23,7 +23,7 @@ public:
         if (acceptMode() == AcceptSave && !files.isEmpty()) {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
-                showError(QStringLiteral("文件夹“%1”不存在。\n请检查路径是否正确。").arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                showError(QStringLiteral("文件夹“%1”不存在。\n请检查路径是否正确。").arg(QDir::toNativeSeparators(chosen.absolutePath())).toStdString());
                 return;
             }
         }

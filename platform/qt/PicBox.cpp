@@ -1,12 +1,11 @@
-#include "platform/PicBox.h"
+#include "platform/qt/PicBox.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/picture/Decoders.h"
 #include "platform/picture/Picture.h"
+#include "platform/qt/Capture.h"
 
 namespace platform {
 
@@ -24,53 +23,50 @@ PicBox::~PicBox() = default;
 
 void PicBox::setPicture(SharedBytes bytes) {
     frameTimer_.stop();
-    reader_.reset();
-    buffer_.reset();
+    animation_.reset();
     bytes_ = std::move(bytes);
     const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
     const std::size_t size = bytes_ ? bytes_->size() : 0;
-    view_ = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    show(picture::decodePicture(data, size, innerRect().size()));
-    if (!picture_.isNull() && picture::recognise(data, size) == picture::PictureFormat::Gif) startAnimation();
+    const QRect inner = innerRect();
+    const picture::Size target{inner.width(), inner.height()};
+    if (picture::recognise(data, size) != picture::PictureFormat::Gif) {
+        show(picture::decodePicture(data, size, target));
+        return;
+    }
+    auto gif = std::make_unique<picture::GifAnimation>(data, size, target);
+    if (!gif->advance()) {
+        show({});
+        return;
+    }
+    show(gif->canvas());
+    if (!gif->isAnimated()) return;
+    animation_ = std::move(gif);
+    scheduleNextFrame();
 }
 
-void PicBox::show(QImage frame) {
+QImage PicBox::currentImage() const { return viewOf(picture_).copy(); }
+
+void PicBox::show(picture::Image frame) {
     picture_ = std::move(frame);
     scaled_ = QImage();
     update();
 }
 
-void PicBox::startAnimation() {
-    buffer_ = std::make_unique<QBuffer>(&view_);
-    buffer_->open(QIODevice::ReadOnly);
-    reader_ = std::make_unique<QImageReader>(buffer_.get(), "gif");
-    if (reader_->imageCount() < 2) {
-        reader_.reset();
-        buffer_.reset();
-        return;
-    }
-    // The first frame is already shown; read it again so the reader stands at the second.
-    reader_->read();
-    const int delay = reader_->nextImageDelay();
+void PicBox::scheduleNextFrame() {
+    const int delay = animation_->delayMs();
     frameTimer_.start(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay);
 }
 
 void PicBox::nextFrame() {
-    if (!reader_) return;
-    QImage frame = reader_->read();
-    if (frame.isNull()) {
-        // The end, or a frame that cannot be read: start again from the first.
-        buffer_->seek(0);
-        reader_ = std::make_unique<QImageReader>(buffer_.get(), "gif");
-        frame = reader_->read();
-        if (frame.isNull()) {
-            reader_.reset();
-            return;
-        }
+    if (!animation_) return;
+    // After the last frame the animation starts again from the first; it ends
+    // only when not even that can be shown.
+    if (!animation_->advance()) {
+        animation_.reset();
+        return;
     }
-    show(frame.convertToFormat(QImage::Format_ARGB32));
-    const int delay = reader_->nextImageDelay();
-    frameTimer_.start(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay);
+    show(animation_->canvas());
+    scheduleNextFrame();
 }
 
 void PicBox::paintEvent(QPaintEvent*) {
@@ -81,7 +77,7 @@ void PicBox::paintEvent(QPaintEvent*) {
     const QRect inner = innerRect();
     if (picture_.isNull() || inner.isEmpty()) return;
     if (scaled_.size() != inner.size())
-        scaled_ = picture_.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_ = viewOf(picture_).scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(inner.topLeft(), scaled_);
 }
 

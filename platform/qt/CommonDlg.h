@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/Services.h"
+
 class QWidget;
 
 namespace platform {
 
-enum class DialogKind { Open, Save };
 
 // What a dialog would show; handed to the test hook instead of a real dialog.
 struct DialogRequest {

@@ -1,4 +1,4 @@
-#include "platform/LiveWindow.h"
+#include "platform/qt/LiveWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/AppIcon.h"
-#include "platform/CommonDlg.h"
-#include "platform/DrawPanel.h"
-#include "platform/Fonts.h"
-#include "platform/PicBox.h"
-#include "platform/TransLabel.h"
+#include "platform/qt/AppIcon.h"
+#include "platform/qt/CommonDlg.h"
+#include "platform/qt/DrawPanel.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/PicBox.h"
+#include "platform/qt/TransLabel.h"
 #include "platform/picture/Picture.h"
 
 namespace platform {

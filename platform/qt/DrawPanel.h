@@ -3,6 +3,8 @@
 // corner at its natural size over the button face.
 
 #include <QImage>
+
+#include "platform/picture/Image.h"
 #include <QWidget>
 
 namespace platform {
@@ -12,14 +14,15 @@ class DrawPanel : public QWidget {
 public:
     explicit DrawPanel(QWidget* parent = nullptr);
 
-    void setBackgroundPicture(QImage picture);
+    void setBackgroundPicture(picture::Image picture);
     QImage backgroundPicture() const { return background_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage background_;
+    picture::Image picture_;
+    QImage background_;  // a view of picture_
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -9,10 +10,11 @@
 #include <QScreen>
 #include <vector>
 
-#include "platform/CommonDlg.h"
-#include "platform/LiveWindow.h"
-#include "platform/PicBox.h"
-#include "platform/TransLabel.h"
+#include "platform/qt/Capture.h"
+#include "platform/qt/CommonDlg.h"
+#include "platform/qt/LiveWindow.h"
+#include "platform/qt/PicBox.h"
+#include "platform/qt/TransLabel.h"
 
 namespace platform {
 
@@ -36,9 +38,13 @@ static void centreOnScreen(QWidget* w, const WindowDef& def) {
     w->move(whole.x() + at.x, whole.y() + at.y);
 }
 
-bool loadWindow(const WindowDef& def, Modality modality, QString* error) {
-    std::unique_ptr<LiveWindow> window = LiveWindow::build(def, error);
-    if (!window) return false;
+bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
+    QString why;
+    std::unique_ptr<LiveWindow> window = LiveWindow::build(def, &why);
+    if (!window) {
+        if (error) *error = why.toStdString();
+        return false;
+    }
     auto& all = liveWindows();
     std::erase_if(all, [](const QPointer<LiveWindow>& w) { return w.isNull(); });
     all.emplace_back(window.get());
@@ -70,15 +76,16 @@ static T* find(const std::string& window, const std::string& control) {
     return w ? w->controlAs<T>(control) : nullptr;
 }
 
-QString readText(const std::string& window, const std::string& control) {
-    if (auto* edit = find<QLineEdit>(window, control)) return edit->text();
-    if (auto* label = find<TransLabel>(window, control)) return label->text();
+std::string readText(const std::string& window, const std::string& control) {
+    if (auto* edit = find<QLineEdit>(window, control)) return edit->text().toStdString();
+    if (auto* label = find<TransLabel>(window, control)) return label->text().toStdString();
     return {};
 }
 
-void writeText(const std::string& window, const std::string& control, const QString& text) {
-    if (auto* edit = find<QLineEdit>(window, control)) edit->setText(text);
-    if (auto* label = find<TransLabel>(window, control)) label->setText(text);
+void writeText(const std::string& window, const std::string& control, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (auto* edit = find<QLineEdit>(window, control)) edit->setText(t);
+    if (auto* label = find<TransLabel>(window, control)) label->setText(t);
 }
 
 bool readChecked(const std::string& window, const std::string& control) {
@@ -95,6 +102,15 @@ void writePicture(const std::string& window, const std::string& control, SharedB
     if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes));
 }
 
+void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,
+                   const std::string& defaultSuffix) {
+    if (auto* dlg = find<CommonDlg>(window, control)) {
+        dlg->kind = kind;
+        dlg->filter = QString::fromStdString(filter);
+        dlg->defaultSuffix = QString::fromStdString(defaultSuffix);
+    }
+}
+
 bool showFileDialog(const std::string& window, const std::string& control) {
     LiveWindow* w = liveWindow(window);
     auto* dlg = w ? w->controlAs<CommonDlg>(control) : nullptr;
@@ -105,6 +121,12 @@ std::string dialogFileName(const std::string& window, const std::string& control
     auto* dlg = find<CommonDlg>(window, control);
     return dlg ? dlg->fileName : std::string();
 }
+
+picture::Image captureControl(const std::string& window, const std::string& control) {
+    return captureWidget(find<QWidget>(window, control));
+}
+
+void enterProgramFolder() { QDir::setCurrent(QCoreApplication::applicationDirPath()); }
 
 static std::function<void()>& exitRoutine() {
     static std::function<void()> routine;
@@ -123,31 +145,31 @@ void applySkin(SkinScheme scheme) {
     qApp->setStyleSheet(QString::fromStdString(skinStyleSheet(scheme)));
 }
 
-static std::function<void(const QString&)>& messageHook() {
-    static std::function<void(const QString&)> hook;
+static std::function<void(const std::string&)>& messageHook() {
+    static std::function<void(const std::string&)> hook;
     return hook;
 }
 
-void setMessageHook(std::function<void(const QString&)> hook) { messageHook() = std::move(hook); }
+void setMessageHook(std::function<void(const std::string&)> hook) { messageHook() = std::move(hook); }
 
-void showError(const QString& text) {
+void showError(const std::string& text) {
     if (messageHook()) {
         messageHook()(text);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("mockshot"), text);
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text));
 }
 
-static std::function<bool(const QString&)>& questionHook() {
-    static std::function<bool(const QString&)> hook;
+static std::function<bool(const std::string&)>& questionHook() {
+    static std::function<bool(const std::string&)> hook;
     return hook;
 }
 
-void setQuestionHook(std::function<bool(const QString&)> hook) { questionHook() = std::move(hook); }
+void setQuestionHook(std::function<bool(const std::string&)> hook) { questionHook() = std::move(hook); }
 
-bool askYesNo(const QString& text) {
+bool askYesNo(const std::string& text) {
     if (questionHook()) return questionHook()(text);
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("mockshot"), text,
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

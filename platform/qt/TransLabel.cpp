@@ -1,4 +1,4 @@
-#include "platform/TransLabel.h"
+#include "platform/qt/TransLabel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

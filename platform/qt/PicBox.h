@@ -4,16 +4,14 @@
 // (they never change, so sharing them is as good as a copy), and plays a GIF of
 // several frames until it is given another picture or closed.
 
-#include <QByteArray>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "platform/Bytes.h"
+#include "platform/picture/GifAnimation.h"
 
-class QBuffer;
-class QImageReader;
 
 namespace platform {
 
@@ -28,8 +26,8 @@ public:
     // Shows the bytes; bytes that are no picture, or none, leave the box white.
     void setPicture(SharedBytes bytes);
 
-    QImage currentImage() const { return picture_; }  // the frame shown, unscaled
-    bool isAnimated() const { return reader_ != nullptr; }
+    QImage currentImage() const;  // the frame shown, at the size it was decoded
+    bool isAnimated() const { return animation_ != nullptr; }
     QRect innerRect() const { return rect().adjusted(1, 1, -1, -1); }
 
 protected:
@@ -38,16 +36,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void show(QImage frame);
-    void startAnimation();
+    void show(picture::Image frame);
     void nextFrame();
+    void scheduleNextFrame();
 
-    SharedBytes bytes_;
-    QByteArray view_;  // bytes_ as the GIF reader reads them, not a copy
-    QImage picture_;
+    SharedBytes bytes_;  // what an animation reads its frames from
+    picture::Image picture_;
     QImage scaled_;  // picture_ at the inner size, made when first painted
-    std::unique_ptr<QBuffer> buffer_;
-    std::unique_ptr<QImageReader> reader_;
+    std::unique_ptr<picture::GifAnimation> animation_;
     QTimer frameTimer_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/AppIcon.h"
+#include "platform/qt/AppIcon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,0 +1,67 @@
+#pragma once
+// GIF pictures and their animation, decoded by our own code. The file is read
+// a frame at a time, straight from its bytes, and every frame is composed onto
+// a canvas only as large as the box needs (one screen pixel out of each block
+// of pixels the box could not show anyway). So an animation of any length, on
+// a logical screen of any affordable size, holds about the box's size in memory
+// and each frame costs what its own data costs to decode.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/picture/Image.h"
+
+namespace picture {
+
+class GifAnimation {
+public:
+    // Reads the header; the bytes must outlive the animation. `target` is the
+    // area the picture will fill (empty: full size). isValid() is false for
+    // bytes that are no GIF the program can afford.
+    GifAnimation(const std::uint8_t* data, std::size_t size, Size target = {});
+
+    bool isValid() const { return !canvas_.isNull(); }
+    Size screenSize() const { return screen_; }
+
+    // Composes the next frame onto the canvas, after the last one's disposal;
+    // after the last frame it starts again from the first. False when no frame
+    // could be shown: the first one is broken or cut short.
+    bool advance();
+    const Image& canvas() const { return canvas_; }
+    // The delay of the frame shown, as stored: milliseconds, in steps of 10.
+    int delayMs() const { return delayMs_; }
+    // Whether the file holds a second frame, found when the first was read.
+    bool isAnimated() const { return animated_; }
+    // The repeat count of the NETSCAPE2.0 extension: 0 for for ever, -1 when none is given.
+    int loopCount() const { return loopCount_; }
+    // Frames shown since the start, for the first pass through the file.
+    int framesShown() const { return shown_; }
+
+private:
+    struct Frame;
+    bool readFrame(std::size_t& at, Frame& frame, bool& ended);
+    bool draw(const Frame& frame);
+    void dispose();
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    Size screen_;
+    int fx_ = 1, fy_ = 1;  // one screen pixel is kept out of each fx x fy block
+    std::size_t firstBlock_ = 0, next_ = 0;
+    const std::uint8_t* globalPalette_ = nullptr;
+    int globalColours_ = 0;
+    Image canvas_, saved_;
+    // What the frame shown asked to be done before the next one is drawn.
+    int disposal_ = 0;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int delayMs_ = 0;
+    int loopCount_ = -1;
+    int shown_ = 0;
+    bool animated_ = false;
+    bool restarted_ = false;
+};
+
+// The first frame alone: what a still picture box shows.
+Image decodeGifFirstFrame(const std::uint8_t* data, std::size_t size, Size target = {});
+
+}  // namespace picture

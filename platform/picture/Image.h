@@ -1,0 +1,52 @@
+#pragma once
+// A decoded picture, without any toolkit: 32-bit pixels 0xAARRGGBB (straight
+// alpha), rows `stride` pixels apart. A null image (no pixels) means nothing
+// to show. A system's layer wraps or converts it at its edge.
+
+#include <cstdint>
+#include <vector>
+
+namespace picture {
+
+using Pixel = std::uint32_t;
+
+constexpr Pixel rgba(int r, int g, int b, int a = 255) {
+    return Pixel(a & 0xFF) << 24 | Pixel(r & 0xFF) << 16 | Pixel(g & 0xFF) << 8 | Pixel(b & 0xFF);
+}
+constexpr int alphaOf(Pixel p) { return int(p >> 24); }
+constexpr int redOf(Pixel p) { return int((p >> 16) & 0xFF); }
+constexpr int greenOf(Pixel p) { return int((p >> 8) & 0xFF); }
+constexpr int blueOf(Pixel p) { return int(p & 0xFF); }
+
+struct Size {
+    int width = 0, height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool operator==(const Size&) const = default;
+};
+
+class Image {
+public:
+    Image() = default;
+    // Allocates width x height pixels, uninitialised in meaning (zero); a null
+    // image when the memory cannot be had.
+    Image(int width, int height);
+
+    bool isNull() const { return pixels_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int stride() const { return width_; }  // in pixels
+    Size size() const { return {width_, height_}; }
+
+    Pixel* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const Pixel* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    Pixel pixel(int x, int y) const { return row(y)[x]; }
+    Pixel* data() { return pixels_.data(); }
+    const Pixel* data() const { return pixels_.data(); }
+    void fill(Pixel p);
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<Pixel> pixels_;
+};
+
+}  // namespace picture

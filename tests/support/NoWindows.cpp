@@ -1,0 +1,30 @@
+// The windowing services of a program without windows: tests of pure logic
+// that reach the window tables (whose rows name the handlers, which call the
+// services) link this instead of a system's layer. Nothing here is ever shown.
+#include "platform/Services.h"
+
+namespace platform {
+
+bool loadWindow(const WindowDef&, Modality, std::string* error) {
+    if (error) *error = "no windows in this build";
+    return false;
+}
+std::string readText(const std::string&, const std::string&) { return {}; }
+void writeText(const std::string&, const std::string&, const std::string&) {}
+bool readChecked(const std::string&, const std::string&) { return false; }
+void writeChecked(const std::string&, const std::string&, bool) {}
+void writePicture(const std::string&, const std::string&, SharedBytes) {}
+void setFileDialog(const std::string&, const std::string&, DialogKind, const std::string&, const std::string&) {}
+bool showFileDialog(const std::string&, const std::string&) { return false; }
+std::string dialogFileName(const std::string&, const std::string&) { return {}; }
+picture::Image captureControl(const std::string&, const std::string&) { return {}; }
+void enterProgramFolder() {}
+void setExitRoutine(std::function<void()>) {}
+int runMessageLoop() { return 0; }
+void applySkin(SkinScheme) {}
+void showError(const std::string&) {}
+void setMessageHook(std::function<void(const std::string&)>) {}
+bool askYesNo(const std::string&) { return false; }
+void setQuestionHook(std::function<bool(const std::string&)>) {}
+
+}  // namespace platform
