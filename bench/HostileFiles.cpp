@@ -51,6 +51,15 @@ Bytes longPcxLines() {
     return b;
 }
 
+// A 40-megapixel logical screen and ten thousand one-pixel frames.
+Bytes tinyFrames() {
+    fixtures::GifSpec spec{.width = 16384, .height = 2441, .palette = {0xFFFF0000u, 0xFF0000FFu}, .loopCount = 0};
+    for (int i = 0; i < 10000; ++i)
+        spec.images.push_back({.left = (i * 37) % 16384, .top = (i * 11) % 2441, .width = 1, .height = 1,
+                               .index = [i](int, int) { return i % 2; }, .delayCs = 2});
+    return fixtures::gifOf(spec);
+}
+
 bool write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -77,6 +86,7 @@ int main(int argc, char** argv) {
                     write(dir + "/tiny-huge-header.jpg", tiny) &&
                     write(dir + "/photo-12mp-progressive.jpg", fixtures::progressiveJpeg(4000, 3000, gradient)) &&
                     write(dir + "/bitmap-40mp.bmp", bmp40) && write(dir + "/file-256mib.bmp", big) &&
-                    write(dir + "/pcx-long-lines.pcx", longPcxLines());
+                    write(dir + "/pcx-long-lines.pcx", longPcxLines()) &&
+                    write(dir + "/gif-10000-tiny-frames.gif", tinyFrames());
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Loads each hostile or large picture into the real program under Xvfb, as a
 # person would, and measures the time from the generate press to the page on
-# screen and the program's peak memory above its idle peak.
+# screen, the program's peak memory above its idle peak, and the processor it
+# uses over the 5 s after (an animation plays on).
 # Usage: hostile_pictures.sh MOCKSHOT HOSTILE_FILES_TOOL
 set -u
 bin=$1 gen=$2
@@ -13,6 +14,7 @@ start_xvfb
 "$gen" "$work" || exit 1
 
 hwm_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now_ms() { date +%s%3N; }
 focus_on() {
     for _ in $(seq 10); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done
@@ -20,7 +22,7 @@ focus_on() {
 }
 sundok_caption='^Sundok同款商品生成页面\(点击图片保存到本地,也可使用QQ截图 CTRL\+A\)$'
 
-printf '| file | size | page shown after | peak above idle | limit (size + 100 MiB) |\n|---|---|---|---|---|\n'
+printf '| file | size | page shown after | peak above idle | limit (size + 100 MiB) | processor while shown |\n|---|---|---|---|---|---|\n'
 for file in "$work"/*.*; do
     launch 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek' "$bin" || { echo "no input window"; exit 1; }
     input=$win
@@ -40,10 +42,14 @@ for file in "$work"/*.*; do
         sleep 0.01
     done
     sleep 0.5  # let it paint and settle before the peak is read
+    ticks=$(cpu_ticks "$pid")
+    sleep 5
+    busy=$(( $(cpu_ticks "$pid") - ticks ))
     peak=$(hwm_kb "$pid")
     size=$(stat -c %s "$file")
     took=$([ -n "$shown" ] && echo "$((shown - start)) ms" || echo "not shown in 30 s")
-    awk -v f="$(basename "$file")" -v s="$size" -v t="$took" -v p="$peak" -v i="$idle" 'BEGIN {
-        printf "| %s | %.1f MiB | %s | %.1f MiB | %.1f MiB |\n", f, s / 1048576, t, (p - i) / 1024, (s + 104857600) / 1048576 }'
+    awk -v f="$(basename "$file")" -v s="$size" -v t="$took" -v p="$peak" -v i="$idle" -v b="$busy" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+        printf "| %s | %.1f MiB | %s | %.1f MiB | %.1f MiB | %.0f%% of a core |\n", f, s / 1048576, t, (p - i) / 1024,
+               (s + 104857600) / 1048576, 100 * b / hz / 5 }'
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 done

@@ -188,8 +188,13 @@ bool GifAnimation::draw(const Frame& f) {
             for (int cx = from; cx * fx_ < stop; ++cx) {
                 const int index = line[std::size_t(cx * fx_ - f.left)];
                 if (index == f.transparent) continue;
+                // An index past the palette, or a frame with no palette at all, draws black.
+                if (index >= f.colours) {
+                    dst[cx] = rgba(0, 0, 0);
+                    continue;
+                }
                 const std::uint8_t* c = f.palette + 3 * index;
-                dst[cx] = index < f.colours ? rgba(c[0], c[1], c[2]) : rgba(0, 0, 0);
+                dst[cx] = rgba(c[0], c[1], c[2]);
             }
         }
         rows.advance();

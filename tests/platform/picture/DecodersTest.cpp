@@ -577,3 +577,14 @@ TEST(Gif, AHugeScreenOfTinyFramesIsComposedAtTheBoxsSize) {
     EXPECT_EQ(gif.framesShown(), 51);
     EXPECT_FALSE(decode(b, {355, 375}).isNull()) << "exactly at the limit, it shows";
 }
+
+TEST(Gif, AFrameWithoutAnyPaletteDrawsBlack) {
+    // Found by the fuzzer: no global and no local colour table.
+    const Bytes b = fixtures::gifOf({.width = 4, .height = 2, .images = {solid(0, 0, 4, 2, 3)}});
+    const picture::Image img = decode(b);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixel(3, 1), kBlack);
+    // An index past a short palette draws black too.
+    const Bytes past = fixtures::gifOf({.width = 4, .height = 2, .palette = {kRed, kBlue}, .images = {solid(0, 0, 4, 2, 5)}});
+    EXPECT_EQ(decode(past).pixel(0, 0), kBlack);
+}
