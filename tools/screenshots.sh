@@ -13,9 +13,9 @@ shoot() {  # window id, output file
     echo "$2"
 }
 
-build/mockshot 2>/dev/null &
-app=$!
-input=$(wait_window 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek')
+launch 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek' build/mockshot
+app=$pid
+input=$win
 xdotool windowfocus --sync "$input"
 sleep 0.3
 # The focus starts on monthly sales; Tab walks sales, transactions, reviews, the two boxes, title, price, stock.
