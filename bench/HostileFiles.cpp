@@ -9,27 +9,13 @@ using fixtures::Bytes;
 
 namespace {
 
-void setJpegSize(Bytes& b, unsigned width, unsigned height) {
-    for (std::size_t i = 2; i + 8 < b.size(); ++i)
-        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
-            b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
-            b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
-            return;
-        }
-}
-
 // A progressive header of that size, then empty scans up to `total` bytes.
 Bytes scanBomb(unsigned width, unsigned height, std::size_t total) {
     const Bytes real = fixtures::progressiveJpeg(64, 64, [](int x, int) { return x < 32 ? 0xFFFF0000u : 0xFF0000FFu; });
-    std::size_t sos = 0, cut = 0;
-    for (std::size_t i = 2; i + 3 < real.size(); ++i)
-        if (real[i] == 0xFF && real[i + 1] == 0xDA) {
-            sos = i;
-            cut = i + 2 + (std::size_t(real[i + 2]) << 8 | real[i + 3]);
-            break;
-        }
+    std::size_t cut = 0;
+    const std::size_t sos = fixtures::firstScanHeader(real, &cut);
     Bytes b(real.begin(), real.begin() + long(cut));
-    setJpegSize(b, width, height);
+    fixtures::setJpegSize(b, width, height);
     while (b.size() + (cut - sos) + 2 < total) b.insert(b.end(), real.begin() + long(sos), real.begin() + long(cut));
     b.push_back(0xFF);
     b.push_back(0xD9);
@@ -53,11 +39,11 @@ Bytes longPcxLines() {
 
 // A 40-megapixel logical screen and ten thousand one-pixel frames.
 Bytes tinyFrames() {
-    fixtures::GifSpec spec{.width = 16384, .height = 2441, .palette = {0xFFFF0000u, 0xFF0000FFu}, .loopCount = 0};
+    fixtures::GifFile file{.width = 16384, .height = 2441, .palette = {0xFFFF0000u, 0xFF0000FFu}, .loopCount = 0};
     for (int i = 0; i < 10000; ++i)
-        spec.images.push_back({.left = (i * 37) % 16384, .top = (i * 11) % 2441, .width = 1, .height = 1,
+        file.images.push_back({.left = (i * 37) % 16384, .top = (i * 11) % 2441, .width = 1, .height = 1,
                                .index = [i](int, int) { return i % 2; }, .delayCs = 2});
-    return fixtures::gifOf(spec);
+    return fixtures::gifOf(file);
 }
 
 bool write(const std::string& path, const Bytes& bytes) {

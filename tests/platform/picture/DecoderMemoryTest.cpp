@@ -45,16 +45,10 @@ namespace {
 
 // Cuts a JPEG after the header of its first scan and writes a new size into its frame.
 fixtures::Bytes headerOnly(fixtures::Bytes b, unsigned width, unsigned height) {
-    for (std::size_t i = 2; i + 8 < b.size(); ++i)
-        if (b[i] == 0xFF && b[i + 1] == 0xC2) {
-            b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
-            b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
-        }
-    for (std::size_t i = 2; i + 3 < b.size(); ++i)
-        if (b[i] == 0xFF && b[i + 1] == 0xDA) {
-            b.resize(i + 2 + (std::size_t(b[i + 2]) << 8 | b[i + 3]));
-            break;
-        }
+    fixtures::setJpegSize(b, width, height);
+    std::size_t end = 0;
+    fixtures::firstScanHeader(b, &end);
+    b.resize(end);
     return b;
 }
 

@@ -308,21 +308,11 @@ namespace {
 
 // The offset just past the header of the first scan (FF DA and its length).
 std::size_t afterFirstScanHeader(const Bytes& b) {
-    for (std::size_t i = 2; i + 3 < b.size(); ++i)
-        if (b[i] == 0xFF && b[i + 1] == 0xDA) return i + 2 + (std::size_t(b[i + 2]) << 8 | b[i + 3]);
-    return 0;
+    std::size_t end = 0;
+    fixtures::firstScanHeader(b, &end);
+    return end;
 }
-
-// Writes a new size into the frame header of a JPEG (baseline or progressive).
-void setJpegSize(Bytes& b, unsigned width, unsigned height) {
-    for (std::size_t i = 2; i + 8 < b.size(); ++i)
-        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
-            b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
-            b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
-            return;
-        }
-    ADD_FAILURE() << "no frame header";
-}
+using fixtures::setJpegSize;
 
 fixtures::PixelFn gradient = [](int x, int y) { return 0xFF000000u | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8 | 0x40u; };
 
@@ -336,9 +326,7 @@ TEST(HostileJpeg, ScansWithoutDataStopTheDecodeAtTheFirst) {
     ASSERT_GT(cut, 0u);
     Bytes bomb(real.begin(), real.begin() + long(cut));
     setJpegSize(bomb, 4000, 3000);  // its coefficients fit the budget, so the scans are what is tried
-    std::size_t at = 0;
-    for (std::size_t i = 2; i + 3 < real.size(); ++i)
-        if (real[i] == 0xFF && real[i + 1] == 0xDA) { at = i; break; }
+    const std::size_t at = fixtures::firstScanHeader(real);
     const Bytes scanHeader(real.begin() + long(at), real.begin() + long(cut));
     for (int i = 0; i < 5000; ++i) bomb.insert(bomb.end(), scanHeader.begin(), scanHeader.end());
     bomb.push_back(0xFF);
@@ -458,7 +446,7 @@ TEST(Downscaled, BlocksAreAveragedAndPartBlocksAtTheEdgesCountWhatTheyHold) {
 namespace {
 
 using fixtures::GifImage;
-using fixtures::GifSpec;
+using fixtures::GifFile;
 constexpr std::uint32_t kYellow = 0xFFFFFF00;
 
 // Plays a GIF frame by frame at full size; the canvas after each frame.
@@ -561,10 +549,10 @@ TEST(Gif, TruncatedAndBrokenData) {
 TEST(Gif, AHugeScreenOfTinyFramesIsComposedAtTheBoxsSize) {
     // The largest screen the program takes, 16384 x 2441 (40 megapixels), and
     // one-pixel frames: the canvas is about the box, not the screen.
-    GifSpec spec{.width = 16384, .height = 2441, .palette = {kRed, kBlue}, .loopCount = 0};
-    for (int i = 0; i < 50; ++i) spec.images.push_back(solid(i * 300, i * 40, 1, 1, i % 2));
-    spec.images.push_back(solid(4000, 500, 1000, 200, 1));  // the last one covers screen pixel 4600, 600
-    const Bytes b = fixtures::gifOf(spec);
+    GifFile file{.width = 16384, .height = 2441, .palette = {kRed, kBlue}, .loopCount = 0};
+    for (int i = 0; i < 50; ++i) file.images.push_back(solid(i * 300, i * 40, 1, 1, i % 2));
+    file.images.push_back(solid(4000, 500, 1000, 200, 1));  // the last one covers screen pixel 4600, 600
+    const Bytes b = fixtures::gifOf(file);
     picture::GifAnimation gif(b.data(), b.size(), {355, 375});
     ASSERT_TRUE(gif.isValid());
     EXPECT_EQ(gif.loopCount(), 0);

@@ -24,6 +24,16 @@ void push16(Bytes& b, unsigned v) {
     b.push_back((v >> 8) & 0xFF);
 }
 
+// GIF data as it is stored: blocks of at most 255 bytes, each after its length, then an empty one.
+void pushSubBlocks(Bytes& b, const Bytes& data) {
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t len = std::min<std::size_t>(255, data.size() - at);
+        b.push_back(std::uint8_t(len));
+        b.insert(b.end(), data.begin() + long(at), data.begin() + long(at + len));
+    }
+    b.push_back(0);
+}
+
 std::vector<std::uint32_t> paletteOf(int width, int height, const PixelFn& pixel, std::size_t max) {
     std::vector<std::uint32_t> palette;
     for (int y = 0; y < height; ++y)
@@ -170,6 +180,25 @@ Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int qua
 
 }  // namespace
 
+void setJpegSize(Bytes& b, unsigned width, unsigned height) {
+    for (std::size_t i = 2; i + 8 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
+            b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
+            return;
+        }
+}
+
+std::size_t firstScanHeader(const Bytes& b, std::size_t* end) {
+    for (std::size_t i = 2; i + 3 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) {
+            if (end) *end = i + 2 + (std::size_t(b[i + 2]) << 8 | b[i + 3]);
+            return i;
+        }
+    if (end) *end = 0;
+    return 0;
+}
+
 Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey, int quality) {
     return encodeJpeg(width, height, pixel, grey, quality, 0);
 }
@@ -282,12 +311,7 @@ Bytes gif(const std::vector<GifFrame>& frames) {
             }
         }
         if (bits) data.push_back(acc & 0xFF);
-        for (std::size_t at = 0; at < data.size(); at += 255) {
-            const std::size_t len = std::min<std::size_t>(255, data.size() - at);
-            b.push_back(std::uint8_t(len));
-            b.insert(b.end(), data.begin() + long(at), data.begin() + long(at + len));
-        }
-        b.push_back(0);
+        pushSubBlocks(b, data);
     }
     b.push_back(0x3B);
     return b;
@@ -403,22 +427,22 @@ Bytes lzw(const std::vector<std::uint8_t>& indexes, int minCodeSize, bool fillTa
 
 }  // namespace
 
-Bytes gifOf(const GifSpec& spec) {
+Bytes gifOf(const GifFile& file) {
     Bytes b{'G', 'I', 'F', '8', '9', 'a'};
-    push16(b, unsigned(spec.width));
-    push16(b, unsigned(spec.height));
-    const int globalBits = tableBits(spec.palette.size());
-    b.push_back(spec.palette.empty() ? 0 : std::uint8_t(0x80 | globalBits));
+    push16(b, unsigned(file.width));
+    push16(b, unsigned(file.height));
+    const int globalBits = tableBits(file.palette.size());
+    b.push_back(file.palette.empty() ? 0 : std::uint8_t(0x80 | globalBits));
     b.push_back(0);
     b.push_back(0);
-    if (!spec.palette.empty()) pushPalette(b, spec.palette, 2 << globalBits);
-    if (spec.loopCount >= 0) {
+    if (!file.palette.empty()) pushPalette(b, file.palette, 2 << globalBits);
+    if (file.loopCount >= 0) {
         const char app[] = "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
         b.insert(b.end(), app, app + sizeof app - 1);
-        push16(b, unsigned(spec.loopCount));
+        push16(b, unsigned(file.loopCount));
         b.push_back(0);
     }
-    for (const GifImage& f : spec.images) {
+    for (const GifImage& f : file.images) {
         b.insert(b.end(), {0x21, 0xF9, 0x04,
                            std::uint8_t((f.disposal & 7) << 2 | (f.transparent >= 0 ? 1 : 0))});
         push16(b, unsigned(f.delayCs));
@@ -444,13 +468,8 @@ Bytes gifOf(const GifSpec& spec) {
             for (int x = 0; x < f.width; ++x) indexes.push_back(std::uint8_t(f.index(x, y)));
         const int minCodeSize = 8;
         b.push_back(minCodeSize);
-        const Bytes data = lzw(indexes, minCodeSize, spec.fillTable);
-        for (std::size_t at = 0; at < data.size(); at += 255) {
-            const std::size_t len = std::min<std::size_t>(255, data.size() - at);
-            b.push_back(std::uint8_t(len));
-            b.insert(b.end(), data.begin() + long(at), data.begin() + long(at + len));
-        }
-        b.push_back(0);
+        const Bytes data = lzw(indexes, minCodeSize, file.fillTable);
+        pushSubBlocks(b, data);
     }
     b.push_back(0x3B);
     return b;

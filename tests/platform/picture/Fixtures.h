@@ -27,6 +27,10 @@ struct BmpOptions {
 Bytes bmp(int width, int height, const PixelFn& pixel, BmpOptions options = {});
 
 Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey = false, int quality = 90);
+// Writes a new size into a JPEG's frame header, baseline or progressive.
+void setJpegSize(Bytes& b, unsigned width, unsigned height);
+// Where the header of the first scan (FF DA) starts, and in `end` where it ends; 0 if none.
+std::size_t firstScanHeader(const Bytes& b, std::size_t* end = nullptr);
 // libjpeg's usual progressive script: ten scans.
 Bytes progressiveJpeg(int width, int height, const PixelFn& pixel);
 // A grey progressive JPEG of 1 + 63 x bitPlanes scans: each coefficient alone,
@@ -59,7 +63,7 @@ struct GifImage {
     bool interlaced = false;
     int delayCs = 10;
 };
-struct GifSpec {
+struct GifFile {
     int width = 0, height = 0;
     std::vector<std::uint32_t> palette;  // global; empty: none
     std::vector<GifImage> images;
@@ -67,7 +71,7 @@ struct GifSpec {
     // Once the table is full, go on with 12-bit codes instead of clearing it.
     bool fillTable = false;
 };
-Bytes gifOf(const GifSpec& spec);
+Bytes gifOf(const GifFile& file);
 
 Bytes pcx8(int width, int height, const PixelFn& pixel);
 Bytes pcx1(int width, int height, const PixelFn& pixel);
