@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::installFonts();
     const std::string probe = QCoreApplication::applicationDirPath().toStdString() + "/startup_probe";
+    const std::string bare = QCoreApplication::applicationDirPath().toStdString() + "/startup_bare";
 
     const fixtures::Bytes photo = fixtures::photoLike(4000, 3000);
     const QByteArray photoBytes(reinterpret_cast<const char*>(photo.data()), qsizetype(photo.size()));
@@ -103,10 +104,10 @@ int main(int argc, char** argv) {
     // Start-up.
     std::vector<double> startApp, startBare;
     timeToFirstPaint(probe, "app");
-    timeToFirstPaint(probe, "bare");
+    timeToFirstPaint(bare, "");
     for (int i = 0; i < kRuns; ++i) {
         startApp.push_back(timeToFirstPaint(probe, "app"));
-        startBare.push_back(timeToFirstPaint(probe, "bare"));
+        startBare.push_back(timeToFirstPaint(bare, ""));
     }
     bench::row("start-up to the input window painted", bench::median(startApp), bench::median(startBare), "bare Qt window");
 

@@ -1,8 +1,8 @@
 // Started by flow_bench, one process a run:
 //   startup_probe app        the program's own start-up, up to the input window's first paint
-//   startup_probe bare       a bare Qt window of the same size, up to its first paint
 //   startup_probe peak FILE  the idle peak memory, then the peak after generating a page with FILE
 // Prints "painted" at the first paint (the caller times it), or the two peaks in kilobytes.
+// Its floor, a bare Qt window, is startup_bare: a program of its own that links Qt alone.
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchUtil.h"
+#include "FirstPaint.h"
 #include "pages/PageDef.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/Fonts.h"
@@ -20,31 +21,8 @@
 #include "platform/qt/Program.h"
 #include "shell/Start.h"
 
-// Says when a top-level window has first been painted, and ends the process.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-            QTimer::singleShot(0, [] {  // after the whole window has been painted
-                std::printf("painted\n");
-                std::fflush(stdout);
-                _exit(0);
-            });
-        return false;
-    }
-};
-
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "bare") {
-        QApplication app(argc, argv);
-        FirstPaint watch;
-        app.installEventFilter(&watch);
-        QWidget w;
-        w.resize(469, 196);
-        w.show();
-        return app.exec();
-    }
     if (mode == "app") {
         FirstPaint watch;
         return platform::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
@@ -72,6 +50,6 @@ int main(int argc, char** argv) {
         });
         return shell::start();
     }
-    std::fprintf(stderr, "usage: %s app|bare|peak FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s app|peak FILE\n", argv[0]);
     return 2;
 }

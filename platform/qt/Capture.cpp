@@ -6,19 +6,34 @@
 
 namespace platform {
 
-QImage grabControl(QWidget* control) {
-    if (!control) return {};
+// Renders the control's area of its window into `picture`, which has its size.
+static void renderInto(QWidget* control, QImage& picture) {
     QWidget* window = control->window();
     const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
-    // Device pixel ratio 1: the picture has the control's size on any screen.
-    QImage picture(area.size(), QImage::Format_RGB32);
-    if (picture.isNull()) return {};
     picture.fill(window->palette().color(QPalette::Window));
     window->render(&picture, QPoint(0, 0), QRegion(area), QWidget::DrawChildren);
+}
+
+QImage grabControl(QWidget* control) {
+    if (!control) return {};
+    // Device pixel ratio 1: the picture has the control's size on any screen.
+    QImage picture(control->size(), QImage::Format_RGB32);
+    if (picture.isNull()) return {};
+    renderInto(control, picture);
     return picture;
 }
 
-picture::Image captureWidget(QWidget* control) { return toImage(grabControl(control)); }
+picture::Image captureWidget(QWidget* control) {
+    if (!control) return {};
+    picture::Image out(control->width(), control->height());
+    if (out.isNull()) return {};
+    // Rendered straight into the program's own pixels: no copy. Qt writes 32-bit
+    // RGB with an opaque fourth byte, which is the image's alpha.
+    QImage view(reinterpret_cast<uchar*>(out.data()), out.width(), out.height(), qsizetype(out.stride()) * 4,
+                QImage::Format_RGB32);
+    renderInto(control, view);
+    return out;
+}
 
 QImage viewOf(const picture::Image& image, bool opaque) {
     if (image.isNull()) return {};
