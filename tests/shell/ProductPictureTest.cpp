@@ -22,14 +22,15 @@ void* operator new(std::size_t size) {
     return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
 }
 
-void operator delete(void* p) noexcept {
+static void release(void* p) {
     if (!p) return;
     auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(p) - sizeof(std::max_align_t));
     if (*block >= kPictureSize) --livePictures;
     std::free(block);
 }
 
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
 
 TEST(ProductPicture, StartsEmptyHoldsOnlyTheLastAndIsFreedOnce) {
     shell::ProductPicture picture;
