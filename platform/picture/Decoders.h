@@ -29,8 +29,6 @@ Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
 Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {});
 Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
 Image decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
-// Whether a GIF's header is one the program can afford to decode.
-bool gifAffordable(const std::uint8_t* data, std::size_t size);
 
 // Pixels of a device-independent bitmap, shared by bitmaps and icons. `palette`
 // holds `paletteSize` colours as 0xAARRGGBB; an index past it draws black.

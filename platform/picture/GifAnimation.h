@@ -21,7 +21,6 @@ public:
     GifAnimation(const std::uint8_t* data, std::size_t size, Size target = {});
 
     bool isValid() const { return !canvas_.isNull(); }
-    Size screenSize() const { return screen_; }
 
     // Composes the next frame onto the canvas, after the last one's disposal;
     // after the last frame it starts again from the first. False when no frame
@@ -34,8 +33,6 @@ public:
     bool isAnimated() const { return animated_; }
     // The repeat count of the NETSCAPE2.0 extension: 0 for for ever, -1 when none is given.
     int loopCount() const { return loopCount_; }
-    // Frames shown since the start, for the first pass through the file.
-    int framesShown() const { return shown_; }
 
 private:
     struct Frame;
@@ -56,7 +53,6 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int delayMs_ = 0;
     int loopCount_ = -1;
-    int shown_ = 0;
     bool animated_ = false;
     bool restarted_ = false;
 };

@@ -299,7 +299,6 @@ bool GifAnimation::advance() {
                     std::size_t after = at;
                     animated_ = readFrame(after, peek, peekEnded);
                 }
-                if (!restarted_) ++shown_;
                 return true;
             }
         }
@@ -310,12 +309,6 @@ bool GifAnimation::advance() {
         restarted_ = true;
     }
     return false;
-}
-
-bool gifAffordable(const std::uint8_t* data, std::size_t size) {
-    ByteReader r(data, size);
-    const int width = r.u16(6), height = r.u16(8);
-    return r.ok() && affordable(width, height);
 }
 
 Image decodeGifFirstFrame(const std::uint8_t* data, std::size_t size, Size target) {

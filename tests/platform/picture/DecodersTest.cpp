@@ -562,7 +562,7 @@ TEST(Gif, AHugeScreenOfTinyFramesIsComposedAtTheBoxsSize) {
     EXPECT_EQ(gif.canvas().size(), (picture::Size{16384 / 46 + 1, 2441 / 6 + 1}));
     EXPECT_EQ(gif.canvas().pixel(100, 100), kBlue);
     EXPECT_TRUE(gif.advance()) << "and round again";
-    EXPECT_EQ(gif.framesShown(), 51);
+    EXPECT_EQ(gif.canvas().pixel(100, 100), kClear) << "from a clear canvas";
     EXPECT_FALSE(decode(b, {355, 375}).isNull()) << "exactly at the limit, it shows";
 }
 
