@@ -263,10 +263,10 @@ bool GifAnimation::draw(const Frame& f) {
 void GifAnimation::dispose() {
     if (disposal_ == 2) {
         // Back to the background: the frame's area becomes clear again.
-        const int x0 = (left_ + fx_ - 1) / fx_, y0 = (top_ + fy_ - 1) / fy_;
+        const int x0 = std::min((left_ + fx_ - 1) / fx_, canvas_.width()), y0 = (top_ + fy_ - 1) / fy_;
         const int x1 = std::min((left_ + width_ + fx_ - 1) / fx_, canvas_.width());
         const int y1 = std::min((top_ + height_ + fy_ - 1) / fy_, canvas_.height());
-        for (int y = y0; y < y1; ++y) std::fill(canvas_.row(y) + x0, canvas_.row(y) + std::max(x0, x1), Pixel(0));
+        for (int y = y0; y < y1 && x0 < x1; ++y) std::fill(canvas_.row(y) + x0, canvas_.row(y) + x1, Pixel(0));
     } else if (disposal_ == 3 && !saved_.isNull()) {
         canvas_ = saved_;  // back to what was there before the frame
     }

@@ -576,3 +576,16 @@ TEST(Gif, AFrameWithoutAnyPaletteDrawsBlack) {
     const Bytes past = fixtures::gifOf({.width = 4, .height = 2, .palette = {kRed, kBlue}, .images = {solid(0, 0, 4, 2, 5)}});
     EXPECT_EQ(decode(past).pixel(0, 0), kBlack);
 }
+
+TEST(Gif, AFrameOffTheScreenIsClippedAndClearedSafely) {
+    // A frame that starts past the screen's right edge, cleared after it shows.
+    GifImage away = solid(60000, 0, 10, 4, 1);
+    away.disposal = 2;
+    const Bytes b = fixtures::gifOf({.width = 8, .height = 4, .palette = {kRed, kBlue},
+                                     .images = {solid(0, 0, 8, 4, 0), away, solid(0, 0, 1, 1, 1)}});
+    const auto frames = play(b, 3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1].pixel(7, 3), kRed) << "nothing of it lands on the screen";
+    EXPECT_EQ(frames[2].pixel(7, 3), kRed) << "and clearing it clears nothing on the screen";
+    EXPECT_EQ(frames[2].pixel(0, 0), kBlue);
+}
