@@ -16,18 +16,27 @@ constexpr std::uint64_t kMaxReadBytes = 256ull * 1024 * 1024;
 
 // The whole content of a regular file of at most `cap` bytes. Anything else
 // (missing, unreadable, not a regular file, too large) gives an empty result;
-// a short read keeps the bytes that arrived.
-Bytes readWholeFile(const std::string& path, std::uint64_t cap = kMaxReadBytes);
+// a short read keeps the bytes that arrived. When nothing was read, `why` (if
+// given) gets the reason in the user's words.
+Bytes readWholeFile(const std::string& path, std::uint64_t cap = kMaxReadBytes, std::string* why = nullptr);
 
 // Whether anything (a file, a folder, a link) goes by that name.
 bool pathExists(const std::string& path);
+
+// What a write does when the file is already there.
+enum class Existing { Replace, Keep };
 
 // Writes `bytes` to a temporary file in the folder of the file that `path`
 // names (through any symbolic links, which stay links), then renames it over
 // that file. A file replaced keeps its permissions; a read-only one is refused.
 // Returns an empty string on success, or the reason in the user's words; on
-// failure an existing file is untouched and no temporary file is left.
-std::string writeFileAtomic(const std::string& path, const Bytes& bytes);
+// failure an existing file is untouched and no temporary file is left. With
+// Existing::Keep a file already there is never replaced, even one that appears
+// while this one is written.
+std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing = Existing::Replace);
+
+// The reason writeFileAtomic gives for a file it kept.
+extern const char* const kFileExists;
 
 // A system error number in the user's words.
 std::string describeError(int error);

@@ -22,6 +22,8 @@ enum class Modality { Modeless, Modal };
 // window has been closed and destroyed, the other windows taking no input
 // meanwhile. False (and the reason in `error`) when the window could not be created.
 bool loadWindow(const WindowDef& def, Modality modality, std::string* error = nullptr);
+// Destroys a modeless window and its controls at once, raising no event.
+void unloadWindow(const std::string& window);
 
 // Property access; every read hands back a copy of its own. Texts are those of
 // edit boxes and transparent labels.
@@ -32,6 +34,8 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
 
 // Gives a picture box the bytes to hold and show; bytes that are no picture leave it white.
 void writePicture(const std::string& window, const std::string& control, SharedBytes bytes);
+// Whether a picture box shows a picture (and is not left white).
+bool showsPicture(const std::string& window, const std::string& control);
 
 enum class DialogKind { Open, Save };
 // The settings of a window's file dialog: a filter "description|pattern|...",

@@ -21,16 +21,17 @@ void saveSnapshot(const pages::PageDef& page) {
         !platform::askYesNo(target.path + " 已存在。\n要替换它吗？"))
         return;
 
-    const picture::Image shot = platform::captureControl(window, page.canvas);
+    const std::string why = writeSnapshot(page, target);
+    if (!why.empty()) platform::showError("无法保存 " + target.path + "：\n" + why);
+}
+
+std::string writeSnapshot(const pages::PageDef& page, const SaveTarget& target, platform::Existing existing) {
+    const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
     std::string why;
     const std::vector<std::uint8_t> bytes =
         target.format == SaveFormat::Bmp ? encodeBitmap(shot) : picture::encodeJpeg(shot, 95, &why);
-    if (bytes.empty()) {
-        platform::showError("无法保存 " + target.path + "：\n" + (why.empty() ? "无法截取页面。" : why));
-        return;
-    }
-    why = platform::writeFileAtomic(target.path, bytes);
-    if (!why.empty()) platform::showError("无法保存 " + target.path + "：\n" + why);
+    if (bytes.empty()) return why.empty() ? "无法截取页面。" : why;
+    return platform::writeFileAtomic(target.path, bytes, existing);
 }
 
 }  // namespace snapshot

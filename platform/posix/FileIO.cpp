@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -10,19 +11,45 @@
 
 namespace platform {
 
-Bytes readWholeFile(const std::string& path, std::uint64_t cap) {
+const char* const kFileExists = "文件已存在，没有替换它。";
+
+static std::string describeReadError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "文件不存在。";
+    case EACCES:
+    case EPERM: return "没有读取它的权限。";
+    case ELOOP: return "符号链接太多或成环。";
+    case EIO: return "读写设备时出错。";
+    default: return std::strerror(error);
+    }
+}
+
+Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why) {
     // Non-blocking open: a FIFO without a writer must not stall the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
+    if (fd < 0) {
+        if (why) *why = describeReadError(errno);
+        return {};
+    }
     Bytes bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        static_cast<std::uint64_t>(st.st_size) <= cap) {
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (why) {
+        if (!statted) *why = describeReadError(errno);
+        else if (S_ISDIR(st.st_mode)) *why = "这是一个文件夹。";
+        else if (!S_ISREG(st.st_mode)) *why = "这不是普通文件。";
+        else if (st.st_size == 0) *why = "文件是空的。";
+        else if (static_cast<std::uint64_t>(st.st_size) > cap)
+            *why = "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。";
+    }
+    if (statted && S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= cap) {
         bytes.resize(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && why && got == 0) *why = describeReadError(errno);
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
@@ -104,9 +131,28 @@ bool writeAll(int fd, const Bytes& bytes) {
     return true;
 }
 
+// A rename that fails with EEXIST instead of replacing a file that is there:
+// the kernel's own check where the file system has one, else a hard link
+// (which never replaces either), else a check just before the rename.
+int renameKeeping(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return -1;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
 }  // namespace
 
-std::string writeFileAtomic(const std::string& path, const Bytes& bytes) {
+std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
     std::string target = path;
     if (target.empty() || target.back() == '/') return "文件名是空的。";
     if (!followLinks(target)) return describeError(errno);
@@ -114,6 +160,7 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes) {
 
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && existing == Existing::Keep) return kFileExists;
     if (replacing) {
         if (S_ISDIR(old.st_mode)) return describeError(EISDIR);
         // No write bit at all is a read-only file, even for a user (root) whom
@@ -143,10 +190,10 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes) {
         ::unlink(temp.c_str());
         return describeError(err);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if ((existing == Existing::Keep ? renameKeeping(temp, target) : ::rename(temp.c_str(), target.c_str())) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return describeError(err);
+        return err == EEXIST ? kFileExists : describeError(err);
     }
     // The rename itself lasts only once the folder is on disk too.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

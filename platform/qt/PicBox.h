@@ -28,6 +28,7 @@ public:
 
     QImage currentImage() const;  // the frame shown, at the size it was decoded
     bool isAnimated() const { return animation_ != nullptr; }
+    bool showsPicture() const { return !picture_.isNull(); }
     QRect innerRect() const { return rect().adjusted(1, 1, -1, -1); }
 
 protected:

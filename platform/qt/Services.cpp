@@ -70,6 +70,8 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
     return true;
 }
 
+void unloadWindow(const std::string& window) { delete liveWindow(window); }
+
 template <class T>
 static T* find(const std::string& window, const std::string& control) {
     LiveWindow* w = liveWindow(window);
@@ -100,6 +102,11 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
 
 void writePicture(const std::string& window, const std::string& control, SharedBytes bytes) {
     if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes));
+}
+
+bool showsPicture(const std::string& window, const std::string& control) {
+    auto* box = find<PicBox>(window, control);
+    return box && box->showsPicture();
 }
 
 void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,

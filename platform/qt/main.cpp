@@ -1,3 +1,7 @@
+#include "cli/Command.h"
 #include "platform/qt/Program.h"
 
-int main(int argc, char** argv) { return platform::runProgram(argc, argv); }
+int main(int argc, char** argv) {
+    if (cli::isCommand(argc, argv)) return cli::runCommand(argc, argv);
+    return platform::runProgram(argc, argv);
+}

@@ -1,6 +1,7 @@
 // The windowing services of a program without windows: tests of pure logic
 // that reach the window tables (whose rows name the handlers, which call the
 // services) link this instead of a system's layer. Nothing here is ever shown.
+#include "platform/Headless.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -9,11 +10,13 @@ bool loadWindow(const WindowDef&, Modality, std::string* error) {
     if (error) *error = "no windows in this build";
     return false;
 }
+void unloadWindow(const std::string&) {}
 std::string readText(const std::string&, const std::string&) { return {}; }
 void writeText(const std::string&, const std::string&, const std::string&) {}
 bool readChecked(const std::string&, const std::string&) { return false; }
 void writeChecked(const std::string&, const std::string&, bool) {}
 void writePicture(const std::string&, const std::string&, SharedBytes) {}
+bool showsPicture(const std::string&, const std::string&) { return false; }
 void setFileDialog(const std::string&, const std::string&, DialogKind, const std::string&, const std::string&) {}
 bool showFileDialog(const std::string&, const std::string&) { return false; }
 std::string dialogFileName(const std::string&, const std::string&) { return {}; }
@@ -26,5 +29,7 @@ void showError(const std::string&) {}
 void setMessageHook(std::function<void(const std::string&)>) {}
 bool askYesNo(const std::string&) { return false; }
 void setQuestionHook(std::function<bool(const std::string&)>) {}
+
+int runHeadless(const std::function<int()>& body) { return body(); }
 
 }  // namespace platform

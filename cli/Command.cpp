@@ -1,0 +1,318 @@
+#include "cli/Command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "cli/Batch.h"
+#include "cli/Csv.h"
+#include "cli/Progress.h"
+#include "cli/RenderPage.h"
+#include "platform/FileIO.h"
+#include "platform/Headless.h"
+#include "platform/Jobs.h"
+#include "platform/System.h"
+#include "snapshot/SaveName.h"
+
+#ifndef MOCKSHOT_VERSION
+#define MOCKSHOT_VERSION "0"
+#endif
+
+namespace cli {
+
+std::string helpText(const std::string& topic) {
+    const std::string render =
+        "mockshot render --market velora|sundok [字段…] [--picture 图片] -o 输出文件 [--force]\n"
+        "  不打开窗口，生成一页并保存，与在页面窗口中点击保存得到的文件完全相同。\n"
+        "  --market 平台      velora 或 sundok（必填）\n"
+        "  --title 标题       --price 价格      --sales 销量\n"
+        "  --deals 交易       --reviews 评价    --stock 库存\n"
+        "                     与输入窗口的输入框相同：交易和库存最多 5 个字符，多出的部分截掉并提示。\n"
+        "  --picture 文件     商品图片（BMP、JPEG、GIF、ICO、CUR、PCX）；不给则图片框为白色\n"
+        "  -o, --output 文件  以 .bmp 结尾存为位图，以 .jpg/.jpeg 结尾存为 JPEG，其他名字加上 .jpg\n"
+        "  --force            替换已有的文件（默认不替换）\n";
+    const std::string batch =
+        "mockshot batch 表格.csv [-o 输出文件夹] [--jobs N] [--force]\n"
+        "  表格的每一行生成一页。第一行是列名，顺序随意：\n"
+        "    market, title, price, sales, deals, reviews, stock, picture, output\n"
+        "    或 平台, 标题, 价格, 销量, 交易, 评价, 库存, 图片, 输出\n"
+        "  只有 market（平台）列必须有；图片路径相对于表格所在的文件夹，输出名相对于 -o；\n"
+        "  没写输出名的行存为“行号.jpg”。表格可以是 UTF-8（带或不带 BOM）或 GBK/GB18030 编码。\n"
+        "  -o, --output 文件夹  输出文件夹，没有时自动创建（默认为当前文件夹）\n"
+        "  -j, --jobs N         同时生成的页数（默认每个处理器一页）\n"
+        "  --force              替换已有的文件（默认不替换，该行报错）\n"
+        "  出错的行会报出行号和原因，其他行照常生成。\n";
+    const std::string tail =
+        "\n退出码：0 全部生成；1 有页面没有生成；2 命令或表格有误。\n"
+        "不带参数运行 mockshot 则打开图形界面。\n";
+    if (topic == "render") return "用法：" + render + tail;
+    if (topic == "batch") return "用法：" + batch + tail;
+    return "mockshot " MOCKSHOT_VERSION " — 商品页面截图生成工具（Velora / Sundok）\n\n"
+           "用法：\n  mockshot                 打开图形界面\n  " +
+           render + "\n  " + batch +
+           "\n  mockshot --help [render|batch]   显示帮助\n  mockshot --version               显示版本\n" + tail;
+}
+
+namespace {
+
+bool parseCount(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(text);
+    return value >= 1 && value <= 256;
+}
+
+}  // namespace
+
+bool parseArguments(const std::vector<std::string>& args, Arguments& parsed, std::string* why) {
+    parsed = {};
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (args.empty()) return fail("缺少命令。");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        parsed.action = Arguments::Action::Help;
+        if (args.size() > 1) parsed.helpTopic = args[1];
+        return true;
+    }
+    if (command == "--version" || command == "-V") {
+        parsed.action = Arguments::Action::Version;
+        return true;
+    }
+    if (command != "render" && command != "batch")
+        return fail("未知命令“" + command + "”。可用的命令：render、batch。");
+    const bool render = command == "render";
+    parsed.action = render ? Arguments::Action::Render : Arguments::Action::Batch;
+
+    static const std::map<std::string, std::string PageRequest::*> fields = {
+        {"--market", &PageRequest::market}, {"--title", &PageRequest::title},   {"--price", &PageRequest::price},
+        {"--sales", &PageRequest::sales},   {"--deals", &PageRequest::deals},   {"--reviews", &PageRequest::reviews},
+        {"--stock", &PageRequest::stock},   {"--picture", &PageRequest::picture},
+    };
+    std::vector<std::string> positional;
+    bool haveOutput = false, haveMarket = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string option = args[i], value;
+        bool inlineValue = false;
+        if (option.starts_with("--") && option.find('=') != std::string::npos) {
+            value = option.substr(option.find('=') + 1);
+            option = option.substr(0, option.find('='));
+            inlineValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        if (option == "--help" || option == "-h") {
+            parsed.action = Arguments::Action::Help;
+            parsed.helpTopic = command;
+            return true;
+        }
+        if (option == "--force" || option == "-f") {
+            if (inlineValue) return fail("选项 --force 不带值。");
+            parsed.force = true;
+        } else if (option == "-o" || option == "--output") {
+            if (!takeValue()) return fail("选项 " + option + " 缺少值。");
+            (render ? parsed.page.output : parsed.outFolder) = value;
+            haveOutput = true;
+        } else if (!render && (option == "--jobs" || option == "-j")) {
+            if (!takeValue()) return fail("选项 " + option + " 缺少值。");
+            if (!parseCount(value, parsed.jobs)) return fail("--jobs 应为 1 到 256 之间的整数，而不是“" + value + "”。");
+        } else if (render && fields.count(option)) {
+            if (!takeValue()) return fail("选项 " + option + " 缺少值。");
+            parsed.page.*fields.at(option) = value;
+            haveMarket |= option == "--market";
+        } else if (option.starts_with("-") && option != "-") {
+            return fail("命令 " + command + " 没有选项 " + option + "。");
+        } else {
+            positional.push_back(option);
+        }
+    }
+    if (render) {
+        if (!positional.empty()) return fail("多余的参数“" + positional.front() + "”。");
+        if (!haveMarket) return fail("缺少 --market（velora 或 sundok）。");
+        if (!marketNamed(parsed.page.market))
+            return fail("平台“" + parsed.page.market + "”不认识：应为 velora 或 sundok。");
+        if (!haveOutput || parsed.page.output.empty()) return fail("缺少 -o 输出文件。");
+        return true;
+    }
+    if (positional.empty()) return fail("缺少表格文件（.csv）。");
+    if (positional.size() > 1) return fail("多余的参数“" + positional[1] + "”。");
+    parsed.csv = positional.front();
+    return true;
+}
+
+bool isCommand(int argc, char** argv) {
+    if (argc < 2) return false;
+    const std::string first = argv[1];
+    return !first.starts_with("-") || first == "--help" || first == "-h" || first == "--version" || first == "-V";
+}
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Pages done so far, as a bar on a terminal or a line a page elsewhere.
+class Progress {
+public:
+    explicit Progress(int total)
+        : total_(total), bar_(platform::isTerminal(stdout)), start_(std::chrono::steady_clock::now()) {}
+
+    void pageDone(const PageResult& result, int row) {
+        ++done_;
+        for (const std::string& note : result.notes) say(stderr, prefix(row) + "注意：" + note);
+        if (!result.ok) {
+            ++failed_;
+            say(stderr, prefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error);
+        } else if (!bar_) {
+            std::printf("[%d/%d] %s%s\n", done_, total_, prefix(row).c_str(), result.path.c_str());
+        }
+        draw(false);
+    }
+    void rowRefused(int row, const std::string& reason) {
+        ++done_;
+        ++failed_;
+        say(stderr, prefix(row) + reason);
+    }
+    void finish() {
+        if (bar_ && drawn_) {
+            draw(true);
+            std::fputc('\n', stdout);
+        }
+        std::fflush(stdout);
+    }
+    int failed() const { return failed_; }
+    int done() const { return done_; }
+    double seconds() const { return secondsSince(start_); }
+
+private:
+    static std::string prefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
+    void say(std::FILE* stream, const std::string& text) {
+        if (bar_ && drawn_) std::fputs("\r\033[K", stdout), std::fflush(stdout);
+        std::fprintf(stream, "%s\n", text.c_str());
+        std::fflush(stream);
+        if (bar_ && drawn_) draw(true);
+    }
+    void draw(bool now) {
+        if (!bar_) return;
+        const auto t = std::chrono::steady_clock::now();
+        // A tenth of a second between redraws is smooth and costs nothing.
+        if (!now && drawn_ && done_ < total_ && t - lastDraw_ < std::chrono::milliseconds(100)) return;
+        lastDraw_ = t;
+        drawn_ = true;
+        const int columns = platform::terminalWidth(stdout);
+        std::printf("\r%s\033[K", progressBar(done_, total_, secondsSince(start_), columns > 0 ? columns : 80).c_str());
+        std::fflush(stdout);
+    }
+
+    int total_, done_ = 0, failed_ = 0;
+    bool bar_, drawn_ = false;
+    std::chrono::steady_clock::time_point start_, lastDraw_;
+};
+
+void printError(const std::string& text) { std::fprintf(stderr, "mockshot：%s\n", text.c_str()); }
+
+int usage(const std::string& why) {
+    printError(why);
+    std::fprintf(stderr, "用 mockshot --help 查看用法。\n");
+    return static_cast<int>(Exit::Usage);
+}
+
+// A session of windows that show nothing, with the input window loaded.
+int inSession(const std::function<void()>& body) {
+    return platform::runHeadless([&] {
+        std::string why;
+        if (!prepareRendering(&why)) {
+            printError("无法创建输入窗口：" + why);
+            return static_cast<int>(Exit::SomeFailed);
+        }
+        body();
+        return 0;
+    });
+}
+
+int render(const Arguments& args) {
+    PageResult result;
+    result.error = "无法生成页面。";
+    const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
+    inSession([&] { result = renderPage(args.page, existing); });
+    for (const std::string& note : result.notes) std::fprintf(stderr, "注意：%s\n", note.c_str());
+    if (!result.ok) {
+        printError("无法保存 " + result.path + "：" + result.error);
+        return static_cast<int>(Exit::SomeFailed);
+    }
+    return static_cast<int>(Exit::Done);
+}
+
+int batch(const Arguments& args) {
+    std::string why;
+    const platform::Bytes raw = platform::readWholeFile(args.csv, platform::kMaxReadBytes, &why);
+    if (raw.empty()) return usage("无法读取表格 " + args.csv + "：" + why);
+    const auto decoded = decodeSpreadsheetText(std::string(raw.begin(), raw.end()));
+    if (!decoded) return usage("表格 " + args.csv + " 既不是 UTF-8 也不是 GBK/GB18030 编码的文本。");
+    std::vector<CsvRecord> records;
+    if (!parseCsv(decoded->text, records, &why)) return usage("表格 " + args.csv + "：" + why);
+    BatchPlan plan;
+    const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
+    if (!planBatch(records, platform::folderOfPath(args.csv), outFolder, plan, &why))
+        return usage("表格 " + args.csv + "：" + why);
+
+    std::printf("读取 %s（%s 编码）：%d 行。\n", args.csv.c_str(), encodingName(decoded->encoding), plan.rows);
+    std::fflush(stdout);
+    Progress progress(plan.rows);
+    for (const RowError& error : plan.errors) progress.rowRefused(error.row, error.reason);
+    if (!plan.pages.empty()) {
+        if (const std::string problem = platform::makeFolders(outFolder); !problem.empty()) {
+            printError("无法创建输出文件夹 " + outFolder + "：" + problem);
+            return static_cast<int>(Exit::SomeFailed);
+        }
+    }
+
+    const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
+    const int jobs = args.jobs > 0 ? args.jobs : platform::processorCount();
+    platform::runJobs(static_cast<int>(plan.pages.size()), jobs,
+                      {
+                          .session = [&](const std::function<void()>& serve) { inSession(serve); },
+                          .job = [&](int i) { return renderPage(plan.pages[i], existing).serialise(); },
+                          .done =
+                              [&](int i, const std::string* report) {
+                                  PageResult result;
+                                  if (report) {
+                                      result = PageResult::parse(*report);
+                                  } else {
+                                      result.path = snapshot::saveTargetFor(plan.pages[i].output).path;
+                                      result.error = "生成这一页的进程意外结束了。";
+                                  }
+                                  progress.pageDone(result, plan.pages[i].row);
+                              },
+                      });
+    progress.finish();
+    const int made = plan.rows - progress.failed();
+    const double seconds = progress.seconds();
+    std::printf("完成：生成 %d 页，%d 行失败，用时 %.1f 秒（%.1f 页/秒）。\n", made, progress.failed(), seconds,
+                seconds > 0 ? made / seconds : 0.0);
+    return static_cast<int>(progress.failed() == 0 ? Exit::Done : Exit::SomeFailed);
+}
+
+}  // namespace
+
+int runCommand(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Arguments parsed;
+    std::string why;
+    if (!parseArguments(args, parsed, &why)) return usage(why);
+    switch (parsed.action) {
+    case Arguments::Action::Help: std::fputs(helpText(parsed.helpTopic).c_str(), stdout); return 0;
+    case Arguments::Action::Version: std::printf("mockshot %s\n", MOCKSHOT_VERSION); return 0;
+    case Arguments::Action::Render: return render(parsed);
+    case Arguments::Action::Batch: return batch(parsed);
+    }
+    return 0;
+}
+
+}  // namespace cli

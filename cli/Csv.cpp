@@ -1,0 +1,120 @@
+#include "cli/Csv.h"
+
+#include "platform/System.h"
+
+namespace cli {
+
+const char* encodingName(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf8WithBom: return "UTF-8（带 BOM）";
+    case TextEncoding::Gb18030: return "GBK/GB18030";
+    }
+    return "";
+}
+
+bool isUtf8(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned c = *p;
+        int more;
+        std::uint32_t code;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= more) return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+std::optional<DecodedText> decodeSpreadsheetText(const std::string& bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        std::string text = bytes.substr(3);
+        if (!isUtf8(text)) return std::nullopt;
+        return DecodedText{std::move(text), TextEncoding::Utf8WithBom};
+    }
+    if (isUtf8(bytes)) return DecodedText{bytes, TextEncoding::Utf8};
+    if (auto text = platform::gb18030ToUtf8(bytes)) return DecodedText{std::move(*text), TextEncoding::Gb18030};
+    return std::nullopt;
+}
+
+bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::string* why) {
+    records.clear();
+    CsvRecord record;
+    std::string field;
+    bool quoted = false;     // inside a quoted field
+    bool anything = false;   // the record has a character or a comma
+    int line = 1;
+    record.line = 1;
+    const std::size_t n = text.size();
+    auto endRecord = [&] {
+        record.fields.push_back(std::move(field));
+        field.clear();
+        if (anything) records.push_back(std::move(record));
+        record = CsvRecord{};
+        anything = false;
+    };
+    int quoteLine = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < n && text[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == '\n' || (c == '\r' && !(i + 1 < n && text[i + 1] == '\n'))) ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"' && field.empty()) {
+            quoted = true;
+            anything = true;
+            quoteLine = line;
+        } else if (c == ',') {
+            record.fields.push_back(std::move(field));
+            field.clear();
+            anything = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            endRecord();
+            ++line;
+            record.line = line;
+        } else {
+            // A quote inside an unquoted field, or after a closing one, is kept as it is.
+            field += c;
+            anything = true;
+        }
+    }
+    if (quoted) {
+        if (why) *why = "第 " + std::to_string(quoteLine) + " 行的引号没有结束。";
+        return false;
+    }
+    endRecord();
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,123 @@
+#include "cli/RenderPage.h"
+
+#include "input/InputWindowDef.h"
+#include "platform/Services.h"
+#include "platform/picture/PictureFormat.h"
+#include "shell/ProductPicture.h"
+#include "snapshot/SaveSnapshot.h"
+
+namespace cli {
+
+namespace {
+
+struct Field {
+    std::string PageRequest::*value;
+    const char* control;  // the edit box of the input window
+    const char* label;    // what the window calls it
+};
+
+const Field kFields[] = {
+    {&PageRequest::title, "编辑框1", "标题"},   {&PageRequest::price, "编辑框2", "价格"},
+    {&PageRequest::sales, "编辑框3", "销量"},   {&PageRequest::deals, "编辑框4", "交易"},
+    {&PageRequest::reviews, "编辑框5", "评价"}, {&PageRequest::stock, "编辑框6", "库存"},
+};
+
+// Fields of a report: results are a handful of short lines.
+constexpr char kSeparator = '\x1e';
+
+const char* const kKept = "文件已存在，没有替换它（加 --force 可替换）。";
+
+std::size_t characters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (const unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+std::string PageResult::serialise() const {
+    std::string text = ok ? "1" : "0";
+    text += kSeparator + path + kSeparator + error;
+    for (const std::string& note : notes) text += kSeparator + note;
+    return text;
+}
+
+PageResult PageResult::parse(const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == kSeparator) parts.emplace_back();
+        else parts.back() += c;
+    }
+    PageResult result;
+    result.ok = parts[0] == "1";
+    if (parts.size() > 1) result.path = parts[1];
+    if (parts.size() > 2) result.error = parts[2];
+    for (std::size_t i = 3; i < parts.size(); ++i) result.notes.push_back(parts[i]);
+    return result;
+}
+
+bool prepareRendering(std::string* why) {
+    return platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless, why);
+}
+
+PageResult renderPage(const PageRequest& request, platform::Existing existing) {
+    PageResult result;
+    const auto market = marketNamed(request.market);
+    if (!market) {
+        result.error = "平台“" + request.market + "”不认识：应为 velora 或 sundok。";
+        return result;
+    }
+    const pages::PageDef& page = pageOf(*market);
+    const snapshot::SaveTarget target = snapshot::saveTargetFor(request.output);
+    result.path = target.path;
+    if (existing == platform::Existing::Keep && platform::pathExists(target.path)) {
+        result.error = kKept;
+        return result;
+    }
+
+    const std::string& input = input::inputWindowDef().name;
+    for (const Field& field : kFields) {
+        const std::string& value = request.*field.value;
+        platform::writeText(input, field.control, value);
+        const std::string taken = platform::readText(input, field.control);
+        if (taken != value)
+            result.notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) +
+                                   " 个字符，“" + value + "”截为“" + taken + "”。");
+    }
+
+    platform::Bytes bytes;
+    if (!request.picture.empty()) {
+        std::string why;
+        bytes = platform::readWholeFile(request.picture, platform::kMaxReadBytes, &why);
+        if (bytes.empty()) {
+            result.error = "无法读取图片 " + request.picture + "：" + why;
+            return result;
+        }
+        if (picture::recognise(bytes.data(), bytes.size()) == picture::PictureFormat::None) {
+            result.error = "图片 " + request.picture + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。";
+            return result;
+        }
+    }
+    const bool wantPicture = !bytes.empty();
+    shell::productPicture().replace(std::move(bytes));
+
+    // The page fills itself from the fields and the picture as it is created.
+    std::string why;
+    if (!platform::loadWindow(page.window, platform::Modality::Modeless, &why)) {
+        shell::productPicture().release();
+        result.error = "无法创建页面窗口：" + why;
+        return result;
+    }
+    if (wantPicture && !platform::showsPicture(page.window.name, page.pictureBox)) {
+        result.error = "图片 " + request.picture + " 已损坏或无法解码。";
+    } else {
+        result.error = snapshot::writeSnapshot(page, target, existing);
+        if (result.error == platform::kFileExists) result.error = kKept;
+        result.ok = result.error.empty();
+    }
+    platform::unloadWindow(page.window.name);
+    shell::productPicture().release();
+    return result;
+}
+
+}  // namespace cli

@@ -1,0 +1,32 @@
+#pragma once
+// Makes one page without a display: the very windows, handlers and save path
+// of the program, in a session that shows nothing.
+
+#include <string>
+#include <vector>
+
+#include "cli/PageRequest.h"
+#include "platform/FileIO.h"
+
+namespace cli {
+
+struct PageResult {
+    bool ok = false;
+    std::string path;                // the file written, or that would have been
+    std::vector<std::string> notes;  // values cut to the length a field takes
+    std::string error;               // why no page was written
+
+    // A result travels between processes as text.
+    std::string serialise() const;
+    static PageResult parse(const std::string& text);
+};
+
+// Loads the input window for the fields to be typed into: once in each session, before any page.
+bool prepareRendering(std::string* why);
+
+// Types the figures into the input window's fields (which cut what they do not
+// take, as typing would), loads the picture, opens the market's page, writes it
+// as the output name says (".jpg" added to any other name), and closes it.
+PageResult renderPage(const PageRequest& request, platform::Existing existing);
+
+}  // namespace cli

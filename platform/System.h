@@ -1,0 +1,31 @@
+#pragma once
+// What a command-line program needs of its system: paths, folders, terminals,
+// processors and text in the local code page. Paths are the system's own bytes.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+bool isAbsolutePath(const std::string& path);
+// `path` as seen from `folder`: an absolute path stays as it is.
+std::string resolvePath(const std::string& folder, const std::string& path);
+// The folder part of a path ("." when it has none).
+std::string folderOfPath(const std::string& path);
+// Makes a folder and the folders above it that are missing; empty on success,
+// or the reason in the user's words.
+std::string makeFolders(const std::string& path);
+bool isFolder(const std::string& path);
+
+bool isTerminal(std::FILE* stream);
+// Columns of the terminal behind the stream, or 0.
+int terminalWidth(std::FILE* stream);
+// Processors this process may run on.
+int processorCount();
+
+// GB18030 (GBK's superset, the code page Chinese spreadsheets are saved in) to
+// UTF-8; nothing when the bytes are not GB18030.
+std::optional<std::string> gb18030ToUtf8(const std::string& bytes);
+
+}  // namespace platform
