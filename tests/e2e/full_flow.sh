@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole flow as a person would do it, with the real dialogs: type the six
-# fields, load a JPEG, generate Sundok and save it as "a", then Velora as
-# "b.bmp", and quit. Checks both files and the exit code.
+# fields, load a JPEG, generate Sundok and save it as "a" and as "c.bmp", then
+# Velora as "b.bmp", and quit. Checks the files and the exit code, then makes
+# the same pages with `mockshot render` and with no display: they must be the
+# very same bytes.
 set -u
 bin=$1 check=$2 picture=$3
 here=$(dirname "$0")
@@ -61,6 +63,13 @@ xdotool type --delay 5 "$out/a"
 xdotool key Return
 wait_file "$out/a.jpg" || fail "a.jpg not written: $(ls "$out")"
 focus_on "$sundok"
+click_in "$sundok" 708 348
+focus_leaves "$sundok" || fail "no second save dialog on Sundok"
+sleep 0.3
+xdotool type --delay 5 "$out/c.bmp"
+xdotool key Return
+wait_file "$out/c.bmp" || fail "c.bmp not written: $(ls "$out")"
+focus_on "$sundok"
 xdotool key Escape
 
 # Tick Velora (five steps back from generate), generate, save as "b.bmp".
@@ -86,7 +95,7 @@ wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 ls "$out"
-[ "$(ls "$out" | grep -v stderr | tr '\n' ' ')" = "a.jpg b.bmp " ] || fail "unexpected files: $(ls "$out")"
+[ "$(ls "$out" | grep -v stderr | tr '\n' ' ')" = "a.jpg b.bmp c.bmp " ] || fail "unexpected files: $(ls "$out")"
 
 # Sundok: price, sales and transactions orange, stock black; the picture in its box.
 "$check" jpeg "$out/a.jpg" 823 366 552,40,216,40,FF8000 616,106,48,13,FF8000 756,107,48,13,FF8000 \
@@ -94,4 +103,17 @@ ls "$out"
 # Velora: white price, orange sales, blue reviews, green points, black title and brand.
 "$check" bmp "$out/b.bmp" 982 507 498,72,462,43,FFFFFF 456,157,72,24,FF8040 633,160,96,16,0060C0 \
     822,157,96,24,008000 390,21,584,40,000000 150,35,72,16,000000 || exit 1
+
+# The same pages from the command line, without a display.
+render() {
+    env -u DISPLAY -u WAYLAND_DISPLAY "$bin" render --market "$1" --title '陶瓷马克杯 礼盒装' --price 59.00 \
+        --sales 3562 --deals 2987 --reviews 1856 --stock 1200 --picture "$picture" -o "$2" || fail "render $1 $2"
+}
+mkdir "$out/cli"
+render sundok "$out/cli/a"
+render sundok "$out/cli/c.bmp"
+render velora "$out/cli/b.bmp"
+for f in a.jpg b.bmp c.bmp; do
+    cmp "$out/$f" "$out/cli/$f" || fail "render differs from the page window's save: $f"
+done
 echo ok
