@@ -7,7 +7,7 @@ namespace cli {
 const char* encodingName(TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf8: return "UTF-8";
-    case TextEncoding::Utf8WithBom: return "UTF-8（带 BOM）";
+    case TextEncoding::Utf8WithBom: return "带 BOM 的 UTF-8";
     case TextEncoding::Gb18030: return "GBK/GB18030";
     }
     return "";
@@ -66,10 +66,12 @@ bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::str
     int line = 1;
     record.line = 1;
     const std::size_t n = text.size();
-    auto endRecord = [&] {
+    // A blank line is a record too (one empty field), so that records keep the
+    // numbers a spreadsheet gives its rows; only the end of the text is no record.
+    auto endRecord = [&](bool last) {
         record.fields.push_back(std::move(field));
         field.clear();
-        if (anything) records.push_back(std::move(record));
+        if (anything || !last) records.push_back(std::move(record));
         record = CsvRecord{};
         anything = false;
     };
@@ -100,7 +102,7 @@ bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::str
             anything = true;
         } else if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            endRecord();
+            endRecord(false);
             ++line;
             record.line = line;
         } else {
@@ -113,7 +115,7 @@ bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::str
         if (why) *why = "第 " + std::to_string(quoteLine) + " 行的引号没有结束。";
         return false;
     }
-    endRecord();
+    endRecord(true);
     return true;
 }
 

@@ -30,8 +30,8 @@ struct CsvRecord {
 
 // Records separated by line breaks (LF, CRLF or CR), fields by commas; a field
 // in double quotes may hold commas, line breaks and doubled double quotes.
-// Lines that are blank are passed over. False, and the reason, when a quoted
-// field is never closed.
+// A blank line is a record of one empty field, as a spreadsheet shows an empty
+// row. False, and the reason, when a quoted field is never closed.
 bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::string* why);
 
 }  // namespace cli

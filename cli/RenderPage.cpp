@@ -2,6 +2,7 @@
 
 #include "input/InputWindowDef.h"
 #include "platform/Services.h"
+#include "platform/System.h"
 #include "platform/picture/PictureFormat.h"
 #include "shell/ProductPicture.h"
 #include "snapshot/SaveSnapshot.h"
@@ -70,7 +71,8 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing) {
     const pages::PageDef& page = pageOf(*market);
     const snapshot::SaveTarget target = snapshot::saveTargetFor(request.output);
     result.path = target.path;
-    if (existing == platform::Existing::Keep && platform::pathExists(target.path)) {
+    // Known before the picture is decoded: the page would not be written.
+    if (existing == platform::Existing::Keep && platform::pathExists(target.path) && !platform::isFolder(target.path)) {
         result.error = kKept;
         return result;
     }

@@ -160,9 +160,9 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existin
 
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return describeError(EISDIR);
     if (replacing && existing == Existing::Keep) return kFileExists;
     if (replacing) {
-        if (S_ISDIR(old.st_mode)) return describeError(EISDIR);
         // No write bit at all is a read-only file, even for a user (root) whom
         // the system would let write it.
         if (S_ISREG(old.st_mode) && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))

@@ -68,6 +68,45 @@ TEST_F(FileIOTest, WhatCannotBeReadGivesNothing) {
     EXPECT_TRUE(platform::readWholeFile("/dev/zero").empty());
 }
 
+TEST_F(FileIOTest, AFailedReadSaysWhy) {
+    put("empty", "");
+    put("ten", "0123456789");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::uint64_t cap;
+        std::string reason;
+    } cases[] = {
+        {path("missing"), platform::kMaxReadBytes, "文件不存在。"},
+        {path("missing/below"), platform::kMaxReadBytes, "文件不存在。"},
+        {path("empty"), platform::kMaxReadBytes, "文件是空的。"},
+        {path("folder"), platform::kMaxReadBytes, "这是一个文件夹。"},
+        {path("fifo"), platform::kMaxReadBytes, "这不是普通文件。"},
+        {path("ten"), 9, "文件太大（超过 0 MiB）。"},
+    };
+    for (const auto& c : cases) {
+        std::string why = "unset";
+        EXPECT_TRUE(platform::readWholeFile(c.path, c.cap, &why).empty()) << c.path;
+        EXPECT_EQ(why, c.reason) << c.path;
+    }
+    std::string why;
+    EXPECT_EQ(platform::readWholeFile(path("ten"), 10, &why).size(), 10u);
+    EXPECT_EQ(why, "");
+}
+
+TEST_F(FileIOTest, KeepingNeverReplacesAFileThatIsThere) {
+    put("a.jpg", "old");
+    ASSERT_EQ(::symlink(path("a.jpg").c_str(), path("link.jpg").c_str()), 0);
+    for (const char* name : {"a.jpg", "link.jpg"})
+        EXPECT_EQ(platform::writeFileAtomic(path(name), bytesOf("new"), platform::Existing::Keep), platform::kFileExists)
+            << name;
+    EXPECT_EQ(get("a.jpg"), "old");
+    EXPECT_EQ(platform::writeFileAtomic(path("b.jpg"), bytesOf("new"), platform::Existing::Keep), "");
+    EXPECT_EQ(get("b.jpg"), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.jpg", "link.jpg"}));
+}
+
 TEST_F(FileIOTest, TheCapIsInclusive) {
     put("ten", "0123456789");
     EXPECT_EQ(platform::readWholeFile(path("ten"), 10).size(), 10u);

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "cli/Command.h"
+#include "cli/Progress.h"
+
+namespace {
+
+using Action = cli::Arguments::Action;
+
+TEST(Arguments, RenderTakesTheSixFieldsThePictureAndTheOutput) {
+    cli::Arguments a;
+    std::string why;
+    ASSERT_TRUE(cli::parseArguments({"render", "--market", "velora", "--title", "陶瓷马克杯", "--price=59.00", "--sales",
+                                     "3562", "--deals", "2987", "--reviews", "1856", "--stock", "1200", "--picture",
+                                     "mug.jpg", "-o", "mug.jpg", "--force"},
+                                    a, &why))
+        << why;
+    EXPECT_EQ(a.action, Action::Render);
+    EXPECT_EQ(a.page.market, "velora");
+    EXPECT_EQ(a.page.title, "陶瓷马克杯");
+    EXPECT_EQ(a.page.price, "59.00");
+    EXPECT_EQ(a.page.sales, "3562");
+    EXPECT_EQ(a.page.deals, "2987");
+    EXPECT_EQ(a.page.reviews, "1856");
+    EXPECT_EQ(a.page.stock, "1200");
+    EXPECT_EQ(a.page.picture, "mug.jpg");
+    EXPECT_EQ(a.page.output, "mug.jpg");
+    EXPECT_TRUE(a.force);
+    // A value may start with a dash, or be empty: it is what the user would type.
+    ASSERT_TRUE(cli::parseArguments({"render", "--market", "sundok", "--price", "-5", "--title", "", "-o", "x"}, a, &why));
+    EXPECT_EQ(a.page.price, "-5");
+    EXPECT_EQ(a.page.title, "");
+    EXPECT_FALSE(a.force);
+}
+
+TEST(Arguments, BatchTakesTheSheetTheFolderAndTheJobs) {
+    cli::Arguments a;
+    std::string why;
+    ASSERT_TRUE(cli::parseArguments({"batch", "products.csv", "-o", "out/", "-j", "3"}, a, &why)) << why;
+    EXPECT_EQ(a.action, Action::Batch);
+    EXPECT_EQ(a.csv, "products.csv");
+    EXPECT_EQ(a.outFolder, "out/");
+    EXPECT_EQ(a.jobs, 3);
+    ASSERT_TRUE(cli::parseArguments({"batch", "--jobs=1", "--force", "p.csv"}, a, &why)) << why;
+    EXPECT_EQ(a.jobs, 1);
+    EXPECT_TRUE(a.force);
+    EXPECT_EQ(a.outFolder, "");
+}
+
+TEST(Arguments, HelpAndVersion) {
+    const struct {
+        std::vector<std::string> args;
+        Action action;
+        std::string topic;
+    } cases[] = {
+        {{"--help"}, Action::Help, ""},          {{"-h"}, Action::Help, ""},
+        {{"help", "batch"}, Action::Help, "batch"}, {{"render", "--market", "x", "--help"}, Action::Help, "render"},
+        {{"--version"}, Action::Version, ""},
+    };
+    for (const auto& c : cases) {
+        cli::Arguments a;
+        std::string why;
+        ASSERT_TRUE(cli::parseArguments(c.args, a, &why)) << testing::PrintToString(c.args) << why;
+        EXPECT_EQ(a.action, c.action);
+        EXPECT_EQ(a.helpTopic, c.topic);
+    }
+    EXPECT_NE(cli::helpText("").find("mockshot batch"), std::string::npos);
+    EXPECT_NE(cli::helpText("render").find("--picture"), std::string::npos);
+    EXPECT_EQ(cli::helpText("render").find("--jobs"), std::string::npos);
+}
+
+TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{"draw"}, "未知命令“draw”"},
+        {{"render", "-o", "x.jpg"}, "缺少 --market"},
+        {{"render", "--market", "amazonian", "-o", "x"}, "平台“amazonian”不认识"},
+        {{"render", "--market", "velora"}, "缺少 -o"},
+        {{"render", "--market", "velora", "-o"}, "选项 -o 缺少值"},
+        {{"render", "--market", "velora", "-o", "x", "extra"}, "多余的参数“extra”"},
+        {{"render", "--market", "velora", "-o", "x", "--jobs", "2"}, "没有选项 --jobs"},
+        {{"render", "--market", "velora", "-o", "x", "--force=yes"}, "--force 不带值"},
+        {{"batch"}, "缺少表格文件"},
+        {{"batch", "a.csv", "b.csv"}, "多余的参数“b.csv”"},
+        {{"batch", "a.csv", "--jobs", "0"}, "--jobs 应为 1 到 256"},
+        {{"batch", "a.csv", "--jobs", "many"}, "--jobs 应为 1 到 256"},
+        {{"batch", "a.csv", "--title", "x"}, "没有选项 --title"},
+    };
+    for (const auto& c : cases) {
+        cli::Arguments a;
+        std::string why;
+        EXPECT_FALSE(cli::parseArguments(c.args, a, &why)) << testing::PrintToString(c.args);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << testing::PrintToString(c.args) << " → " << why;
+    }
+}
+
+TEST(Arguments, OnlyACommandWordOrHelpOrVersionLeavesTheDesktopProgram) {
+    const struct {
+        std::vector<std::string> args;
+        bool command;
+    } cases[] = {
+        {{}, false},
+        {{"-platform", "offscreen"}, false},  // the toolkit's own options
+        {{"render"}, true},
+        {{"batch"}, true},
+        {{"whatever"}, true},  // told it is no command, instead of opening windows
+        {{"--help"}, true},
+        {{"--version"}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> all{"mockshot"};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& s : all) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(cli::isCommand(static_cast<int>(all.size()), argv.data()), c.command) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(Progress, TheBarFitsTheTerminalAndSaysRateAndTimeLeft) {
+    EXPECT_EQ(cli::displayWidth("12 页/秒"), 8);
+    const std::string start = cli::progressBar(0, 50, 0.0, 80);
+    EXPECT_EQ(start.find("页/秒"), std::string::npos);
+    EXPECT_NE(start.find(" 0/50 页"), std::string::npos) << start;
+
+    const std::string half = cli::progressBar(25, 50, 5.0, 80);
+    EXPECT_NE(half.find("25/50 页  5.0 页/秒  剩余 5 秒"), std::string::npos) << half;
+    EXPECT_LE(cli::displayWidth(half), 80);
+    const auto bar = half.substr(1, half.find(']') - 1);
+    EXPECT_EQ(std::count(bar.begin(), bar.end(), '='), static_cast<long>(bar.size()) / 2) << half;
+
+    const std::string done = cli::progressBar(50, 50, 4.0, 80);
+    EXPECT_EQ(done.find("剩余"), std::string::npos);
+    EXPECT_EQ(done.find('>'), std::string::npos) << done;
+    EXPECT_NE(cli::progressBar(1, 400, 1.0, 80).find("剩余 6 分 39 秒"), std::string::npos);
+
+    // Too narrow for a bar: the figures alone.
+    EXPECT_EQ(cli::progressBar(3, 50, 1.0, 20).front(), ' ');
+    EXPECT_EQ(cli::progressBar(3, 50, 1.0, 20).find('['), std::string::npos);
+}
+
+}  // namespace

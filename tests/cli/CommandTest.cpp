@@ -1,0 +1,285 @@
+// The commands as a user runs them: the real program, with no display at all.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Fixtures.h"
+#include "platform/picture/Picture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+class Command : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/mockshot-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        put("mug.jpg", fixtures::photoLike(400, 300));
+        const auto halves = [](int x, int) { return fixtures::halves(x, 0, 40); };
+        const auto flipped = [](int x, int) { return fixtures::halves(39 - x, 0, 40); };
+        put("anim.gif", fixtures::gif({{40, 30, halves}, {40, 30, flipped}}));
+        put("shot.png", fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void put(const std::string& name, const fixtures::Bytes& bytes) const {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    void put(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> files(const std::string& folder) const {
+        std::vector<std::string> all;
+        if (!fs::exists(dir / folder)) return all;
+        for (const auto& e : fs::directory_iterator(dir / folder)) all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    // The width and height of a saved page, read back by the program's own decoders.
+    std::pair<int, int> pageSize(const std::string& name) const {
+        const std::string bytes = get(name);
+        const auto image =
+            picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        return {image.width(), image.height()};
+    }
+
+    // Runs the program in the test's folder with DISPLAY and the toolkit's platform unset.
+    Outcome mockshot(std::vector<std::string> args) const {
+        args.insert(args.begin(), MOCKSHOT_BINARY);
+        const std::string outFile = (dir / ".stdout").string(), errFile = (dir / ".stderr").string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::chdir(dir.c_str());
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::unsetenv("QT_QPA_PLATFORM");
+            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Outcome run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.out = get(".stdout");
+        run.err = get(".stderr");
+        fs::remove(outFile);
+        fs::remove(errFile);
+        return run;
+    }
+
+    fs::path dir;
+};
+
+const std::vector<std::string> kFigures = {"--price", "59.00", "--sales", "3562", "--deals", "2987",
+                                           "--reviews", "1856", "--stock", "1200"};
+
+std::vector<std::string> renderArgs(const std::string& market, const std::string& title, const std::string& output,
+                                    const std::string& picture = "mug.jpg") {
+    std::vector<std::string> args{"render", "--market", market, "--title", title, "--picture", picture, "-o", output};
+    args.insert(args.end(), kFigures.begin(), kFigures.end());
+    return args;
+}
+
+TEST_F(Command, RenderWritesThePageInTheFormatTheNameSays) {
+    const struct {
+        std::string market, output, written;
+        std::pair<int, int> size;
+    } cases[] = {
+        {"velora", "v.bmp", "v.bmp", {982, 507}},
+        {"sundok", "s.JPEG", "s.JPEG", {823, 366}},
+        {"Sundok", "plain", "plain.jpg", {823, 366}},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = mockshot(renderArgs(c.market, "陶瓷马克杯", c.output));
+        EXPECT_EQ(run.code, 0) << c.output << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(pageSize(c.written), c.size) << c.written;
+    }
+    EXPECT_EQ(get("v.bmp").size(), 54u + 507u * (982u * 3 + 2));  // rows padded to four bytes
+    EXPECT_EQ(get("v.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(get("s.JPEG").substr(0, 2), "\xFF\xD8");
+}
+
+TEST_F(Command, RenderCutsWhatAFieldDoesNotTakeAndSaysSo) {
+    auto args = renderArgs("velora", "t", "cut.bmp");
+    args.insert(args.end(), {"--deals", "1234567", "--stock", "陶瓷马克杯礼盒"});
+    const Outcome cut = mockshot(args);
+    EXPECT_EQ(cut.code, 0) << cut.err;
+    EXPECT_NE(cut.err.find("交易只能填 5 个字符，“1234567”截为“12345”"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("库存只能填 5 个字符，“陶瓷马克杯礼盒”截为“陶瓷马克杯”"), std::string::npos) << cut.err;
+    // The page is the one made from the values the fields kept.
+    args = renderArgs("velora", "t", "kept.bmp");
+    args.insert(args.end(), {"--deals", "12345", "--stock", "陶瓷马克杯"});
+    EXPECT_EQ(mockshot(args).code, 0);
+    EXPECT_EQ(get("cut.bmp"), get("kept.bmp"));
+}
+
+TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
+    put("taken.jpg", std::string("mine"));
+    fs::create_directory(dir / "folder.jpg");
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {renderArgs("velora", "t", "a.jpg", "missing.jpg"), 1, "无法读取图片 missing.jpg：文件不存在。"},
+        {renderArgs("velora", "t", "a.jpg", "shot.png"), 1, "不是能显示的格式"},
+        {renderArgs("velora", "t", "taken.jpg"), 1, "文件已存在，没有替换它（加 --force 可替换）"},
+        {renderArgs("velora", "t", "folder.jpg"), 1, "已有同名的文件夹"},
+        {renderArgs("velora", "t", "no/such/a.jpg"), 1, "文件夹不存在"},
+        {renderArgs("amazonian", "t", "a.jpg"), 2, "平台“amazonian”不认识"},
+        {{"render", "--market", "velora", "--colour", "red", "-o", "a.jpg"}, 2, "没有选项 --colour"},
+        {{"paint"}, 2, "未知命令“paint”"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = mockshot(c.args);
+        EXPECT_EQ(run.code, c.code) << testing::PrintToString(c.args);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(get("taken.jpg"), "mine");
+    EXPECT_EQ(files("."), (std::vector<std::string>{"anim.gif", "folder.jpg", "mug.jpg", "shot.png", "taken.jpg"}));
+
+    auto force = renderArgs("velora", "t", "taken.jpg");
+    force.push_back("--force");
+    EXPECT_EQ(mockshot(force).code, 0);
+    EXPECT_EQ(pageSize("taken.jpg"), (std::pair{982, 507}));
+}
+
+TEST_F(Command, HelpAndVersionNeedNoDisplay) {
+    const Outcome help = mockshot({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("mockshot render"), std::string::npos);
+    EXPECT_NE(help.out.find("mockshot batch"), std::string::npos);
+    const Outcome version = mockshot({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("mockshot ", 0), 0u) << version.out;
+}
+
+// The same two pages, from spreadsheets written every way a user's may be.
+TEST_F(Command, BatchReadsUtf8WithOrWithoutAMarkAndGbk) {
+    // Made one by one, for comparison.
+    fs::create_directory(dir / "one");
+    ASSERT_EQ(mockshot(renderArgs("velora", "杯子, 大号", "one/a.bmp")).code, 0);
+    ASSERT_EQ(mockshot(renderArgs("sundok", "多行\n标题", "one/b.jpg", "anim.gif")).code, 0);
+
+    const std::string english =
+        "market,title,price,sales,deals,reviews,stock,picture,output\n"
+        "velora,\"杯子, 大号\",59.00,3562,2987,1856,1200,mug.jpg,a.bmp\n"
+        "sundok,\"多行\n标题\",59.00,3562,2987,1856,1200,anim.gif,b\n";
+    const std::string chinese =
+        "输出,图片,平台,标题,价格,销量,交易,评价,库存\r\n"
+        "a.bmp,mug.jpg,Velora,\"杯子, 大号\",59.00,3562,2987,1856,1200\r\n"
+        "b,anim.gif,SUNDOK,\"多行\n标题\",59.00,3562,2987,1856,1200\r\n";
+    // The Chinese sheet in GBK, as a Chinese spreadsheet program saves it.
+    const std::string gbk =
+        "\xCA\xE4\xB3\xF6,\xCD\xBC\xC6\xAC,\xC6\xBD\xCC\xA8,\xB1\xEA\xCC\xE2,\xBC\xDB\xB8\xF1,\xCF\xFA\xC1\xBF,"
+        "\xBD\xBB\xD2\xD7,\xC6\xC0\xBC\xDB,\xBF\xE2\xB4\xE6\r\n"
+        "a.bmp,mug.jpg,Velora,\"\xB1\xAD\xD7\xD3, \xB4\xF3\xBA\xC5\",59.00,3562,2987,1856,1200\r\n"
+        "b,anim.gif,SUNDOK,\"\xB6\xE0\xD0\xD0\n\xB1\xEA\xCC\xE2\",59.00,3562,2987,1856,1200\r\n";
+    const struct {
+        std::string name, text, encoding;
+    } sheets[] = {
+        {"english.csv", english, "UTF-8 编码"},
+        {"bom.csv", "\xEF\xBB\xBF" + chinese, "带 BOM 的 UTF-8 编码"},
+        {"gbk.csv", gbk, "GBK/GB18030 编码"},
+    };
+    for (const auto& sheet : sheets) {
+        put(sheet.name, sheet.text);
+        const std::string out = "out-" + sheet.name;
+        const Outcome run = mockshot({"batch", sheet.name, "-o", out, "--jobs", "2"});
+        EXPECT_EQ(run.code, 0) << sheet.name << ": " << run.err;
+        EXPECT_NE(run.out.find("读取 " + sheet.name + "（" + sheet.encoding + "）：2 行。"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("完成：生成 2 页，0 行失败"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(files(out), (std::vector<std::string>{"a.bmp", "b.jpg"})) << sheet.name;
+        EXPECT_EQ(get(out + "/a.bmp"), get("one/a.bmp")) << sheet.name;
+        EXPECT_EQ(get(out + "/b.jpg"), get("one/b.jpg")) << sheet.name;
+    }
+}
+
+TEST_F(Command, ABadRowIsToldByNumberAndEveryOtherRowIsMade) {
+    fs::create_directory(dir / "pics");
+    put("pics/mug.jpg", fixtures::photoLike(64, 48));
+    fs::create_directory(dir / "out");
+    fs::create_directory(dir / "out" / "folder.jpg");
+    put("pics/sheet.csv",
+        "market,title,picture,output\n"
+        "velora,好,mug.jpg,good1\n"              // 2: the picture beside the sheet
+        "amazonian,坏,,bad-market\n"             // 3
+        "sundok,坏,missing.jpg,bad-missing\n"     // 4
+        "sundok,坏,../shot.png,bad-png\n"         // 5: a picture that is no picture
+        "sundok,坏,,folder.jpg\n"                 // 6: an output that cannot be written
+        "sundok,好,,\n"                           // 7: no output name: 7.jpg
+        "velora,好,../mug.jpg,good2.bmp\n");      // 8
+    const Outcome run = mockshot({"batch", "pics/sheet.csv", "-o", "out"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(files("out"), (std::vector<std::string>{"7.jpg", "folder.jpg", "good1.jpg", "good2.bmp"}));
+    for (const std::string& expected : std::vector<std::string>{"第 3 行：平台“amazonian”不认识", "第 4 行：out/bad-missing.jpg：无法读取图片 pics/missing.jpg：文件不存在",
+                                       "第 5 行：out/bad-png.jpg：图片 pics/../shot.png 不是能显示的格式",
+                                       "第 6 行：out/folder.jpg：已有同名的文件夹"})
+        EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
+    EXPECT_NE(run.out.find("完成：生成 3 页，4 行失败"), std::string::npos) << run.out;
+    // Not a terminal: a plain line for each page made.
+    EXPECT_NE(run.out.find("第 8 行：out/good2.bmp"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+}
+
+TEST_F(Command, AnExistingPageIsKeptUnlessForced) {
+    fs::create_directory(dir / "out");
+    put("out/a.jpg", std::string("mine"));
+    put("sheet.csv", "market,output\nvelora,a\nsundok,b\n");
+    const Outcome kept = mockshot({"batch", "sheet.csv", "-o", "out"});
+    EXPECT_EQ(kept.code, 1);
+    EXPECT_NE(kept.err.find("第 2 行：out/a.jpg：文件已存在，没有替换它（加 --force 可替换）"), std::string::npos) << kept.err;
+    EXPECT_EQ(get("out/a.jpg"), "mine");
+    EXPECT_EQ(pageSize("out/b.jpg"), (std::pair{823, 366}));
+
+    const Outcome forced = mockshot({"batch", "sheet.csv", "-o", "out", "--force"});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(pageSize("out/a.jpg"), (std::pair{982, 507}));
+}
+
+TEST_F(Command, ASheetThatCannotBeReadStopsBeforeAnythingIsWritten) {
+    put("columns.csv", "market,colour\nvelora,red\n");
+    put("quote.csv", "market,title\nvelora,\"open\n");
+    put("binary.csv", std::string("\xFF\xFF\xFF\x00", 4));
+    const struct {
+        std::string sheet, message;
+    } cases[] = {
+        {"missing.csv", "无法读取表格 missing.csv：文件不存在。"},
+        {"columns.csv", "列名“colour”不认识"},
+        {"quote.csv", "第 2 行的引号没有结束"},
+        {"binary.csv", "既不是 UTF-8 也不是 GBK/GB18030"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = mockshot({"batch", c.sheet, "-o", "out"});
+        EXPECT_EQ(run.code, 2) << c.sheet;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+}  // namespace
