@@ -5,6 +5,8 @@ BUILD ?= build
 PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool desktop-file-utils
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The benchmarks' peer: the obvious ImageMagick script.
+BENCH_PACKAGES := imagemagick
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -53,7 +55,9 @@ test-asan: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j2
 
-bench: build
+bench:
+	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)"
+	$(BUILD)/bench/command_bench $(BUILD)/mockshot $(BUILD)/bench/render_floor bench/peer_page.sh pages/templates
 	$(BUILD)/bench/picture_bench
 	$(BUILD)/bench/flow_bench
 	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files

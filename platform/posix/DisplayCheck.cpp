@@ -17,8 +17,8 @@ std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect) 
 
     const std::string display = env("DISPLAY");
     if (display.empty())
-        return "没有可用的显示器：未设置 DISPLAY。请在桌面会话中启动，或在 Xvfb 下启动（xvfb-run build/mockshot）。"
-               " No display: DISPLAY is not set.";
+        return "没有可用的显示器：未设置 DISPLAY。请在桌面会话中启动，或在 Xvfb 下启动（xvfb-run build/mockshot）；"
+               "不用显示器也可以用 mockshot render 和 mockshot batch 生成页面。 No display: DISPLAY is not set.";
     // Only a local display ":N" or ":N.S" can be probed here; a remote one is left to the toolkit.
     if (display[0] != ':') return {};
     std::string number = display.substr(1, display.find('.') == std::string::npos ? std::string::npos

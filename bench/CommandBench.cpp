@@ -1,0 +1,185 @@
+// `mockshot render` and `mockshot batch` against their peer, the obvious
+// ImageMagick script (bench/peer_page.sh), and against the floor of their own
+// work (render_floor): whole processes, timed from start to exit, on pages
+// with a 12-megapixel JPEG picture. Also the peak memory of a batch, summed
+// over all its processes, for one and two jobs and 10 and 50 rows.
+// Usage: command_bench MOCKSHOT RENDER_FLOOR PEER_PAGE_SCRIPT TEMPLATES_FOLDER
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "BenchUtil.h"
+#include "Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measure {
+    double ms = 0;
+    long peakKb = 0;  // all the processes of the run together, when sampled
+};
+
+// Resident memory of every process in a process group.
+long groupResidentKb(pid_t group) {
+    long total = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    while (const dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state;
+        int ppid, pgrp;
+        if (std::sscanf(line.c_str() + close + 2, "%c %d %d", &state, &ppid, &pgrp) != 3 || pgrp != group) continue;
+        std::ifstream statm(std::string("/proc/") + e->d_name + "/statm");
+        long size = 0, resident = 0;
+        statm >> size >> resident;
+        total += resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    closedir(proc);
+    return total;
+}
+
+Measure run(const std::vector<std::string>& command, const fs::path& cwd, bool sample = false) {
+    std::fflush(nullptr);  // or the child writes what is buffered once more
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    Measure m;
+    int status = 0;
+    if (sample) {
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            m.peakKb = std::max(m.peakKb, groupResidentKb(pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    } else {
+        waitpid(pid, &status, 0);
+    }
+    m.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "command_bench: %s failed (%d)\n", command[0].c_str(), status);
+        std::exit(1);
+    }
+    return m;
+}
+
+void writeBytes(const fs::path& path, const fixtures::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+struct Row {
+    std::string market, title, price, sales, deals, reviews, stock, picture, output;
+};
+
+std::vector<Row> rows(int count) {
+    std::vector<Row> all;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        all.push_back({i % 2 ? "sundok" : "velora", "陶瓷马克杯 礼盒装 " + n, std::to_string(50 + i) + ".00",
+                       std::to_string(3000 + i), std::to_string(2000 + i), std::to_string(1000 + i),
+                       std::to_string(100 + i), "photo.jpg", "page-" + n + ".jpg"});
+    }
+    return all;
+}
+
+void writeSheet(const fs::path& path, const std::vector<Row>& all) {
+    std::ofstream csv(path);
+    csv << "market,title,price,sales,deals,reviews,stock,picture,output\n";
+    for (const Row& r : all)
+        csv << r.market << ',' << r.title << ',' << r.price << ',' << r.sales << ',' << r.deals << ',' << r.reviews
+            << ',' << r.stock << ',' << r.picture << ',' << r.output << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: command_bench MOCKSHOT RENDER_FLOOR PEER_PAGE_SCRIPT TEMPLATES\n");
+        return 2;
+    }
+    const std::string mockshot = fs::absolute(argv[1]), floor = fs::absolute(argv[2]), peer = fs::absolute(argv[3]),
+                      templates = fs::absolute(argv[4]);
+    char tmpl[] = "/tmp/mockshot-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const fs::path work = tmpl;
+    writeBytes(work / "photo.jpg", fixtures::photoLike(4000, 3000));
+    const auto all = rows(50);
+    writeSheet(work / "rows50.csv", all);
+    writeSheet(work / "rows10.csv", rows(10));
+    // The peer over the same rows: a loop, one convert a page.
+    {
+        std::ofstream script(work / "peer_batch.sh");
+        script << "#!/usr/bin/env bash\nset -eu\nmkdir -p peer\n"
+                  "tail -n +2 \"$1\" | while IFS=, read -r market title price sales deals reviews stock picture output; do\n"
+                  "  '" << peer << "' '" << templates << "' \"$market\" \"$title\" \"$price\" \"$sales\" \"$deals\" "
+                  "\"$reviews\" \"$stock\" \"$picture\" \"peer/$output\"\ndone\n";
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    std::printf("command_bench: 12-megapixel JPEG picture (%.1f MB), %u cores\n",
+                fs::file_size(work / "photo.jpg") / 1e6, cores);
+
+    // One page: render, its floor and the peer, interleaved so that drift hits all alike.
+    const Row& r = all[0];
+    const std::vector<std::string> render = {mockshot, "render", "--market", r.market, "--title", r.title, "--price",
+                                             r.price, "--sales", r.sales, "--deals", r.deals, "--reviews", r.reviews,
+                                             "--stock", r.stock, "--picture", "photo.jpg", "-o", "one.jpg", "--force"};
+    const std::vector<std::string> floorRun = {floor, "photo.jpg", "355", "375", "982", "507", "floor.jpg"};
+    const std::vector<std::string> peerRun = {peer, templates, r.market, r.title, r.price, r.sales, r.deals,
+                                              r.reviews, r.stock, "photo.jpg", "peer-one.jpg"};
+    run(render, work), run(floorRun, work), run(peerRun, work);  // warm the caches
+    std::vector<double> ours, floors, peers;
+    for (int i = 0; i < 15; ++i) {
+        ours.push_back(run(render, work).ms);
+        floors.push_back(run(floorRun, work).ms);
+        if (i < 5) peers.push_back(run(peerRun, work).ms);
+    }
+    const double one = bench::median(ours), oneFloor = bench::median(floors), onePeer = bench::median(peers);
+    std::printf("  one page, whole process        render %7.1f ms   floor %6.1f ms (ratio %.2f)   peer %7.1f ms (%.1f times)\n",
+                one, oneFloor, one / oneFloor, onePeer, onePeer / one);
+
+    // Fifty pages.
+    std::vector<double> batches;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all(work / "out");
+        batches.push_back(run({mockshot, "batch", "rows50.csv", "-o", "out"}, work).ms);
+    }
+    const double batch = bench::median(batches);
+    const double peerBatch = run({"bash", (work / "peer_batch.sh").string(), "rows50.csv"}, work).ms;
+    std::printf("  50 pages                       batch  %7.0f ms = %5.1f pages/s   peer loop %7.0f ms = %4.2f pages/s (%.1f times)\n",
+                batch, 50000 / batch, peerBatch, 50000 / peerBatch, peerBatch / batch);
+
+    // Memory: all the batch's processes together, at their peak.
+    std::printf("  peak memory of a batch (all its processes):\n");
+    for (const int jobs : {1, 2})
+        for (const int count : {10, 50}) {
+            fs::remove_all(work / "out");
+            const Measure m = run({mockshot, "batch", "rows" + std::to_string(count) + ".csv", "-o", "out", "--jobs",
+                                   std::to_string(jobs)},
+                                  work, true);
+            std::printf("    --jobs %d, %2d rows: %6.1f MiB\n", jobs, count, m.peakKb / 1024.0);
+        }
+    fs::remove_all(work);
+    return 0;
+}
