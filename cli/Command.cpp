@@ -240,7 +240,10 @@ int render(const Arguments& args) {
     PageResult result;
     result.error = "无法生成页面。";
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
-    inSession([&] { result = renderPage(args.page, existing); });
+    // The picture decodes while the windows start up.
+    const PagePicture picture = readPagePicture(args.page);
+    decodeAheadFor(args.page, picture);
+    inSession([&] { result = renderPage(args.page, existing, picture); });
     for (const std::string& note : result.notes) std::fprintf(stderr, "注意：%s\n", note.c_str());
     if (!result.ok) {
         printError("无法保存 " + result.path + "：" + result.error);

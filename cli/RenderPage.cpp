@@ -3,6 +3,7 @@
 #include "input/InputWindowDef.h"
 #include "platform/Services.h"
 #include "platform/System.h"
+#include "platform/picture/Picture.h"
 #include "platform/picture/PictureFormat.h"
 #include "shell/ProductPicture.h"
 #include "snapshot/SaveSnapshot.h"
@@ -61,7 +62,38 @@ bool prepareRendering(std::string* why) {
     return platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless, why);
 }
 
+PagePicture readPagePicture(const PageRequest& request) {
+    PagePicture picture;
+    if (request.picture.empty()) return picture;
+    std::string why;
+    platform::Bytes bytes = platform::readWholeFile(request.picture, platform::kMaxReadBytes, &why);
+    if (bytes.empty()) {
+        picture.error = "无法读取图片 " + request.picture + "：" + why;
+    } else if (picture::recognise(bytes.data(), bytes.size()) == picture::PictureFormat::None) {
+        picture.error = "图片 " + request.picture + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。";
+    } else {
+        picture.bytes = platform::share(std::move(bytes));
+    }
+    return picture;
+}
+
+void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
+    const auto market = marketNamed(request.market);
+    // A GIF plays frame by frame from its bytes: there is nothing to decode ahead.
+    if (!market || !picture.bytes ||
+        picture::recognise(picture.bytes->data(), picture.bytes->size()) == picture::PictureFormat::Gif)
+        return;
+    const pages::PageDef& page = pageOf(*market);
+    for (const platform::ControlDef& control : page.window.controls)
+        if (control.name == page.pictureBox)  // the area inside the box's one-pixel frame
+            picture::decodeAhead(picture.bytes, {control.width - 2, control.height - 2});
+}
+
 PageResult renderPage(const PageRequest& request, platform::Existing existing) {
+    return renderPage(request, existing, readPagePicture(request));
+}
+
+PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture) {
     PageResult result;
     const auto market = marketNamed(request.market);
     if (!market) {
@@ -87,21 +119,11 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing) {
                                    " 个字符，“" + value + "”截为“" + taken + "”。");
     }
 
-    platform::Bytes bytes;
-    if (!request.picture.empty()) {
-        std::string why;
-        bytes = platform::readWholeFile(request.picture, platform::kMaxReadBytes, &why);
-        if (bytes.empty()) {
-            result.error = "无法读取图片 " + request.picture + "：" + why;
-            return result;
-        }
-        if (picture::recognise(bytes.data(), bytes.size()) == picture::PictureFormat::None) {
-            result.error = "图片 " + request.picture + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。";
-            return result;
-        }
+    if (!picture.error.empty()) {
+        result.error = picture.error;
+        return result;
     }
-    const bool wantPicture = !bytes.empty();
-    shell::productPicture().replace(std::move(bytes));
+    shell::productPicture().replaceShared(picture.bytes);
 
     // The page fills itself from the fields and the picture as it is created.
     std::string why;
@@ -110,7 +132,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing) {
         result.error = "无法创建页面窗口：" + why;
         return result;
     }
-    if (wantPicture && !platform::showsPicture(page.window.name, page.pictureBox)) {
+    if (picture.bytes && !platform::showsPicture(page.window.name, page.pictureBox)) {
         result.error = "图片 " + request.picture + " 已损坏或无法解码。";
     } else {
         result.error = snapshot::writeSnapshot(page, target, existing);

@@ -21,6 +21,18 @@ struct PageResult {
     static PageResult parse(const std::string& text);
 };
 
+// The picture a request names, read whole and known to be of a format shown;
+// no bytes and no error when it names none.
+struct PagePicture {
+    platform::SharedBytes bytes;
+    std::string error;
+};
+PagePicture readPagePicture(const PageRequest& request);
+
+// Starts decoding the picture for the page's picture box on a thread of its
+// own, so that it is ready when the page is made.
+void decodeAheadFor(const PageRequest& request, const PagePicture& picture);
+
 // Loads the input window for the fields to be typed into: once in each session, before any page.
 bool prepareRendering(std::string* why);
 
@@ -28,5 +40,6 @@ bool prepareRendering(std::string* why);
 // take, as typing would), loads the picture, opens the market's page, writes it
 // as the output name says (".jpg" added to any other name), and closes it.
 PageResult renderPage(const PageRequest& request, platform::Existing existing);
+PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture);
 
 }  // namespace cli

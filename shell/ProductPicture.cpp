@@ -7,6 +7,11 @@ void ProductPicture::replace(platform::Bytes bytes) {
     platform::SharedBytes(bytes.empty() ? nullptr : platform::share(std::move(bytes))).swap(bytes_);
 }
 
+void ProductPicture::replaceShared(platform::SharedBytes bytes) {
+    if (bytes && bytes->empty()) bytes.reset();
+    bytes.swap(bytes_);
+}
+
 void ProductPicture::release() { platform::SharedBytes().swap(bytes_); }
 
 const platform::Bytes& ProductPicture::bytes() const {

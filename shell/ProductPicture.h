@@ -12,6 +12,8 @@ public:
     // Frees what was held and holds `bytes` instead, even when they are empty.
     // Nothing is copied: the vector's buffer is what the picture holds.
     void replace(platform::Bytes bytes);
+    // The same with bytes already shared: the picture holds that very buffer.
+    void replaceShared(platform::SharedBytes bytes);
     // Lets go of what is held; afterwards the picture holds nothing. A picture
     // box that shares the bytes keeps them until it lets go too.
     void release();

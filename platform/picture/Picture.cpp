@@ -3,9 +3,27 @@
 #include "platform/picture/Decoders.h"
 #include "platform/picture/GifAnimation.h"
 
+#include <future>
+#include <mutex>
+#include <utility>
+
 namespace picture {
 
-Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+namespace {
+
+struct Ahead {
+    std::mutex lock;
+    platform::SharedBytes bytes;  // held until the result is taken, so the buffer cannot be reused meanwhile
+    Size target;
+    std::future<Image> result;
+};
+
+Ahead& ahead() {
+    static Ahead a;
+    return a;
+}
+
+Image decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
     switch (recognise(data, size)) {
     case PictureFormat::Bmp: return decodeBmp(data, size, target);
     case PictureFormat::Jpeg: return decodeJpeg(data, size, target);
@@ -17,6 +35,38 @@ Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
     case PictureFormat::None: break;
     }
     return {};
+}
+
+}  // namespace
+
+void decodeAhead(platform::SharedBytes bytes, Size target) {
+    if (!bytes || bytes->empty()) return;
+    std::future<Image> result = std::async(std::launch::async, [bytes, target] {
+        return decodeNow(bytes->data(), bytes->size(), target);
+    });
+    std::future<Image> replaced;
+    {
+        Ahead& a = ahead();
+        std::lock_guard hold(a.lock);
+        replaced = std::exchange(a.result, std::move(result));
+        a.bytes = std::move(bytes);
+        a.target = target;
+    }
+    // A decode that nobody took ends here, outside the lock.
+}
+
+Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+    std::future<Image> early;
+    platform::SharedBytes held;
+    {
+        Ahead& a = ahead();
+        std::lock_guard hold(a.lock);
+        if (a.result.valid() && a.bytes->data() == data && a.bytes->size() == size && a.target == target) {
+            early = std::move(a.result);
+            held = std::move(a.bytes);
+        }
+    }
+    return early.valid() ? early.get() : decodeNow(data, size, target);
 }
 
 }  // namespace picture

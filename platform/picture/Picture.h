@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Bytes.h"
 #include "platform/picture/PictureFormat.h"
 
 namespace picture {
@@ -13,5 +14,11 @@ namespace picture {
 // A null image when the bytes are no picture the program shows. `target` is
 // the area the picture will fill (see decodeJpeg).
 Image decodePicture(const std::uint8_t* data, std::size_t size, Size target = {});
+
+// Starts decoding on a thread of its own, for a decode that is sure to follow
+// while other work goes on: the next decodePicture of these very bytes (the
+// same buffer) at this target takes that result instead of decoding again.
+// One decode is held ahead at a time; a new one replaces it.
+void decodeAhead(platform::SharedBytes bytes, Size target);
 
 }  // namespace picture

@@ -196,6 +196,37 @@ TEST(Pictures, ALargeJpegIsDecodedAtTheSmallestScaleThatCoversTheBox) {
     EXPECT_EQ(decode(small, {355, 375}).size(), (picture::Size{100, 100})) << "never enlarged by the decoder";
 }
 
+TEST(Pictures, ADecodeAheadGivesWhatADecodeNowGives) {
+    const auto photo = platform::share(fixtures::photoLike(800, 600));
+    const auto other = platform::share(fixtures::bmp(64, 48, halves16));
+    const picture::Size box{355, 375};
+    const picture::Image now = decode(*photo, box);
+    ASSERT_FALSE(now.isNull());
+    auto same = [](const picture::Image& a, const picture::Image& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.row(0), b.row(0), std::size_t(a.stride()) * a.height() * sizeof(picture::Pixel)) == 0;
+    };
+    const struct {
+        const char* name;
+        platform::SharedBytes ahead;
+        picture::Size aheadTarget;
+    } cases[] = {
+        {"the same bytes and target", photo, box},
+        {"another target", photo, {100, 100}},
+        {"other bytes", other, box},
+        {"a copy of the bytes", platform::share(Bytes(*photo)), box},
+    };
+    for (const auto& c : cases) {
+        picture::decodeAhead(c.ahead, c.aheadTarget);
+        EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now)) << c.name;
+        // Taken once: the next decode is made afresh, and is the same too.
+        EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now)) << c.name;
+    }
+    picture::decodeAhead(nullptr, box);
+    picture::decodeAhead(platform::share(Bytes{}), box);
+    EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now));
+}
+
 namespace {
 
 void setU32(Bytes& b, std::size_t at, std::uint32_t v) {
