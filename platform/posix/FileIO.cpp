@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <csignal>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +133,22 @@ bool writeAll(int fd, const Bytes& bytes) {
     return true;
 }
 
+class HoldSignals {
+public:
+    HoldSignals() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stop, s);
+        ::pthread_sigmask(SIG_BLOCK, &stop, &before_);
+    }
+    ~HoldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    HoldSignals(const HoldSignals&) = delete;
+    HoldSignals& operator=(const HoldSignals&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 // A rename that fails with EEXIST instead of replacing a file that is there:
 // the kernel's own check where the file system has one, else a hard link
 // (which never replaces either), else a check just before the rename.
@@ -169,6 +187,9 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existin
             return "文件是只读的，没有替换它。";
     }
 
+    // Ctrl+C, a hang-up or a kill while the temporary file exists would leave it
+    // behind: those signals wait until it is renamed or gone.
+    const HoldSignals held;
     std::string temp;
     const int fd = createTemporary(folder, replacing ? 0600 : 0666, temp);
     if (fd < 0) return describeError(errno);

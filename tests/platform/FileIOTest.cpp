@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/FileIO.h"
@@ -105,6 +107,32 @@ TEST_F(FileIOTest, KeepingNeverReplacesAFileThatIsThere) {
     EXPECT_EQ(platform::writeFileAtomic(path("b.jpg"), bytesOf("new"), platform::Existing::Keep), "");
     EXPECT_EQ(get("b.jpg"), "new");
     EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.jpg", "link.jpg"}));
+}
+
+TEST_F(FileIOTest, AStopSignalDuringASaveWaitsForItAndLeavesNoTemporary) {
+    const Bytes big(256u << 20, 0x5A);  // long enough to be mid-write when the signal comes
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::write(ready[1], "x", 1);
+        ::_exit(platform::writeFileAtomic(path("page.bmp"), big).empty() ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    // Until the temporary file shows, then a little into the write.
+    for (int i = 0; i < 2000 && names().empty(); ++i) ::usleep(500);
+    ::usleep(20000);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the signal ends the process, once the file is saved";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(names(), std::vector<std::string>{"page.bmp"});
+    EXPECT_EQ(fs::file_size(dir / "page.bmp"), big.size());
 }
 
 TEST_F(FileIOTest, TheCapIsInclusive) {
