@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "cli/Batch.h"
@@ -236,20 +237,29 @@ int inSession(const std::function<void()>& body) {
     });
 }
 
-int render(const Arguments& args) {
-    PageResult result;
-    result.error = "无法生成页面。";
-    const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
-    // The picture decodes while the windows start up.
-    const PagePicture picture = readPagePicture(args.page);
-    decodeAheadFor(args.page, picture);
-    inSession([&] { result = renderPage(args.page, existing, picture); });
+// What became of a single page, said; returns the exit code.
+int reportPage(const PageResult& result) {
     for (const std::string& note : result.notes) std::fprintf(stderr, "注意：%s\n", note.c_str());
     if (!result.ok) {
         printError("无法保存 " + result.path + "：" + result.error);
         return static_cast<int>(Exit::SomeFailed);
     }
     return static_cast<int>(Exit::Done);
+}
+
+int render(const Arguments& args) {
+    const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
+    // The picture decodes while the windows start up.
+    const PagePicture picture = readPagePicture(args.page);
+    decodeAheadFor(args.page, picture);
+    inSession([&] {
+        const int code = reportPage(renderPage(args.page, existing, picture));
+        // The page is on disk and said: tearing the windows and the toolkit down
+        // would only keep the user waiting.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+    return static_cast<int>(Exit::SomeFailed);  // no session: its reason is said
 }
 
 int batch(const Arguments& args) {
