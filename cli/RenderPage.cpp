@@ -89,7 +89,18 @@ void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
             picture::decodeAhead(picture.bytes, {control.width - 2, control.height - 2});
 }
 
+// A page that would not be written, known before anything is read or decoded.
+static bool kept(const snapshot::SaveTarget& target, platform::Existing existing, PageResult& result) {
+    result.path = target.path;
+    if (existing != platform::Existing::Keep || !platform::pathExists(target.path) || platform::isFolder(target.path))
+        return false;
+    result.error = kKept;
+    return true;
+}
+
 PageResult renderPage(const PageRequest& request, platform::Existing existing) {
+    PageResult result;
+    if (kept(snapshot::saveTargetFor(request.output), existing, result)) return result;
     return renderPage(request, existing, readPagePicture(request));
 }
 
@@ -102,12 +113,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
     }
     const pages::PageDef& page = pageOf(*market);
     const snapshot::SaveTarget target = snapshot::saveTargetFor(request.output);
-    result.path = target.path;
-    // Known before the picture is decoded: the page would not be written.
-    if (existing == platform::Existing::Keep && platform::pathExists(target.path) && !platform::isFolder(target.path)) {
-        result.error = kKept;
-        return result;
-    }
+    if (kept(target, existing, result)) return result;
 
     const std::string& input = input::inputWindowDef().name;
     for (const Field& field : kFields) {
