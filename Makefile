@@ -3,7 +3,7 @@
 
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev \
-            fonts-noto-cjk xvfb xdotool desktop-file-utils
+            fonts-noto-cjk xvfb xdotool xclip desktop-file-utils
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
 BENCH_PACKAGES := imagemagick

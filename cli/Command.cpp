@@ -166,10 +166,10 @@ public:
 
     void pageDone(const PageResult& result, int row) {
         ++done_;
-        for (const std::string& note : result.notes) say(stderr, prefix(row) + "注意：" + note);
+        for (const std::string& note : result.notes) warn(prefix(row) + "注意：" + note);
         if (!result.ok) {
             ++failed_;
-            say(stderr, prefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error);
+            warn(prefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error);
         } else if (!bar_) {
             std::printf("[%d/%d] %s%s\n", done_, total_, prefix(row).c_str(), result.path.c_str());
         }
@@ -178,7 +178,7 @@ public:
     void rowRefused(int row, const std::string& reason) {
         ++done_;
         ++failed_;
-        say(stderr, prefix(row) + reason);
+        warn(prefix(row) + reason);
     }
     void finish() {
         if (bar_ && drawn_) {
@@ -188,15 +188,18 @@ public:
         std::fflush(stdout);
     }
     int failed() const { return failed_; }
-    int done() const { return done_; }
     double seconds() const { return secondsSince(start_); }
 
 private:
     static std::string prefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
-    void say(std::FILE* stream, const std::string& text) {
-        if (bar_ && drawn_) std::fputs("\r\033[K", stdout), std::fflush(stdout);
-        std::fprintf(stream, "%s\n", text.c_str());
-        std::fflush(stream);
+    // A line on standard error, above the bar when there is one.
+    void warn(const std::string& text) {
+        if (bar_ && drawn_) {
+            std::fputs("\r\033[K", stdout);
+            std::fflush(stdout);
+        }
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
         if (bar_ && drawn_) draw(true);
     }
     void draw(bool now) {
@@ -216,7 +219,7 @@ private:
     std::chrono::steady_clock::time_point start_, lastDraw_;
 };
 
-void printError(const std::string& text) { std::fprintf(stderr, "mockshot：%s\n", text.c_str()); }
+void printError(const std::string& text) { std::fprintf(stderr, "mockshot: %s\n", text.c_str()); }
 
 int usage(const std::string& why) {
     printError(why);

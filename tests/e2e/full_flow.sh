@@ -25,6 +25,14 @@ focus_on() {
 }
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; return 1; }
 
+# Chinese goes in as a person pastes it. xdotool types a character that is not on
+# the keyboard by remapping a key for it, and now and then the program reads the
+# key before the new map and the character is lost (seen: 礼 missing from a title).
+paste_text() {
+    printf '%s' "$1" | xclip -selection clipboard -i
+    xdotool key ctrl+v
+}
+
 # Clicks at x,y of a window's client area.
 click_in() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -40,7 +48,7 @@ sleep 0.3
 xdotool type --delay 20 '3562'; xdotool key Tab
 xdotool type --delay 20 '2987'; xdotool key Tab
 xdotool type --delay 20 '1856'; xdotool key Tab Tab Tab
-xdotool type --delay 20 '陶瓷马克杯 礼盒装'; xdotool key Tab
+paste_text '陶瓷马克杯 礼盒装'; xdotool key Tab
 xdotool type --delay 20 '59.00'; xdotool key Tab
 xdotool type --delay 20 '1200'; xdotool key Tab
 
@@ -113,7 +121,21 @@ mkdir "$out/cli"
 render sundok "$out/cli/a"
 render sundok "$out/cli/c.bmp"
 render velora "$out/cli/b.bmp"
-for f in a.jpg b.bmp c.bmp; do
-    cmp "$out/$f" "$out/cli/$f" || fail "render differs from the page window's save: $f"
+# Where two bitmaps of the same page differ: the first and last rows, counted from the top.
+rows_differing() {
+    local width
+    width=$(od -An -tu4 -j18 -N4 "$1" | tr -d ' ')
+    cmp -l "$1" "$2" | awk -v w="$width" -v h="$(od -An -tu4 -j22 -N4 "$1" | tr -d ' ')" '
+        { row = int(($1 - 55) / (int((w * 3 + 3) / 4) * 4)); y = h - 1 - row
+          if (first == "" || y < first) first = y; if (last == "" || y > last) last = y }
+        END { print "rows " first " to " last }'
+}
+for f in c.bmp b.bmp a.jpg; do
+    if ! cmp -s "$out/$f" "$out/cli/$f"; then
+        [ "${f%.bmp}" != "$f" ] && rows_differing "$out/$f" "$out/cli/$f"
+        keep=$(mktemp -d /tmp/mockshot-e2e-XXXXXX)
+        cp -r "$out"/. "$keep"/
+        fail "render differs from the page window's save: $f (both kept in $keep)"
+    fi
 done
 echo ok
