@@ -23,4 +23,7 @@ struct JobRunner {
 // one worker or one job); returns when every job has been reported as done.
 void runJobs(int count, int workers, const JobRunner& runner);
 
+// The same in this process alone, one job after another.
+void runJobsHere(int count, const JobRunner& runner);
+
 }  // namespace platform

@@ -42,29 +42,16 @@ struct Worker {
     std::string pending;  // bytes read that do not make a whole report yet
 };
 
-void runHere(int count, const JobRunner& runner) {
-    std::vector<bool> reported(static_cast<std::size_t>(count));
-    runner.session([&] {
-        for (int i = 0; i < count; ++i) {
-            const std::string report = runner.job(i);
-            reported[static_cast<std::size_t>(i)] = true;
-            runner.done(i, &report);
-        }
-    });
-    for (int i = 0; i < count; ++i)
-        if (!reported[static_cast<std::size_t>(i)]) runner.done(i, nullptr);
-}
-
 }  // namespace
 
 void runJobs(int count, int workers, const JobRunner& runner) {
     if (count <= 0) return;
     workers = std::min(workers, count);
-    if (workers <= 1) return runHere(count, runner);
+    if (workers <= 1) return runJobsHere(count, runner);
 
     // The next job to take, shared by the workers: each takes one as it becomes free.
     void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) return runHere(count, runner);
+    if (shared == MAP_FAILED) return runJobsHere(count, runner);
     auto* next = new (shared) std::atomic<int>(0);
 
     std::fflush(nullptr);  // nothing buffered may be written twice
@@ -97,7 +84,7 @@ void runJobs(int count, int workers, const JobRunner& runner) {
     }
     if (pool.empty()) {
         ::munmap(shared, sizeof(std::atomic<int>));
-        return runHere(count, runner);
+        return runJobsHere(count, runner);
     }
 
     std::vector<bool> reported(static_cast<std::size_t>(count));
