@@ -8,9 +8,18 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
 BENCH_PACKAGES := imagemagick
 FUZZ_SECONDS ?= 60
+# The 32-bit Windows build: Debian's mingw-w64, libjpeg-turbo and GoogleTest
+# cross-built from Debian's own sources, and Wine to run its tests.
+WINDOWS_PACKAGES := g++-mingw-w64-i686 nasm dpkg-dev googletest wine wine32:i386 wine64
+WIN := build-windows
+WIN_SYSROOT := $(CURDIR)/$(WIN)/sysroot
+WIN_TOOLCHAIN := $(CURDIR)/cmake/mingw-i686.cmake
+export WINEPREFIX := $(CURDIR)/$(WIN)/wine
+export WINEDEBUG := -all
+export WINEDLLOVERRIDES := mscoree,mshtml=
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench templates fuzz clean
+.PHONY: all deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows
 
 all: build
 
@@ -35,13 +44,15 @@ run: build
 	$(BUILD)/mockshot
 
 # The whole suite, then the core and its tests once more without Qt, as another
-# system builds them, so that nothing above the platform layer comes to need it.
+# system builds them, so that nothing above the platform layer comes to need it;
+# then the same core cross-built for 32-bit Windows, its tests run under Wine.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 	[ -f build-core/build.ninja ] || cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
 	cmake --build build-core
 	cd build-core && ctest --output-on-failure -j2
+	$(MAKE) test-windows
 
 # Redraws the page templates into pages/templates (committed; the build embeds them).
 templates: build
@@ -74,5 +85,54 @@ fuzz:
 	cd build-fuzz && ./tests/fuzz/picture_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus seeds
 
+# Wine runs 32-bit programs only with the i386 architecture added; the cross
+# builds need Debian's source packages, so apt learns where they are.
+windows-deps:
+	@dpkg --print-foreign-architectures | grep -qx i386 || { $(SUDO) dpkg --add-architecture i386 && $(SUDO) apt-get update; }
+	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
+	@if ! grep -Rqs -e '^deb-src ' -e '^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then \
+	  echo "Adding Debian's source packages to apt's sources"; \
+	  if [ -f /etc/apt/sources.list.d/debian.sources ]; then \
+	    sed 's/^Types: deb$$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $(SUDO) tee /etc/apt/sources.list.d/mockshot-src.sources >/dev/null; \
+	  else \
+	    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $(SUDO) tee /etc/apt/sources.list.d/mockshot-src.list >/dev/null; \
+	  fi; \
+	  $(SUDO) apt-get update; \
+	fi
+
+# libjpeg-turbo from Debian's source package, with its SIMD code, as a static library.
+$(WIN)/sysroot/lib/libjpeg.a: | windows-deps
+	rm -rf $(WIN)/src/libjpeg-turbo && mkdir -p $(WIN)/src/libjpeg-turbo
+	cd $(WIN)/src/libjpeg-turbo && apt-get source --download-only libjpeg-turbo && dpkg-source -x libjpeg-turbo_*.dsc source
+	cmake -S $(WIN)/src/libjpeg-turbo/source -B $(WIN)/src/libjpeg-turbo/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=$(WIN_SYSROOT)/lib \
+	  -DCMAKE_INSTALL_INCLUDEDIR=$(WIN_SYSROOT)/include -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+	cmake --build $(WIN)/src/libjpeg-turbo/build
+	cmake --install $(WIN)/src/libjpeg-turbo/build >/dev/null
+
+# GoogleTest from Debian's googletest sources.
+$(WIN)/sysroot/lib/libgtest.a: | windows-deps
+	cmake -S /usr/src/googletest -B $(WIN)/src/googletest -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=lib \
+	  -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
+	cmake --build $(WIN)/src/googletest
+	cmake --install $(WIN)/src/googletest >/dev/null
+
+$(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a
+	cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) \
+	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT)
+
+windows: windows-deps $(WIN)/build.ninja
+	cmake --build $(WIN)
+
+# Wine's first process of a prefix leaves helpers holding its output open, which
+# would keep a test runner waiting: a persistent server, warmed up first.
+test-windows: windows
+	[ -f $(WINEPREFIX)/system.reg ] || wineboot -u >/dev/null 2>&1 </dev/null
+	wineserver -k 2>/dev/null || true
+	wineserver -p
+	wine cmd /c exit </dev/null >/dev/null 2>&1
+	cd $(WIN) && ctest --output-on-failure -j2; status=$$?; wineserver -k; exit $$status
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-core
+	rm -rf $(BUILD) build-asan build-fuzz build-core $(WIN)

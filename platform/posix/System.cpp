@@ -58,6 +58,8 @@ int processorCount() {
     return online > 0 ? static_cast<int>(online) : 1;
 }
 
+bool readsAllOfGb18030() { return true; }
+
 std::optional<std::string> gb18030ToUtf8(const std::string& bytes) {
     const iconv_t cd = ::iconv_open("UTF-8", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/Batch.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ TEST(BatchPlan, ColumnsAreNamedByOptionOrByTheWindowsLabelsInAnyOrder) {
         EXPECT_EQ(p.deals, "2987");
         EXPECT_EQ(p.reviews, "1856");
         EXPECT_EQ(p.stock, "1200");
-        EXPECT_EQ(p.picture, "in/pic.jpg");
-        EXPECT_EQ(p.output, "out/out");
+        EXPECT_EQ(p.picture, platform::resolvePath("in", "pic.jpg"));
+        EXPECT_EQ(p.output, platform::resolvePath("out", "out"));
     }
 }
 
@@ -72,9 +73,11 @@ TEST(BatchPlan, BadRowsAreToldByRowNumberAndTheOthersStay) {
     EXPECT_EQ(plan.rows, 7);
     std::vector<std::pair<int, std::string>> made;
     for (const auto& p : plan.pages) made.emplace_back(p.row, p.output);
-    EXPECT_EQ(made, (std::vector<std::pair<int, std::string>>{{2, "out/a.jpg"}, {6, "out/6.jpg"}, {10, "out/sub/e"}}));
+    using platform::resolvePath;
+    EXPECT_EQ(made, (std::vector<std::pair<int, std::string>>{
+                        {2, resolvePath("out", "a.jpg")}, {6, resolvePath("out", "6.jpg")}, {10, resolvePath("out", "sub/e")}}));
     EXPECT_EQ(plan.pages[0].picture, "/abs/p.jpg");
-    EXPECT_EQ(plan.pages[2].picture, "/data/p.gif");
+    EXPECT_EQ(plan.pages[2].picture, resolvePath("/data", "p.gif"));
     ASSERT_EQ(plan.errors.size(), 4u);
     const std::pair<int, std::string> expected[] = {
         {3, "平台“amazonian”不认识"}, {7, "与第 2 行的相同"}, {8, "比列名多"}, {9, "没有写平台"}};

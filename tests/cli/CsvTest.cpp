@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/Csv.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ TEST(SpreadsheetText, EachEncodingIsReadAndNamed) {
         {"ASCII is UTF-8", "title,market\n", TextEncoding::Utf8, "title,market\n"},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF标题,平台\n", TextEncoding::Utf8WithBom, "标题,平台\n"},
         {"GBK", "\xB1\xEA\xCC\xE2,\xC6\xBD\xCC\xA8\n", TextEncoding::Gb18030, "标题,平台\n"},
-        {"GBK's euro sign and a four-byte GB18030 character", "\xA2\xE3\x81\x30\x81\x30", TextEncoding::Gb18030,
-         "€\xC2\x80"},
+        {"GBK with ASCII between", "a\xCC\xD5\xB4\xC9,59.00", TextEncoding::Gb18030, "a陶瓷,59.00"},
     };
     for (const auto& c : cases) {
         const auto decoded = cli::decodeSpreadsheetText(c.bytes);
@@ -27,6 +27,14 @@ TEST(SpreadsheetText, EachEncodingIsReadAndNamed) {
         EXPECT_EQ(decoded->text, c.text) << c.name;
     }
     EXPECT_STREQ(cli::encodingName(TextEncoding::Gb18030), "GBK/GB18030");
+}
+
+TEST(SpreadsheetText, GB18030sFourByteCharactersWhereTheSystemReadsThem) {
+    if (!platform::readsAllOfGb18030()) GTEST_SKIP() << "this system reads GBK only";
+    // A four-byte character, and the euro sign where GB18030 puts it.
+    const auto decoded = cli::decodeSpreadsheetText("\xB1\xEA\x81\x30\x81\x30\xA2\xE3");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->text, "标\xC2\x80€");
 }
 
 TEST(SpreadsheetText, BytesOfNeitherEncodingAreRefused) {

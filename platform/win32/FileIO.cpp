@@ -1,0 +1,172 @@
+#include "platform/FileIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <windows.h>
+
+#include "platform/win32/Text.h"
+
+namespace platform {
+
+const char* const kFileExists = "文件已存在，没有替换它。";
+
+namespace {
+
+std::string describeWindowsError(DWORD error, bool reading) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return reading ? "文件不存在。" : "文件夹不存在。";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return reading ? "文件不存在。" : "文件夹不存在。";
+    case ERROR_ACCESS_DENIED: return reading ? "没有读取它的权限。" : "没有写入这个位置的权限。";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "文件正被其他程序使用。";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "磁盘空间不足。";
+    case ERROR_WRITE_PROTECT: return "这个位置是只读的。";
+    case ERROR_FILENAME_EXCED_RANGE: return "文件名太长。";
+    case ERROR_INVALID_NAME: return "文件名里有不能用的字符。";
+    default: {
+        wchar_t* text = nullptr;
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::string message = text ? narrow(text) : "错误 " + std::to_string(error) + "。";
+        if (text) LocalFree(text);
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+        return message;
+    }
+    }
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return L".";
+    if (slash == 0 || (slash == 2 && path[1] == L':')) return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+struct Handle {
+    HANDLE h;
+    ~Handle() {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+};
+
+}  // namespace
+
+Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why) {
+    const std::wstring wide = widen(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (why) *why = "这是一个文件夹。";
+        return {};
+    }
+    Handle file{CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (file.h == INVALID_HANDLE_VALUE) {
+        if (why) *why = describeWindowsError(GetLastError(), true);
+        return {};
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(file.h) != FILE_TYPE_DISK || !GetFileSizeEx(file.h, &size)) {
+        if (why) *why = "这不是普通文件。";
+        return {};
+    }
+    if (size.QuadPart == 0) {
+        if (why) *why = "文件是空的。";
+        return {};
+    }
+    if (static_cast<std::uint64_t>(size.QuadPart) > cap) {
+        if (why) *why = "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。";
+        return {};
+    }
+    Bytes bytes(static_cast<std::size_t>(size.QuadPart));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        DWORD n = 0;
+        const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - got, 1u << 30));
+        if (!ReadFile(file.h, bytes.data() + got, want, &n, nullptr) || n == 0) {
+            if (got == 0 && why) *why = describeWindowsError(GetLastError(), true);
+            break;
+        }
+        got += n;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool pathExists(const std::string& path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string describeError(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "没有写入这个位置的权限。";
+    case ENOENT:
+    case ENOTDIR: return "文件夹不存在。";
+    case ENOSPC: return "磁盘空间不足。";
+    case EROFS: return "这个位置是只读的。";
+    case ENAMETOOLONG: return "文件名太长。";
+    case EISDIR: return "已有同名的文件夹。";
+    case EIO: return "读写设备时出错。";
+    default: return std::strerror(error);
+    }
+}
+
+std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
+    if (path.empty() || path.back() == '/' || path.back() == '\\') return "文件名是空的。";
+    const std::wstring target = widen(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "已有同名的文件夹。";
+    if (replacing && existing == Existing::Keep) return kFileExists;
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return "文件是只读的，没有替换它。";
+
+    // The temporary file lies beside the target, so that the move is a rename on one volume.
+    const std::wstring folder = folderOf(target);
+    std::wstring temp;
+    HANDLE out = INVALID_HANDLE_VALUE;
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100 && out == INVALID_HANDLE_VALUE; ++attempt) {
+        static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::wstring name = L".mockshot-";
+        for (int i = 0; i < 8; ++i) name += letters[random() % 62];
+        temp = (folder.back() == L'\\' || folder.back() == L'/') ? folder + name : folder + L"\\" + name;
+        out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (out == INVALID_HANDLE_VALUE) return describeWindowsError(GetLastError(), false);
+
+    auto fail = [&](DWORD error) {
+        if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+        DeleteFileW(temp.c_str());
+        return describeWindowsError(error, false);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD n = 0;
+        const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        if (!WriteFile(out, bytes.data() + done, want, &n, nullptr) || n == 0) return fail(GetLastError());
+        done += n;
+    }
+    if (!FlushFileBuffers(out)) return fail(GetLastError());
+    CloseHandle(out);
+    out = INVALID_HANDLE_VALUE;
+    SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A file replaced keeps its attributes and permissions: ReplaceFileW carries them over.
+    if (replacing && ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                  nullptr))
+        return {};
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temp.c_str(), target.c_str(), flags)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temp.c_str());
+        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kFileExists
+                                                                           : describeWindowsError(error, false);
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/System.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include "platform/FileIO.h"
+#include "platform/win32/Text.h"
+
+namespace platform {
+
+static bool isSlash(char c) { return c == '/' || c == '\\'; }
+
+bool isAbsolutePath(const std::string& path) {
+    return (path.size() >= 3 && path[1] == ':' && isSlash(path[2])) || (!path.empty() && isSlash(path[0]));
+}
+
+std::string resolvePath(const std::string& folder, const std::string& path) {
+    if (isAbsolutePath(path) || folder.empty() || folder == ".") return path;
+    return isSlash(folder.back()) ? folder + path : folder + '\\' + path;
+}
+
+std::string folderOfPath(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    if (slash == 0 || (slash == 2 && path[1] == ':')) return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string makeFolders(const std::string& path) {
+    if (path.empty() || isFolder(path)) return {};
+    for (std::string::size_type at = 0; at != std::string::npos;) {
+        at = path.find_first_of("/\\", at + 1);
+        const std::string part = path.substr(0, at);
+        if (part.empty() || isFolder(part) || (part.size() == 2 && part[1] == ':')) continue;
+        if (!CreateDirectoryW(widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return GetLastError() == ERROR_ACCESS_DENIED ? "没有写入这个位置的权限。" : "无法创建文件夹。";
+    }
+    return isFolder(path) ? std::string() : "无法创建文件夹。";
+}
+
+bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+int terminalWidth(std::FILE* stream) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (!GetConsoleScreenBufferInfo(handle, &info)) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+int processorCount() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
+}
+
+constexpr UINT kGb18030 = 54936, kGbk = 936;
+
+// Windows has GB18030; Wine, for one, has only GBK.
+bool readsAllOfGb18030() { return IsValidCodePage(kGb18030); }
+
+std::optional<std::string> gb18030ToUtf8(const std::string& bytes) {
+    if (bytes.empty()) return std::string();
+    const UINT page = readsAllOfGb18030() ? kGb18030 : kGbk;
+    const int n = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(std::size_t(n), L'\0');
+    MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), wide.data(), n);
+    return narrow(wide);
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+// Whole-file reading and writing on Windows: Chinese names, replacing, keeping,
+// read-only files, and nothing left behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/FileIO.h"
+#include "platform/System.h"
+#include "platform/win32/Text.h"
+
+namespace {
+
+using platform::Bytes;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+class FileIOWin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t base[MAX_PATH];
+        ASSERT_GT(GetTempPathW(MAX_PATH, base), 0u);
+        folder = platform::narrow(base) + "mockshot-测试-" + std::to_string(GetCurrentProcessId());
+        ASSERT_EQ(platform::makeFolders(folder), "");
+    }
+    void TearDown() override {
+        for (const std::string& name : names()) {
+            const std::wstring p = platform::widen(path(name));
+            SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileW(p.c_str())) RemoveDirectoryW(p.c_str());
+        }
+        RemoveDirectoryW(platform::widen(folder).c_str());
+    }
+    std::string path(const std::string& name) const { return folder + "\\" + name; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        WIN32_FIND_DATAW found;
+        const HANDLE h = FindFirstFileW(platform::widen(folder + "\\*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return all;
+        do {
+            const std::string name = platform::narrow(found.cFileName);
+            if (name != "." && name != "..") all.push_back(name);
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    std::string read(const std::string& name) const {
+        const Bytes b = platform::readWholeFile(path(name));
+        return std::string(b.begin(), b.end());
+    }
+
+    std::string folder;
+};
+
+TEST_F(FileIOWin, ChineseNamesAreWrittenReplacedAndReadBack) {
+    EXPECT_EQ(platform::writeFileAtomic(path("商品页.jpg"), bytesOf("first")), "");
+    EXPECT_EQ(read("商品页.jpg"), "first");
+    EXPECT_EQ(platform::writeFileAtomic(path("商品页.jpg"), bytesOf("second, longer")), "");
+    EXPECT_EQ(read("商品页.jpg"), "second, longer");
+    EXPECT_EQ(names(), std::vector<std::string>{"商品页.jpg"});
+}
+
+TEST_F(FileIOWin, KeepingLeavesAFileThatIsThere) {
+    ASSERT_EQ(platform::writeFileAtomic(path("a.bmp"), bytesOf("mine")), "");
+    EXPECT_EQ(platform::writeFileAtomic(path("a.bmp"), bytesOf("new"), platform::Existing::Keep), platform::kFileExists);
+    EXPECT_EQ(read("a.bmp"), "mine");
+    EXPECT_EQ(platform::writeFileAtomic(path("b.bmp"), bytesOf("new"), platform::Existing::Keep), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+}
+
+TEST_F(FileIOWin, WhatCannotBeWrittenIsRefusedAndLeavesNothing) {
+    ASSERT_EQ(platform::writeFileAtomic(path("locked.jpg"), bytesOf("keep")), "");
+    SetFileAttributesW(platform::widen(path("locked.jpg")).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(platform::writeFileAtomic(path("locked.jpg"), bytesOf("x")), "文件是只读的，没有替换它。");
+    EXPECT_EQ(read("locked.jpg"), "keep");
+    ASSERT_EQ(platform::makeFolders(path("folder.jpg")), "");
+    EXPECT_EQ(platform::writeFileAtomic(path("folder.jpg"), bytesOf("x")), "已有同名的文件夹。");
+    EXPECT_EQ(platform::writeFileAtomic(path("no\\such\\a.jpg"), bytesOf("x")), "文件夹不存在。");
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder.jpg", "locked.jpg"}));
+}
+
+TEST_F(FileIOWin, AFailedReadSaysWhy) {
+    ASSERT_EQ(platform::writeFileAtomic(path("empty"), {}), "");
+    ASSERT_EQ(platform::writeFileAtomic(path("ten"), bytesOf("0123456789")), "");
+    const struct {
+        std::string name;
+        std::uint64_t cap;
+        std::string reason;
+    } cases[] = {
+        {"missing", platform::kMaxReadBytes, "文件不存在。"},
+        {"empty", platform::kMaxReadBytes, "文件是空的。"},
+        {"ten", 9, "文件太大（超过 0 MiB）。"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_TRUE(platform::readWholeFile(path(c.name), c.cap, &why).empty()) << c.name;
+        EXPECT_EQ(why, c.reason) << c.name;
+    }
+    std::string why;
+    EXPECT_TRUE(platform::readWholeFile(folder, platform::kMaxReadBytes, &why).empty());
+    EXPECT_EQ(why, "这是一个文件夹。");
+    EXPECT_EQ(platform::readWholeFile(path("ten"), 10).size(), 10u);
+}
+
+TEST(PathsWin, DrivesBackslashesAndFolders) {
+    EXPECT_TRUE(platform::isAbsolutePath("C:\\图片\\a.jpg"));
+    EXPECT_TRUE(platform::isAbsolutePath("\\\\server\\share"));
+    EXPECT_FALSE(platform::isAbsolutePath("图片\\a.jpg"));
+    EXPECT_EQ(platform::resolvePath("D:\\表格", "图片\\a.jpg"), "D:\\表格\\图片\\a.jpg");
+    EXPECT_EQ(platform::resolvePath("D:\\表格", "C:\\a.jpg"), "C:\\a.jpg");
+    EXPECT_EQ(platform::folderOfPath("D:\\表格\\products.csv"), "D:\\表格");
+    EXPECT_EQ(platform::folderOfPath("C:\\products.csv"), "C:\\");
+    EXPECT_EQ(platform::folderOfPath("products.csv"), ".");
+}
+
+}  // namespace
