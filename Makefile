@@ -19,7 +19,7 @@ export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows
+.PHONY: all deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows wine-ctest
 
 all: build
 
@@ -125,11 +125,16 @@ $(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a
 windows: windows-deps $(WIN)/build.ninja
 	cmake --build $(WIN)
 
-# Wine's first process of a prefix leaves helpers holding its output open, which
-# would keep a test runner waiting: a persistent server, warmed up first.
+# The suite runs on an Xvfb of its own, since Wine's windows need a display.
 test-windows: windows
 	[ -f $(WINEPREFIX)/system.reg ] || wineboot -u >/dev/null 2>&1 </dev/null
 	wineserver -k 2>/dev/null || true
+	tests/win32/under_xvfb.sh $(MAKE) --no-print-directory wine-ctest
+
+# Wine's first process of a prefix leaves helpers holding its output open, which
+# would keep a test runner waiting: a persistent server, warmed up first, on the
+# display the tests use.
+wine-ctest:
 	wineserver -p
 	wine cmd /c exit </dev/null >/dev/null 2>&1
 	cd $(WIN) && ctest --output-on-failure -j2; status=$$?; wineserver -k; exit $$status

@@ -1,0 +1,61 @@
+#pragma once
+// A window of the tables made live with the Win32 Unicode API: a top-level
+// window of our class, and a system control for each row of the table.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <windows.h>
+
+#include "platform/Services.h"
+#include "platform/WindowDef.h"
+
+namespace platform::win32 {
+
+struct LiveControl {
+    const ControlDef* def = nullptr;
+    HWND hwnd = nullptr;        // null for a control that is only data (a dialog)
+    std::wstring fileName;      // dialogs: the path chosen last
+    DialogKind dialogKind = DialogKind::Open;
+    std::wstring filter, defaultSuffix;
+};
+
+class LiveWindow {
+public:
+    // Makes the window and its controls, hidden; nullptr and the reason when it cannot be made.
+    static std::unique_ptr<LiveWindow> build(const WindowDef& def, std::string* error);
+    ~LiveWindow();
+
+    const WindowDef& definition() const { return def_; }
+    HWND hwnd() const { return hwnd_; }
+    LiveControl* control(const std::string& name);
+    // The control whose window this is, or nullptr.
+    const LiveControl* controlOf(HWND hwnd) const;
+
+    void deliver(const std::string& control, EventKind kind, const EventArgs& args = {});
+    // Tab and Shift+Tab walk the table's focus order, and wrap.
+    void moveFocus(bool backwards);
+
+    bool destroyed() const { return hwnd_ == nullptr; }
+
+private:
+    explicit LiveWindow(const WindowDef& def) : def_(def) {}
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
+
+    WindowDef def_;
+    HWND hwnd_ = nullptr;
+    std::map<std::string, LiveControl> controls_;
+    std::map<HWND, std::string> names_;
+    std::vector<HFONT> fonts_;
+};
+
+// The live window of that name (the last loaded), or nullptr.
+LiveWindow* liveWindow(const std::string& name);
+LiveWindow* liveWindowOf(HWND hwnd);
+
+// Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc); true when it did.
+bool handleTableKeys(const MSG& message);
+
+}  // namespace platform::win32

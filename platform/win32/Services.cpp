@@ -1,0 +1,224 @@
+#include "platform/Services.h"
+
+#include <utility>
+#include <vector>
+// windows.h before the headers of its parts.
+#include <windows.h>
+#include <commdlg.h>
+
+#include "platform/win32/LiveWindow.h"
+#include "platform/win32/Text.h"
+
+namespace platform {
+
+using win32::LiveControl;
+using win32::LiveWindow;
+
+namespace {
+
+// The modeless windows, owned here until they are destroyed.
+std::vector<std::unique_ptr<LiveWindow>>& modelessWindows() {
+    static std::vector<std::unique_ptr<LiveWindow>> all;
+    return all;
+}
+
+LiveControl* find(const std::string& window, const std::string& control) {
+    LiveWindow* w = win32::liveWindow(window);
+    return w ? w->control(control) : nullptr;
+}
+
+std::wstring textOf(HWND hwnd) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
+    return text;
+}
+
+// One message: the table's keys first, then the system's own handling.
+void dispatch(MSG& message) {
+    if (win32::handleTableKeys(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+HWND activeOwner() {
+    const HWND active = GetActiveWindow();
+    return win32::liveWindowOf(active) ? active : nullptr;
+}
+
+}  // namespace
+
+bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
+    std::erase_if(modelessWindows(), [](const auto& w) { return w->destroyed(); });
+    std::unique_ptr<LiveWindow> window = LiveWindow::build(def, error);
+    if (!window) return false;
+    window->deliver({}, EventKind::Created);
+    const HWND hwnd = window->hwnd();
+    if (modality == Modality::Modeless) {
+        ShowWindow(hwnd, SW_SHOW);
+        if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
+        modelessWindows().push_back(std::move(window));
+        return true;
+    }
+    // Modal: every other window of the program takes no input until this one is gone.
+    std::vector<HWND> disabled;
+    for (const auto& other : modelessWindows())
+        if (!other->destroyed() && IsWindowEnabled(other->hwnd())) {
+            EnableWindow(other->hwnd(), FALSE);
+            disabled.push_back(other->hwnd());
+        }
+    ShowWindow(hwnd, SW_SHOW);
+    if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
+    MSG message;
+    bool quit = false;
+    while (!window->destroyed()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            quit = got == 0;
+            break;
+        }
+        dispatch(message);
+    }
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    if (!disabled.empty()) SetActiveWindow(disabled.front());
+    window.reset();
+    if (quit) PostQuitMessage(int(message.wParam));  // the outer loop ends too
+    return true;
+}
+
+void unloadWindow(const std::string& window) {
+    if (LiveWindow* w = win32::liveWindow(window)) DestroyWindow(w->hwnd());
+    std::erase_if(modelessWindows(), [](const auto& w) { return w->destroyed(); });
+}
+
+std::string readText(const std::string& window, const std::string& control) {
+    const LiveControl* c = find(window, control);
+    if (!c || !c->hwnd) return {};
+    return narrow(textOf(c->hwnd));
+}
+
+void writeText(const std::string& window, const std::string& control, const std::string& text) {
+    const LiveControl* c = find(window, control);
+    if (!c || !c->hwnd) return;
+    std::wstring wide = widen(text);
+    // An edit box's limit holds for typing only; a text written takes the same cut.
+    if (c->def->kind == ControlKind::EditBox) {
+        const auto limit = std::size_t(SendMessageW(c->hwnd, EM_GETLIMITTEXT, 0, 0));
+        if (wide.size() > limit) wide.resize(limit);
+    }
+    SetWindowTextW(c->hwnd, wide.c_str());
+}
+
+bool readChecked(const std::string& window, const std::string& control) {
+    const LiveControl* c = find(window, control);
+    return c && c->hwnd && SendMessageW(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void writeChecked(const std::string& window, const std::string& control, bool checked) {
+    // BM_SETCHECK raises no BN_CLICKED: no click handler runs.
+    if (const LiveControl* c = find(window, control); c && c->hwnd)
+        SendMessageW(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// Picture boxes and canvases are not made on this system yet (the loader
+// refuses them), so there is never a box to show a picture or a canvas to capture.
+void writePicture(const std::string&, const std::string&, SharedBytes) {}
+bool showsPicture(const std::string&, const std::string&) { return false; }
+picture::Image captureControl(const std::string&, const std::string&) { return {}; }
+
+void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,
+                   const std::string& defaultSuffix) {
+    LiveControl* c = find(window, control);
+    if (!c) return;
+    c->dialogKind = kind;
+    // "description|pattern|..." becomes the system's "description\0pattern\0...\0".
+    std::wstring list = widen(filter);
+    for (wchar_t& ch : list)
+        if (ch == L'|') ch = L'\0';
+    if (list.empty() || list.back() != L'\0') list.push_back(L'\0');
+    list.push_back(L'\0');
+    c->filter = list;
+    c->defaultSuffix = widen(defaultSuffix);
+}
+
+bool showFileDialog(const std::string& window, const std::string& control) {
+    LiveWindow* w = win32::liveWindow(window);
+    LiveControl* c = w ? w->control(control) : nullptr;
+    if (!c) return false;
+    std::wstring buffer(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = w->hwnd();
+    ofn.lpstrFilter = c->filter.empty() ? nullptr : c->filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = DWORD(buffer.size());
+    ofn.lpstrDefExt = c->defaultSuffix.empty() ? nullptr : c->defaultSuffix.c_str();
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    BOOL chosen;
+    if (c->dialogKind == DialogKind::Save) {
+        ofn.Flags |= OFN_OVERWRITEPROMPT;
+        chosen = GetSaveFileNameW(&ofn);
+    } else {
+        ofn.Flags |= OFN_FILEMUSTEXIST;
+        chosen = GetOpenFileNameW(&ofn);
+    }
+    if (!chosen) return false;
+    c->fileName = buffer.c_str();
+    return true;
+}
+
+std::string dialogFileName(const std::string& window, const std::string& control) {
+    const LiveControl* c = find(window, control);
+    return c ? narrow(c->fileName) : std::string();
+}
+
+void enterProgramFolder() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+    const auto slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) SetCurrentDirectoryW(path.substr(0, slash).c_str());
+}
+
+static std::function<void()>& exitRoutine() {
+    static std::function<void()> routine;
+    return routine;
+}
+
+void setExitRoutine(std::function<void()> routine) { exitRoutine() = std::move(routine); }
+
+int runMessageLoop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+    if (auto routine = std::exchange(exitRoutine(), nullptr)) routine();
+    return 0;
+}
+
+// The blue skin is not drawn on this system yet: the controls keep the system's look.
+void applySkin(SkinScheme) {}
+
+static std::function<void(const std::string&)>& messageHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void setMessageHook(std::function<void(const std::string&)> hook) { messageHook() = std::move(hook); }
+
+void showError(const std::string& text) {
+    if (messageHook()) return messageHook()(text);
+    MessageBoxW(activeOwner(), widen(text).c_str(), L"mockshot", MB_OK | MB_ICONERROR);
+}
+
+static std::function<bool(const std::string&)>& questionHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
+void setQuestionHook(std::function<bool(const std::string&)> hook) { questionHook() = std::move(hook); }
+
+bool askYesNo(const std::string& text) {
+    if (questionHook()) return questionHook()(text);
+    return MessageBoxW(activeOwner(), widen(text).c_str(), L"mockshot", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
+}  // namespace platform
