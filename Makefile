@@ -127,7 +127,7 @@ windows: windows-deps $(WIN)/build.ninja
 
 # The suite runs on an Xvfb of its own, since Wine's windows need a display.
 test-windows: windows
-	[ -f $(WINEPREFIX)/system.reg ] || wineboot -u >/dev/null 2>&1 </dev/null
+	[ -f $(WINEPREFIX)/system.reg ] || { wineboot -u >/dev/null 2>&1 </dev/null && tests/win32/prepare_prefix.sh; }
 	wineserver -k 2>/dev/null || true
 	tests/win32/under_xvfb.sh $(MAKE) --no-print-directory wine-ctest
 

@@ -1,8 +1,11 @@
 #include "platform/win32/LiveWindow.h"
 
 #include <algorithm>
+#include <cctype>
+#include <span>
 #include <vector>
 
+#include "platform/picture/Picture.h"
 #include "platform/win32/Text.h"
 
 namespace platform::win32 {
@@ -10,6 +13,12 @@ namespace platform::win32 {
 namespace {
 
 const wchar_t kWindowClass[] = L"MockshotWindow";
+const wchar_t kCanvasClass[] = L"MockshotCanvas";
+const wchar_t kPicBoxClass[] = L"MockshotPicBox";
+constexpr COLORREF kPicBoxFrame = RGB(200, 200, 200);
+// Browsers treat delays this short as a mistake of the encoder; so do we, or
+// the box would spin the processor.
+constexpr int kMinFrameDelayMs = 20, kShortDelayStandIn = 100;
 
 std::vector<LiveWindow*>& registry() {
     static std::vector<LiveWindow*> all;
@@ -28,6 +37,53 @@ void registerWindowClass() {
     wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"APPICON");
     wc.lpszClassName = kWindowClass;
     registered = RegisterClassExW(&wc) != 0;
+    // The canvas and the picture box paint every pixel themselves.
+    WNDCLASSEXW child{};
+    child.cbSize = sizeof child;
+    child.lpfnWndProc = DefWindowProcW;
+    child.hInstance = GetModuleHandleW(nullptr);
+    child.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    for (const wchar_t* name : {kCanvasClass, kPicBoxClass}) {
+        child.lpszClassName = name;
+        registered = RegisterClassExW(&child) != 0 && registered;
+    }
+}
+
+// A picture the program carries (":/templates/velora.jpg"), from the
+// executable's resources, where it is named TEMPLATES_VELORA_JPG.
+std::vector<std::uint8_t> resourceBytes(const std::string& path) {
+    std::wstring name;
+    for (const char c : path.starts_with(":/") ? path.substr(2) : path)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? wchar_t(std::toupper(static_cast<unsigned char>(c))) : L'_';
+    const HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+    const HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const auto* data = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+    if (!data) return {};
+    return std::vector<std::uint8_t>(data, data + SizeofResource(nullptr, found));
+}
+
+// 32-bit pixels, top row first, for the drawing calls.
+BITMAPINFO bitmapInfoOf(const picture::Image& image) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width();
+    info.bmiHeader.biHeight = -image.height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A picture with see-through parts as the white box shows it.
+picture::Image overWhite(picture::Image image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (picture::Pixel& p : std::span(image.row(y), std::size_t(image.width()))) {
+            const int a = picture::alphaOf(p);
+            if (a == 255) continue;
+            auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            p = picture::rgba(mix(picture::redOf(p)), mix(picture::greenOf(p)), mix(picture::blueOf(p)), 255);
+        }
+    return image;
 }
 
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
@@ -59,7 +115,8 @@ std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, std::string*
     registerWindowClass();
     std::unique_ptr<LiveWindow> window(new LiveWindow(def));
     // A fixed frame: caption, system menu and close box; no minimise, maximise or sizing.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    // No WS_CLIPCHILDREN: a group box draws only its frame, and the window paints what lies inside it.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     window->hwnd_ = CreateWindowExW(0, kWindowClass, widen(def.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                                     def.outerWidth, def.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr),
                                     nullptr);
@@ -112,21 +169,44 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             break;
         case ControlKind::Label:
             cls = L"STATIC";
-            style |= SS_NOPREFIX | alignmentStyle(c.align, SS_LEFT, SS_CENTER, SS_RIGHT);
+            style |= SS_NOPREFIX | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
             break;
         case ControlKind::Button: cls = L"BUTTON", style |= WS_TABSTOP | BS_PUSHBUTTON; break;
         case ControlKind::CheckBox: cls = L"BUTTON", style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
         case ControlKind::GroupBox: cls = L"BUTTON", style |= BS_GROUPBOX; break;
         case ControlKind::CommonDlg: continue;  // data only: the dialog is made when shown
-        case ControlKind::DrawPanel:
-        case ControlKind::PicBox:
         case ControlKind::TransLabel:
-            return c.name + "：这个系统上还不能创建 " + kindName(c.kind) + "。";
+            // Not a window: the canvas beneath draws it, so nothing of its own covers what lies under it.
+            live.text = text;
+            live.inWindow = placeInWindow(c);
+            live.font = c.font.isDefault() ? static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
+            if (!live.font) {
+                live.font = CreateFontW(-c.font.pixelHeight, 0, 0, 0, c.font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                                        widen(c.font.face).c_str());
+                fonts_.push_back(live.font);
+            }
+            continue;
+        case ControlKind::DrawPanel: {
+            cls = kCanvasClass;
+            style |= WS_CLIPCHILDREN;
+            if (!c.picture.empty()) {
+                const auto bytes = resourceBytes(c.picture);
+                live.background = picture::decodePicture(bytes.data(), bytes.size());
+                if (live.background.isNull()) return c.name + "：找不到它的背景图片 " + c.picture + "。";
+            }
+            break;
+        }
+        case ControlKind::PicBox: cls = kPicBoxClass; break;
         }
         live.hwnd = CreateWindowExW(exStyle, cls, text.c_str(), style, dx + c.x, dy + c.y, c.width, c.height, parent,
                                     nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!live.hwnd) return c.name + "：无法创建 " + kindName(c.kind) + "。";
         names_[live.hwnd] = c.name;
+        if (c.kind == ControlKind::DrawPanel || c.kind == ControlKind::PicBox) {
+            SetWindowLongPtrW(live.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            SetWindowLongPtrW(live.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LiveWindow::childProc));
+        }
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         if (!c.font.isDefault()) {
             font = CreateFontW(-c.font.pixelHeight, 0, 0, 0, c.font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -137,12 +217,171 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (c.kind == ControlKind::EditBox) SendMessageW(live.hwnd, EM_LIMITTEXT, c.maxLength > 0 ? c.maxLength : 32767, 0);
         if (c.kind == ControlKind::CheckBox) SendMessageW(live.hwnd, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (c.kind == ControlKind::GroupBox) {
-            const std::string failed = createControls(c.name, parent, dx + c.x, dy + c.y);
+        if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::DrawPanel) {
+            const bool holds = c.kind == ControlKind::DrawPanel;  // a canvas holds its picture boxes
+            const std::string failed =
+                holds ? createControls(c.name, live.hwnd, 0, 0) : createControls(c.name, parent, dx + c.x, dy + c.y);
             if (!failed.empty()) return failed;
         }
     }
     return {};
+}
+
+RECT LiveWindow::placeInWindow(const ControlDef& c) const {
+    RECT r{c.x, c.y, c.x + c.width, c.y + c.height};
+    for (const ControlDef* p = findControl(def_, c.parent); p; p = findControl(def_, p->parent)) OffsetRect(&r, p->x, p->y);
+    return r;
+}
+
+std::vector<const LiveControl*> LiveWindow::labelsOver(const LiveControl& canvas) const {
+    // Its own labels, then the window's labels listed above it; each from the bottom of the table up.
+    std::vector<const LiveControl*> labels;
+    const RECT area = placeInWindow(*canvas.def);
+    for (const bool own : {true, false}) {
+        bool above = false;
+        for (auto it = def_.controls.rbegin(); it != def_.controls.rend(); ++it) {
+            if (&*it == canvas.def) above = true;
+            if (it->kind != ControlKind::TransLabel) continue;
+            const bool mine = it->parent == canvas.def->name;
+            const bool overIt = !own && it->parent.empty() && above;
+            RECT meet;
+            const LiveControl& label = controls_.at(it->name);
+            if ((own && mine) || (overIt && IntersectRect(&meet, &label.inWindow, &area))) labels.push_back(&label);
+        }
+    }
+    return labels;
+}
+
+void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const {
+    const RECT area = placeInWindow(*canvas.def);
+    RECT all{0, 0, area.right - area.left, area.bottom - area.top};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    if (!canvas.background.isNull()) {
+        const BITMAPINFO info = bitmapInfoOf(canvas.background);
+        SetDIBitsToDevice(dc, 0, 0, DWORD(canvas.background.width()), DWORD(canvas.background.height()), 0, 0, 0,
+                          UINT(canvas.background.height()), canvas.background.data(), &info, DIB_RGB_COLORS);
+    }
+    if (withBoxes)
+        for (const ControlDef& c : def_.controls)
+            if (c.kind == ControlKind::PicBox && c.parent == canvas.def->name)
+                paintPicBox(dc, controls_.at(c.name), POINT{c.x, c.y});
+    SetBkMode(dc, TRANSPARENT);
+    for (const LiveControl* label : labelsOver(canvas)) {
+        if (label->text.empty()) continue;
+        RECT r = label->inWindow;
+        OffsetRect(&r, -area.left, -area.top);
+        const HGDIOBJ old = SelectObject(dc, label->font);
+        SetTextColor(dc, RGB(label->def->color.r, label->def->color.g, label->def->color.b));
+        const UINT align = label->def->align == HAlign::Centre  ? DT_CENTER
+                           : label->def->align == HAlign::Right ? DT_RIGHT
+                                                                : DT_LEFT;
+        // One line, centred upright, cut at the label's edges; & marks a mnemonic.
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        std::wstring text = label->text;
+        DrawTextW(dc, text.data(), int(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+        RestoreDC(dc, saved);
+        SelectObject(dc, old);
+    }
+}
+
+void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, POINT at) const {
+    RECT r{at.x, at.y, at.x + box.def->width, at.y + box.def->height};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const HBRUSH frame = CreateSolidBrush(kPicBoxFrame);
+    FrameRect(dc, &r, frame);
+    DeleteObject(frame);
+    InflateRect(&r, -1, -1);
+    if (box.shown.isNull() || IsRectEmpty(&r)) return;
+    // Stretched over the whole inside, proportions not kept, smoothly.
+    const BITMAPINFO info = bitmapInfoOf(box.shown);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, box.shown.width(), box.shown.height(),
+                  box.shown.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
+    label.text = text;
+    // Repainted at once, from the canvas up, so that no old glyph stays behind.
+    for (const auto& [name, c] : controls_) {
+        if (c.def->kind != ControlKind::DrawPanel || !c.hwnd) continue;
+        RECT r = label.inWindow;
+        const RECT area = placeInWindow(*c.def);
+        OffsetRect(&r, -area.left, -area.top);
+        RedrawWindow(c.hwnd, &r, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+}
+
+bool LiveWindow::setPicture(LiveControl& box, SharedBytes bytes) {
+    KillTimer(box.hwnd, 1);
+    box.animation.reset();
+    box.bytes = std::move(bytes);
+    const std::uint8_t* data = box.bytes ? box.bytes->data() : nullptr;
+    const std::size_t size = box.bytes ? box.bytes->size() : 0;
+    const picture::Size inner{box.def->width - 2, box.def->height - 2};
+    if (picture::recognise(data, size) != picture::PictureFormat::Gif) {
+        showFrame(box, picture::decodePicture(data, size, inner));
+        return !box.shown.isNull();
+    }
+    auto gif = std::make_unique<picture::GifAnimation>(data, size, inner);
+    if (!gif->advance()) {
+        showFrame(box, {});
+        return false;
+    }
+    showFrame(box, gif->canvas());
+    if (gif->isAnimated()) {
+        box.animation = std::move(gif);
+        const int delay = box.animation->delayMs();
+        SetTimer(box.hwnd, 1, UINT(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay), nullptr);
+    }
+    return true;
+}
+
+void LiveWindow::showFrame(LiveControl& box, picture::Image frame) {
+    box.shown = overWhite(std::move(frame));
+    InvalidateRect(box.hwnd, nullptr, FALSE);
+}
+
+void LiveWindow::nextFrame(LiveControl& box) {
+    KillTimer(box.hwnd, 1);
+    if (!box.animation) return;
+    // After the last frame the animation starts again; it ends only when not even the first can be shown.
+    if (!box.animation->advance()) {
+        box.animation.reset();
+        return;
+    }
+    showFrame(box, box.animation->canvas());
+    const int delay = box.animation->delayMs();
+    SetTimer(box.hwnd, 1, UINT(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay), nullptr);
+}
+
+picture::Image LiveWindow::capture(const LiveControl& canvas) {
+    const int width = canvas.def->width, height = canvas.def->height;
+    picture::Image shot(width, height);
+    if (shot.isNull()) return {};
+    // Drawn into a bitmap of the canvas's own pixels, not grabbed from the screen:
+    // other windows over it and the screen's scaling change nothing.
+    BITMAPINFO info = bitmapInfoOf(shot);
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        DeleteDC(dc);
+        return {};
+    }
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    paintCanvas(dc, canvas, true);
+    GdiFlush();
+    const auto* pixels = static_cast<const picture::Pixel*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) shot.row(y)[x] = pixels[std::size_t(y) * width + x] | 0xFF000000u;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return shot;
 }
 
 LiveControl* LiveWindow::control(const std::string& name) {
@@ -204,6 +443,55 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (std::none_of(registry().begin(), registry().end(), [](LiveWindow* w) { return !w->destroyed(); }))
             PostQuitMessage(0);
         return 0;
+    default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK LiveWindow::childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<LiveWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || self->destroyed()) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->handleChild(hwnd, message, wParam, lParam);
+}
+
+LRESULT LiveWindow::handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto named = names_.find(hwnd);
+    if (named == names_.end()) return DefWindowProcW(hwnd, message, wParam, lParam);
+    LiveControl& c = controls_.at(named->second);
+    const bool canvas = c.def->kind == ControlKind::DrawPanel;
+    switch (message) {
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        if (canvas) paintCanvas(dc, c, false);
+        else paintPicBox(dc, c, POINT{0, 0});
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_TIMER:
+        if (!canvas) nextFrame(c);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        // A press on the picture box or on a figure stays there: only the bare canvas saves.
+        if (!canvas) return 0;
+        const POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        const RECT area = placeInWindow(*c.def);
+        for (const LiveControl* label : labelsOver(c)) {
+            RECT r = label->inWindow;
+            OffsetRect(&r, -area.left, -area.top);
+            if (PtInRect(&r, at)) return 0;
+        }
+        EventArgs args;
+        args.x = at.x;
+        args.y = at.y;
+        args.ctrl = wParam & MK_CONTROL;
+        args.shift = wParam & MK_SHIFT;
+        args.alt = GetKeyState(VK_MENU) < 0;
+        const std::string name = c.def->name;
+        deliver(name, EventKind::LeftPressed, args);
+        return 0;
+    }
     default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -9,15 +9,28 @@
 
 #include "platform/Services.h"
 #include "platform/WindowDef.h"
+#include "platform/picture/GifAnimation.h"
+#include "platform/picture/Image.h"
 
 namespace platform::win32 {
 
 struct LiveControl {
     const ControlDef* def = nullptr;
-    HWND hwnd = nullptr;        // null for a control that is only data (a dialog)
-    std::wstring fileName;      // dialogs: the path chosen last
+    HWND hwnd = nullptr;  // null for a control that is only data (a dialog) or drawn by its canvas (a label)
+    // Dialogs: the settings and the path chosen last.
+    std::wstring fileName;
     DialogKind dialogKind = DialogKind::Open;
     std::wstring filter, defaultSuffix;
+    // Transparent labels: drawn by the canvas they lie over, at this place of the window's client area.
+    std::wstring text;
+    HFONT font = nullptr;
+    RECT inWindow{};
+    // Canvases: the background picture.
+    picture::Image background;
+    // Picture boxes: the bytes held, the picture shown (over white), the animation playing.
+    SharedBytes bytes;
+    picture::Image shown;
+    std::unique_ptr<picture::GifAnimation> animation;
 };
 
 class LiveWindow {
@@ -38,10 +51,26 @@ public:
 
     bool destroyed() const { return hwnd_ == nullptr; }
 
+    // Labels: a new text, and the canvas beneath repainted at once.
+    void setLabelText(LiveControl& label, const std::wstring& text);
+    // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
+    bool setPicture(LiveControl& box, SharedBytes bytes);
+    // What a canvas shows, with its picture boxes and the labels over it, at exactly its size.
+    picture::Image capture(const LiveControl& canvas);
+
 private:
     explicit LiveWindow(const WindowDef& def) : def_(def) {}
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The labels drawn over a canvas, bottom first.
+    std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
+    RECT placeInWindow(const ControlDef& c) const;
+    void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const;
+    void paintPicBox(HDC dc, const LiveControl& box, POINT at) const;
+    void showFrame(LiveControl& box, picture::Image frame);
+    void nextFrame(LiveControl& box);
     std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
 
     WindowDef def_;

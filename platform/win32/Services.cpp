@@ -92,12 +92,15 @@ void unloadWindow(const std::string& window) {
 
 std::string readText(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
+    if (c && c->def->kind == ControlKind::TransLabel) return narrow(c->text);
     if (!c || !c->hwnd) return {};
     return narrow(textOf(c->hwnd));
 }
 
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
-    const LiveControl* c = find(window, control);
+    LiveWindow* w = win32::liveWindow(window);
+    LiveControl* c = w ? w->control(control) : nullptr;
+    if (c && c->def->kind == ControlKind::TransLabel) return w->setLabelText(*c, widen(text));
     if (!c || !c->hwnd) return;
     std::wstring wide = widen(text);
     // An edit box's limit holds for typing only; a text written takes the same cut.
@@ -119,11 +122,22 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
         SendMessageW(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-// Picture boxes and canvases are not made on this system yet (the loader
-// refuses them), so there is never a box to show a picture or a canvas to capture.
-void writePicture(const std::string&, const std::string&, SharedBytes) {}
-bool showsPicture(const std::string&, const std::string&) { return false; }
-picture::Image captureControl(const std::string&, const std::string&) { return {}; }
+void writePicture(const std::string& window, const std::string& control, SharedBytes bytes) {
+    LiveWindow* w = win32::liveWindow(window);
+    LiveControl* c = w ? w->control(control) : nullptr;
+    if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes));
+}
+
+bool showsPicture(const std::string& window, const std::string& control) {
+    const LiveControl* c = find(window, control);
+    return c && c->def->kind == ControlKind::PicBox && !c->shown.isNull();
+}
+
+picture::Image captureControl(const std::string& window, const std::string& control) {
+    LiveWindow* w = win32::liveWindow(window);
+    const LiveControl* c = w ? w->control(control) : nullptr;
+    return c && c->def->kind == ControlKind::DrawPanel ? w->capture(*c) : picture::Image();
+}
 
 void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,
                    const std::string& defaultSuffix) {

@@ -133,3 +133,105 @@ TEST_F(InputWindowWin, AClickOnAMarketplaceClearsTheOtherAndEscCloses) {
 }
 
 }  // namespace
+
+#include "Fixtures.h"
+#include "pages/PageDef.h"
+#include "platform/picture/Picture.h"
+#include "shell/ProductPicture.h"
+
+namespace {
+
+// Whether any pixel of the area is close to the colour: a figure drawn there in it.
+bool drawnIn(const picture::Image& shot, int x, int y, int w, int h, picture::Pixel colour) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const picture::Pixel p = shot.pixel(i, j);
+            if (std::abs(picture::redOf(p) - picture::redOf(colour)) < 40 &&
+                std::abs(picture::greenOf(p) - picture::greenOf(colour)) < 40 &&
+                std::abs(picture::blueOf(p) - picture::blueOf(colour)) < 40)
+                return true;
+        }
+    return false;
+}
+
+class PagesWin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless, &why)) << why;
+        const std::pair<const char*, const char*> fields[] = {{"编辑框1", "陶瓷马克杯"}, {"编辑框2", "59.00"},
+                                                              {"编辑框3", "3562"},      {"编辑框4", "2987"},
+                                                              {"编辑框5", "1856"},      {"编辑框6", "1200"}};
+        for (const auto& [field, text] : fields) platform::writeText("InputWindow", field, text);
+        // Green on the left half, blue on the right.
+        shell::productPicture().replace(
+            fixtures::jpeg(200, 100, [](int x, int) { return x < 100 ? 0xFF00C000u : 0xFF0000C0u; }));
+    }
+    void TearDown() override {
+        platform::unloadWindow("InputWindow");
+        shell::productPicture().release();
+        pump();
+    }
+};
+
+TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
+    const pages::PageDef& page = pages::veloraPage();
+    std::string why;
+    ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;
+    pump();
+    EXPECT_EQ(platform::readText(page.window.name, "标题"), "陶瓷马克杯");
+    EXPECT_EQ(platform::readText(page.window.name, "积分"), "2987");  // the points are the transactions
+    EXPECT_TRUE(platform::showsPicture(page.window.name, page.pictureBox));
+
+    const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
+    ASSERT_EQ(shot.width(), 982);
+    ASSERT_EQ(shot.height(), 507);
+    // The template where nothing lies over it.
+    const auto templ = platform::win32::liveWindow(page.window.name)->control(page.canvas)->background;
+    for (const auto& [x, y] : {std::pair{980, 505}, std::pair{700, 300}, std::pair{380, 480}})
+        EXPECT_EQ(shot.pixel(x, y), templ.pixel(x, y) | 0xFF000000u) << x << "," << y;
+    // The box: its grey frame, the picture stretched inside, green left and blue right.
+    EXPECT_EQ(shot.pixel(9, 68) & 0xFFFFFFu, 0xC8C8C8u);
+    EXPECT_TRUE(drawnIn(shot, 40, 200, 4, 4, 0xFF00C000u));
+    EXPECT_TRUE(drawnIn(shot, 330, 200, 4, 4, 0xFF0000C0u));
+    // The figures in their colours: white price, orange sales, blue reviews, green points, black title.
+    EXPECT_TRUE(drawnIn(shot, 498, 72, 462, 43, 0xFFFFFFFFu));
+    EXPECT_TRUE(drawnIn(shot, 456, 157, 72, 24, 0xFFFF8040u));
+    EXPECT_TRUE(drawnIn(shot, 633, 160, 96, 16, 0xFF0060C0u));
+    EXPECT_TRUE(drawnIn(shot, 822, 157, 96, 24, 0xFF008000u));
+    EXPECT_TRUE(drawnIn(shot, 390, 21, 584, 40, 0xFF000000u));
+
+    // A new text leaves no old glyph: an empty title shows the template's blank again.
+    platform::writeText(page.window.name, "标题", "");
+    const picture::Image blank = platform::captureControl(page.window.name, page.canvas);
+    EXPECT_FALSE(drawnIn(blank, 390, 21, 584, 40, 0xFF000000u));
+    platform::unloadWindow(page.window.name);
+}
+
+TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
+    const pages::PageDef& page = pages::sundokPage();
+    std::string why;
+    ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;
+    pump();
+    const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
+    ASSERT_EQ(shot.width(), 823);
+    ASSERT_EQ(shot.height(), 366);
+    // Stock (black) and transactions (orange) are labels of the window, placed over the canvas at 8,8.
+    EXPECT_TRUE(drawnIn(shot, 614, 181, 36, 13, 0xFF000000u));
+    EXPECT_TRUE(drawnIn(shot, 756, 107, 48, 13, 0xFFFF8000u));
+    EXPECT_TRUE(drawnIn(shot, 552, 40, 216, 40, 0xFFFF8000u));  // the price
+    platform::unloadWindow(page.window.name);
+}
+
+TEST_F(PagesWin, BytesThatAreNoPictureLeaveTheBoxWhite) {
+    shell::productPicture().replace(fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
+    const pages::PageDef& page = pages::veloraPage();
+    std::string why;
+    ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;
+    EXPECT_FALSE(platform::showsPicture(page.window.name, page.pictureBox));
+    const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
+    EXPECT_EQ(shot.pixel(180, 250) & 0xFFFFFFu, 0xFFFFFFu);
+    platform::unloadWindow(page.window.name);
+}
+
+}  // namespace
