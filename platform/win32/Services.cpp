@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 // windows.h before the headers of its parts.
@@ -158,7 +159,9 @@ bool showFileDialog(const std::string& window, const std::string& control) {
     LiveWindow* w = win32::liveWindow(window);
     LiveControl* c = w ? w->control(control) : nullptr;
     if (!c) return false;
+    // It starts with the path chosen last time.
     std::wstring buffer(32768, L'\0');
+    std::copy_n(c->fileName.begin(), std::min(c->fileName.size(), buffer.size() - 1), buffer.begin());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = w->hwnd();

@@ -29,7 +29,8 @@ wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done;
 # the keyboard by remapping a key for it, and now and then the program reads the
 # key before the new map and the character is lost (seen: 礼 missing from a title).
 paste_text() {
-    printf '%s' "$1" | xclip -selection clipboard -i
+    # xclip stays behind to serve the clipboard: it must not hold the test's output open.
+    printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
     xdotool key ctrl+v
 }
 

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, as a person would use it: type the figures
+# (the Chinese title pasted), load a JPEG through the open dialog, generate
+# Sundok and save it as "a.bmp", then Velora as "b.jpg", and quit. Checks the
+# files (size, format, the picture in its box, a figure in place) and the exit
+# code. Runs on the display and Wine prefix it is given.
+set -u
+exe=$1 picture=$2
+here=$(dirname "$0")
+. "$here/../e2e/xvfb.sh"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+cp "$picture" "$out/mug.jpg"
+
+fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
+wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Wine draws the frames itself: the client area starts 3 pixels in and 22 down.
+client_click() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --sync $((X + 3 + $2)) $((Y + 22 + $3)) click 1
+    sleep 0.3
+}
+# A Wine window without a window manager takes the first click on it as the
+# click that activates it: a person clicks somewhere harmless first.
+activate() { client_click "$@"; }
+# Esc, and the window gone.
+close_with_esc() {
+    xdotool key Escape
+    for _ in $(seq 50); do xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
+    fail "Esc left \"$1\" open"
+}
+paste_text() {
+    # xclip stays behind to serve the clipboard: it must not hold the test's output open.
+    printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
+    xdotool key ctrl+v
+}
+# Types a path into the dialog that has come up, and confirms it. The first
+# Enter may only take the name field's completion; the dialog goes on the next.
+answer_dialog() {
+    local dialog
+    dialog=$(wait_window "$1") || fail "no dialog \"$1\""
+    sleep 0.5
+    # Wine's drive Z: is the root of the file system.
+    local path=$2
+    xdotool type --delay 5 "Z:${path//\//\\}"
+    for _ in 1 2 3; do
+        sleep 0.5
+        xdotool key Return
+        sleep 0.5
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    done
+    fail "the dialog \"$1\" stayed open"
+}
+
+wine "$exe" </dev/null >/dev/null 2>&1 &
+pid=$!
+input=$(wait_window 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek') || fail "no input window"
+sleep 1
+activate "$input" 25 52
+
+# Sales, transactions, reviews, then title, price and stock, each clicked first as a person would.
+client_click "$input" 204 90; xdotool type --delay 20 3562
+client_click "$input" 304 91; xdotool type --delay 20 2987
+client_click "$input" 404 92; xdotool type --delay 20 1856
+client_click "$input" 240 55; paste_text '陶瓷马克杯 礼盒装'
+client_click "$input" 90 88; xdotool type --delay 20 59.00
+client_click "$input" 90 123; xdotool type --delay 20 1200
+
+# Load the picture: the button lies in the group box at 6,3.
+client_click "$input" $((6 + 236)) $((3 + 123))
+answer_dialog Open "$out/mug.jpg"
+sleep 1
+activate "$input" 25 52
+
+# Sundok is ticked: generate, click a bare part of the page, save as a bitmap.
+client_click "$input" $((6 + 226)) $((3 + 157))
+sundok=$(wait_window 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)') || fail "no Sundok page"
+sleep 1
+activate "$sundok" 200 200
+client_click "$sundok" 708 348
+answer_dialog 'Save As' "$out/a.bmp"
+wait_file "$out/a.bmp" || fail "a.bmp not written: $(ls "$out")"
+# The picture box takes a click and does nothing.
+activate "$sundok" 200 200
+close_with_esc 'Sundok同款'
+activate "$input" 25 52  # the title's label
+
+# Tick Velora, generate, save as a JPEG.
+client_click "$input" $((6 + 74 + 8)) $((3 + 14 + 12))
+client_click "$input" $((6 + 226)) $((3 + 157))
+velora=$(wait_window 'Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)') || fail "no Velora page"
+sleep 1
+activate "$velora" 200 200
+client_click "$velora" 708 458
+answer_dialog 'Save As' "$out/b.jpg"
+wait_file "$out/b.jpg" || fail "b.jpg not written: $(ls "$out")"
+activate "$velora" 200 200
+close_with_esc 'Velora商品'
+activate "$input" 25 52
+close_with_esc 'Sundok/Velora'
+
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "still running after Esc"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+# The bitmap: 823 x 366, 24 bits, rows padded to four bytes.
+u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+u16() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
+[ "$(head -c 2 "$out/a.bmp")" = BM ] || fail "a.bmp is no bitmap"
+[ "$(u32 "$out/a.bmp" 18)x$(u32 "$out/a.bmp" 22)x$(u16 "$out/a.bmp" 28)" = 823x366x24 ] || fail "a.bmp header"
+[ "$(stat -c %s "$out/a.bmp")" -eq $((54 + 366 * 2472)) ] || fail "a.bmp size"
+# A pixel as RRGGBB, from the top-left.
+pixel() { od -An -tx1 -j$((54 + ($3 - 1 - $5) * $4 + $6 * 3)) -N3 "$1" | awk '{print toupper($3 $2 $1)}'; }
+box=$(pixel "$out/a.bmp" 823 366 2472 200 240)
+[ "$box" != FFFFFF ] || fail "the picture box is empty"
+orange=0
+for x in $(seq 556 2 700); do
+    p=$(pixel "$out/a.bmp" 823 366 2472 60 "$x")
+    [ "${p:0:2}" = FF ] && [ $((16#${p:4:2})) -lt 96 ] && orange=1 && break
+done
+[ "$orange" = 1 ] || fail "no orange price on the Sundok page"
+
+# The JPEG: 982 x 507.
+hex=$(od -An -tx1 -v "$out/b.jpg" | tr -d '\n' | tr -s ' ')
+[ "${hex:1:5}" = "ff d8" ] || fail "b.jpg is no JPEG"
+sof=$(printf '%s' "$hex" | grep -o 'ff c0 00 11 08 .. .. .. ..' | head -n1)
+set -- $sof
+[ "$((16#$8$9))x$((16#$6$7))" = 982x507 ] || fail "b.jpg is $((16#$8$9))x$((16#$6$7))"
+echo ok
