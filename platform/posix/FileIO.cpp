@@ -66,22 +66,6 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string describeError(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return "没有写入这个位置的权限。";
-    case ENOENT:
-    case ENOTDIR: return "文件夹不存在。";
-    case ENOSPC: return "磁盘空间不足。";
-    case EDQUOT: return "超出了磁盘配额。";
-    case EROFS: return "这个位置是只读的。";
-    case ENAMETOOLONG: return "文件名太长。";
-    case EISDIR: return "已有同名的文件夹。";
-    case ELOOP: return "符号链接太多或成环。";
-    case EIO: return "读写设备时出错。";
-    default: return std::strerror(error);
-    }
-}
 
 namespace {
 

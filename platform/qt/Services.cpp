@@ -1,4 +1,5 @@
 #include "platform/Services.h"
+#include "platform/SystemDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,16 +136,9 @@ picture::Image captureControl(const std::string& window, const std::string& cont
 
 void enterProgramFolder() { QDir::setCurrent(QCoreApplication::applicationDirPath()); }
 
-static std::function<void()>& exitRoutine() {
-    static std::function<void()> routine;
-    return routine;
-}
-
-void setExitRoutine(std::function<void()> routine) { exitRoutine() = std::move(routine); }
-
 int runMessageLoop() {
     QApplication::exec();
-    if (auto routine = std::exchange(exitRoutine(), nullptr)) routine();
+    if (auto routine = takeExitRoutine()) routine();
     return 0;
 }
 
@@ -152,30 +146,11 @@ void applySkin(SkinScheme scheme) {
     qApp->setStyleSheet(QString::fromStdString(skinStyleSheet(scheme)));
 }
 
-static std::function<void(const std::string&)>& messageHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-void setMessageHook(std::function<void(const std::string&)> hook) { messageHook() = std::move(hook); }
-
-void showError(const std::string& text) {
-    if (messageHook()) {
-        messageHook()(text);
-        return;
-    }
+void systemShowError(const std::string& text) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text));
 }
 
-static std::function<bool(const std::string&)>& questionHook() {
-    static std::function<bool(const std::string&)> hook;
-    return hook;
-}
-
-void setQuestionHook(std::function<bool(const std::string&)> hook) { questionHook() = std::move(hook); }
-
-bool askYesNo(const std::string& text) {
-    if (questionHook()) return questionHook()(text);
+bool systemAskYesNo(const std::string& text) {
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -97,20 +97,6 @@ Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why
 
 bool pathExists(const std::string& path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string describeError(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return "没有写入这个位置的权限。";
-    case ENOENT:
-    case ENOTDIR: return "文件夹不存在。";
-    case ENOSPC: return "磁盘空间不足。";
-    case EROFS: return "这个位置是只读的。";
-    case ENAMETOOLONG: return "文件名太长。";
-    case EISDIR: return "已有同名的文件夹。";
-    case EIO: return "读写设备时出错。";
-    default: return std::strerror(error);
-    }
-}
 
 std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
     if (path.empty() || path.back() == '/' || path.back() == '\\') return "文件名是空的。";

@@ -1,4 +1,5 @@
 #include "platform/Services.h"
+#include "platform/SystemDialogs.h"
 
 #include <algorithm>
 #include <utility>
@@ -196,44 +197,21 @@ void enterProgramFolder() {
     if (slash != std::wstring::npos) SetCurrentDirectoryW(path.substr(0, slash).c_str());
 }
 
-static std::function<void()>& exitRoutine() {
-    static std::function<void()> routine;
-    return routine;
-}
-
-void setExitRoutine(std::function<void()> routine) { exitRoutine() = std::move(routine); }
-
 int runMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
-    if (auto routine = std::exchange(exitRoutine(), nullptr)) routine();
+    if (auto routine = takeExitRoutine()) routine();
     return 0;
 }
 
 // The blue skin is not drawn on this system yet: the controls keep the system's look.
 void applySkin(SkinScheme) {}
 
-static std::function<void(const std::string&)>& messageHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-void setMessageHook(std::function<void(const std::string&)> hook) { messageHook() = std::move(hook); }
-
-void showError(const std::string& text) {
-    if (messageHook()) return messageHook()(text);
+void systemShowError(const std::string& text) {
     MessageBoxW(activeOwner(), widen(text).c_str(), L"mockshot", MB_OK | MB_ICONERROR);
 }
 
-static std::function<bool(const std::string&)>& questionHook() {
-    static std::function<bool(const std::string&)> hook;
-    return hook;
-}
-
-void setQuestionHook(std::function<bool(const std::string&)> hook) { questionHook() = std::move(hook); }
-
-bool askYesNo(const std::string& text) {
-    if (questionHook()) return questionHook()(text);
+bool systemAskYesNo(const std::string& text) {
     return MessageBoxW(activeOwner(), widen(text).c_str(), L"mockshot", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
            IDYES;
 }

@@ -3,6 +3,7 @@
 // services) link this instead of a system's layer. Nothing here is ever shown.
 #include "platform/Headless.h"
 #include "platform/Services.h"
+#include "platform/SystemDialogs.h"
 
 namespace platform {
 
@@ -22,13 +23,11 @@ bool showFileDialog(const std::string&, const std::string&) { return false; }
 std::string dialogFileName(const std::string&, const std::string&) { return {}; }
 picture::Image captureControl(const std::string&, const std::string&) { return {}; }
 void enterProgramFolder() {}
-void setExitRoutine(std::function<void()>) {}
 int runMessageLoop() { return 0; }
 void applySkin(SkinScheme) {}
-void showError(const std::string&) {}
-void setMessageHook(std::function<void(const std::string&)>) {}
-bool askYesNo(const std::string&) { return false; }
-void setQuestionHook(std::function<bool(const std::string&)>) {}
+
+void systemShowError(const std::string&) {}
+bool systemAskYesNo(const std::string&) { return false; }
 
 int runHeadless(const std::function<int()>& body) { return body(); }
 
