@@ -10,7 +10,7 @@ BENCH_PACKAGES := imagemagick
 FUZZ_SECONDS ?= 60
 # The 32-bit Windows build: Debian's mingw-w64, libjpeg-turbo and GoogleTest
 # cross-built from Debian's own sources, and Wine to run its tests.
-WINDOWS_PACKAGES := g++-mingw-w64-i686 nasm dpkg-dev googletest wine wine32:i386 wine64
+WINDOWS_PACKAGES := g++-mingw-w64-i686 nasm dpkg-dev googletest zip wine wine32:i386 wine64
 WIN := build-windows
 WIN_SYSROOT := $(CURDIR)/$(WIN)/sysroot
 WIN_TOOLCHAIN := $(CURDIR)/cmake/mingw-i686.cmake
@@ -54,9 +54,11 @@ test: build
 	cd build-core && ctest --output-on-failure -j2
 	$(MAKE) test-windows
 
-# Redraws the page templates into pages/templates (committed; the build embeds them).
+# Redraws the page templates into pages/templates and the Windows icon
+# (committed; the builds embed them).
 templates: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/templates/draw_templates pages/templates
+	QT_QPA_PLATFORM=offscreen $(BUILD)/write_icons --ico platform/win32/mockshot.ico
 
 # The whole suite again under ASan and UBSan, in its own build folder.
 test-asan: deps
@@ -122,8 +124,14 @@ $(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) \
 	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT)
 
+# The program and a zip to hand out: the exe and a short read-me, Chinese first
+# (UTF-8 with a byte-order mark and CRLF lines, as Notepad reads it best).
 windows: windows-deps $(WIN)/build.ninja
 	cmake --build $(WIN)
+	rm -rf $(WIN)/zip && mkdir -p $(WIN)/zip/mockshot
+	cp $(WIN)/mockshot.exe $(WIN)/zip/mockshot/
+	{ printf '\357\273\277'; sed 's/$$/\r/' platform/win32/README.txt; } > $(WIN)/zip/mockshot/README.txt
+	rm -f $(WIN)/mockshot-windows.zip && cd $(WIN)/zip && zip -qr ../mockshot-windows.zip mockshot
 
 # The suite runs on an Xvfb of its own, since Wine's windows need a display.
 test-windows: windows
