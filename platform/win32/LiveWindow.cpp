@@ -86,6 +86,98 @@ picture::Image overWhite(picture::Image image) {
     return image;
 }
 
+const ColorScheme* currentSkin = nullptr;
+
+COLORREF colourOf(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+// The system's own procedures of the controls whose frames the skin draws.
+std::map<HWND, WNDPROC>& systemProcs() {
+    static std::map<HWND, WNDPROC> procs;
+    return procs;
+}
+
+void frameRect(HDC dc, RECT r, COLORREF colour) {
+    const HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// Edit boxes keep the system's drawing inside a one-pixel frame; group boxes
+// become a flat frame. Both in the skin's colours, when there is a skin.
+LRESULT CALLBACK skinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC system = systemProcs()[hwnd];
+    if (message == WM_NCDESTROY) {
+        systemProcs().erase(hwnd);
+        return CallWindowProcW(system, hwnd, message, wParam, lParam);
+    }
+    wchar_t cls[16] = {};
+    GetClassNameW(hwnd, cls, 16);
+    const bool edit = lstrcmpiW(cls, L"Edit") == 0;
+    // An edit box draws the frame of WS_BORDER itself, inside its client area:
+    // the skin's frame goes over it once the box has painted.
+    if (currentSkin && edit && message == WM_PAINT) {
+        const LRESULT result = CallWindowProcW(system, hwnd, message, wParam, lParam);
+        const HDC dc = GetDC(hwnd);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        frameRect(dc, r, colourOf(GetFocus() == hwnd ? currentSkin->hoverFrame : currentSkin->frame));
+        ReleaseDC(hwnd, dc);
+        return result;
+    }
+    if (edit && (message == WM_SETFOCUS || message == WM_KILLFOCUS)) {
+        const LRESULT result = CallWindowProcW(system, hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return result;
+    }
+    if (currentSkin && !edit && message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        frameRect(dc, r, colourOf(currentSkin->frame));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return CallWindowProcW(system, hwnd, message, wParam, lParam);
+}
+
+void skinned(HWND hwnd) {
+    systemProcs()[hwnd] = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinnedProc));
+}
+
+// A push button: a face of the skin's gradient in a frame of its colour (the
+// focused or pressed one in its stronger colour), or the system's own.
+void drawButton(const DRAWITEMSTRUCT& item) {
+    const HDC dc = item.hDC;
+    const RECT r = item.rcItem;
+    const bool pressed = item.itemState & ODS_SELECTED, focused = item.itemState & ODS_FOCUS;
+    if (!currentSkin) {
+        RECT face = r;
+        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    } else {
+        const Rgb top = pressed ? currentSkin->pressedTop : currentSkin->faceTop;
+        const Rgb bottom = pressed ? currentSkin->pressedBottom : currentSkin->faceBottom;
+        const int height = std::max(1, int(r.bottom - r.top));
+        for (int y = r.top; y < r.bottom; ++y) {
+            const int t = y - r.top;
+            auto mix = [&](int a, int b) { return a + (b - a) * t / height; };
+            const HBRUSH line = CreateSolidBrush(RGB(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
+            RECT row{r.left, y, r.right, y + 1};
+            FillRect(dc, &row, line);
+            DeleteObject(line);
+        }
+        frameRect(dc, r, colourOf(pressed || focused ? currentSkin->hoverFrame : currentSkin->frame));
+    }
+    wchar_t text[256] = {};
+    GetWindowTextW(item.hwndItem, text, 256);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(item.hwndItem) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    RECT area = r;
+    if (pressed) OffsetRect(&area, 1, 1);
+    DrawTextW(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
     return align == HAlign::Centre ? centre : align == HAlign::Right ? right : left;
 }
@@ -164,14 +256,14 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         switch (c.kind) {
         case ControlKind::EditBox:
             cls = L"EDIT";
-            style |= WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
-            exStyle = WS_EX_CLIENTEDGE;
+            // A one-pixel frame, drawn in the skin's colour.
+            style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
             break;
         case ControlKind::Label:
             cls = L"STATIC";
             style |= SS_NOPREFIX | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
             break;
-        case ControlKind::Button: cls = L"BUTTON", style |= WS_TABSTOP | BS_PUSHBUTTON; break;
+        case ControlKind::Button: cls = L"BUTTON", style |= WS_TABSTOP | BS_OWNERDRAW; break;
         case ControlKind::CheckBox: cls = L"BUTTON", style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
         case ControlKind::GroupBox: cls = L"BUTTON", style |= BS_GROUPBOX; break;
         case ControlKind::CommonDlg: continue;  // data only: the dialog is made when shown
@@ -215,6 +307,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             fonts_.push_back(font);
         }
         SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox) skinned(live.hwnd);
         if (c.kind == ControlKind::EditBox) SendMessageW(live.hwnd, EM_LIMITTEXT, c.maxLength > 0 ? c.maxLength : 32767, 0);
         if (c.kind == ControlKind::CheckBox) SendMessageW(live.hwnd, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::DrawPanel) {
@@ -437,6 +530,12 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_BUTTON) break;
+        drawButton(*item);
+        return TRUE;
+    }
     case WM_DESTROY:
         hwnd_ = nullptr;
         // The last window of the program gone ends its message loop.
@@ -495,6 +594,12 @@ LRESULT LiveWindow::handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void setSkin(SkinScheme scheme) {
+    currentSkin = &colorScheme(scheme);
+    for (LiveWindow* w : registry())
+        if (w->hwnd()) RedrawWindow(w->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE);
 }
 
 bool handleTableKeys(const MSG& message) {

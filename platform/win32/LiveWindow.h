@@ -87,4 +87,8 @@ LiveWindow* liveWindowOf(HWND hwnd);
 // Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc); true when it did.
 bool handleTableKeys(const MSG& message);
 
+// The flat skin of the standard controls, from now on: frames and faces in the
+// scheme's colours, for the controls made before and after.
+void setSkin(SkinScheme scheme);
+
 }  // namespace platform::win32

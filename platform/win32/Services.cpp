@@ -204,8 +204,9 @@ int runMessageLoop() {
     return 0;
 }
 
-// The blue skin is not drawn on this system yet: the controls keep the system's look.
-void applySkin(SkinScheme) {}
+// Edit boxes, buttons and group boxes; check boxes and the system's dialogs keep
+// the system's look, which the skin cannot reach without drawing them whole.
+void applySkin(SkinScheme scheme) { win32::setSkin(scheme); }
 
 void systemShowError(const std::string& text) {
     MessageBoxW(activeOwner(), widen(text).c_str(), L"mockshot", MB_OK | MB_ICONERROR);

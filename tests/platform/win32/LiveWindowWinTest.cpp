@@ -117,6 +117,21 @@ TEST_F(InputWindowWin, TabWalksTheTablesOrderBothWaysAndWraps) {
     EXPECT_EQ(focusedName(), def.tabOrder.back());
 }
 
+TEST_F(InputWindowWin, TheBlueSkinDrawsTheFramesOfEditBoxesButtonsAndTheGroupBox) {
+    RedrawWindow(window->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump();
+    const HDC dc = GetDC(window->hwnd());
+    const COLORREF frame = RGB(123, 158, 189);
+    // Top-left corners, in the window's client area: the title box, the generate button, the group box.
+    EXPECT_EQ(GetPixel(dc, 56, 44), frame);
+    EXPECT_EQ(GetPixel(dc, 6 + 2, 3 + 141), frame);
+    EXPECT_EQ(GetPixel(dc, 6, 3), frame);
+    // The button's face: the scheme's gradient, light at the top.
+    const COLORREF face = GetPixel(dc, 6 + 2 + 200, 3 + 141 + 2);
+    EXPECT_GT(GetRValue(face) + GetGValue(face) + GetBValue(face), 3 * 216) << std::hex << face;
+    ReleaseDC(window->hwnd(), dc);
+}
+
 TEST_F(InputWindowWin, AClickOnAMarketplaceClearsTheOtherAndEscCloses) {
     SendMessageW(hwndOf("选择框2"), BM_CLICK, 0, 0);
     pump();
