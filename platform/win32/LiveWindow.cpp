@@ -178,6 +178,11 @@ void drawButton(const DRAWITEMSTRUCT& item) {
     DrawTextW(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+HFONT createFont(const FontDef& font) {
+    return CreateFontW(-font.pixelHeight, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, installedFace(font.face).c_str());
+}
+
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
     return align == HAlign::Centre ? centre : align == HAlign::Right ? right : left;
 }
@@ -273,9 +278,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             live.inWindow = placeInWindow(c);
             live.font = c.font.isDefault() ? static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
             if (!live.font) {
-                live.font = CreateFontW(-c.font.pixelHeight, 0, 0, 0, c.font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                                        widen(c.font.face).c_str());
+                live.font = createFont(c.font);
                 fonts_.push_back(live.font);
             }
             continue;
@@ -301,9 +304,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         }
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         if (!c.font.isDefault()) {
-            font = CreateFontW(-c.font.pixelHeight, 0, 0, 0, c.font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                               widen(c.font.face).c_str());
+            font = createFont(c.font);
             fonts_.push_back(font);
         }
         SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -594,6 +595,38 @@ LRESULT LiveWindow::handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+static int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+    *reinterpret_cast<bool*>(seen) = true;
+    return 0;  // one is enough
+}
+
+bool faceInstalled(const std::wstring& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    const HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &wanted, &noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
+std::wstring installedFace(const std::string& face) {
+    static std::map<std::string, std::wstring> known;
+    if (const auto it = known.find(face); it != known.end()) return it->second;
+    const std::wstring own = widen(face);
+    const bool serif = face == "宋体" || face == "新宋体";
+    const std::wstring serifFaces[] = {own, L"SimSun", L"NSimSun", L"Microsoft YaHei", L"SimHei", L"Noto Serif CJK SC"};
+    const std::wstring plainFaces[] = {own, L"Microsoft YaHei", L"SimHei", L"SimSun", L"NSimSun", L"Noto Sans CJK SC"};
+    std::wstring chosen = own;
+    for (const std::wstring& candidate : serif ? serifFaces : plainFaces)
+        if (faceInstalled(candidate)) {
+            chosen = candidate;
+            break;
+        }
+    return known[face] = chosen;
 }
 
 void setSkin(SkinScheme scheme) {

@@ -87,6 +87,12 @@ LiveWindow* liveWindowOf(HWND hwnd);
 // Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc); true when it did.
 bool handleTableKeys(const MSG& message);
 
+// The face GDI is asked for: the table's own where the system has it, else the
+// first the system has of the faces that draw Chinese (serif ones for 宋体 and
+// 新宋体, plain ones for the rest), else the table's own for GDI to map.
+std::wstring installedFace(const std::string& face);
+bool faceInstalled(const std::wstring& face);
+
 // The flat skin of the standard controls, from now on: frames and faces in the
 // scheme's colours, for the controls made before and after.
 void setSkin(SkinScheme scheme);

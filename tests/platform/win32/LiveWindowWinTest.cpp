@@ -169,6 +169,21 @@ bool drawnIn(const picture::Image& shot, int x, int y, int w, int h, picture::Pi
     return false;
 }
 
+TEST(FontsWin, AFaceTheSystemLacksFallsBackToOneThatDrawsChinese) {
+    using platform::win32::faceInstalled;
+    using platform::win32::installedFace;
+    for (const char* face : {"微软雅黑", "宋体", "新宋体"}) {
+        ASSERT_TRUE(faceInstalled(installedFace(face))) << face;
+        if (faceInstalled(platform::widen(face))) {
+            EXPECT_EQ(installedFace(face), platform::widen(face));
+        }
+    }
+    EXPECT_FALSE(faceInstalled(L"方正不存在体"));
+    const std::wstring fallback = installedFace("方正不存在体");
+    EXPECT_NE(fallback, L"方正不存在体");
+    EXPECT_TRUE(faceInstalled(fallback));
+}
+
 class PagesWin : public ::testing::Test {
 protected:
     void SetUp() override {
