@@ -63,6 +63,11 @@ TEST_F(InputWindowWin, TheClientAreaIsTheOuterSizeLessTheSystemsFrame) {
     EXPECT_EQ(client.bottom, def.outerHeight - (frame.bottom - frame.top));
     std::printf("client area %ld x %ld (frame %ld, caption and frame %ld)\n", client.right, client.bottom,
                 -frame.left, -frame.top);
+    // Under Wine the frame is 3 pixels and the caption 19: the client area the tables were drawn for.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
+        EXPECT_EQ(client.right, 469);
+        EXPECT_EQ(client.bottom, 196);
+    }
     // Centred on the screen by integer division.
     const platform::Point at = platform::centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                                    def.outerWidth, def.outerHeight);
