@@ -85,8 +85,9 @@ void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
         return;
     const pages::PageDef& page = pageOf(*market);
     for (const platform::ControlDef& control : page.window.controls)
-        if (control.name == page.pictureBox)  // the area inside the box's one-pixel frame
-            picture::decodeAhead(picture.bytes, {control.width - 2, control.height - 2});
+        if (control.name == page.pictureBox)  // the area inside the box's frame
+            picture::decodeAhead(picture.bytes, {control.width - 2 * platform::kPictureFrame,
+                                                 control.height - 2 * platform::kPictureFrame});
 }
 
 // A page that would not be written, known before anything is read or decoded.

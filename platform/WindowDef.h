@@ -78,6 +78,9 @@ struct WindowDef {
 constexpr int kFrameSide = 3;
 constexpr int kCaptionHeight = 19;
 
+// A picture box shows its picture inside a frame this many pixels wide.
+constexpr int kPictureFrame = 1;
+
 inline int clientWidth(const WindowDef& w) { return w.outerWidth - 2 * kFrameSide; }
 inline int clientHeight(const WindowDef& w) { return w.outerHeight - 2 * kFrameSide - kCaptionHeight; }
 

@@ -29,6 +29,10 @@ public:
     const Image& canvas() const { return canvas_; }
     // The delay of the frame shown, as stored: milliseconds, in steps of 10.
     int delayMs() const { return delayMs_; }
+    // How long the frame shown stays up: browsers treat delays under 20 ms as a
+    // mistake of the encoder and wait 100 ms instead; so do we, or a box would
+    // spin the processor.
+    int shownDelayMs() const { return delayMs_ < 20 ? 100 : delayMs_; }
     // Whether the file holds a second frame, found when the first was read.
     bool isAnimated() const { return animated_; }
     // The repeat count of the NETSCAPE2.0 extension: 0 for for ever, -1 when none is given.

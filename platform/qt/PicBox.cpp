@@ -9,11 +9,6 @@
 
 namespace platform {
 
-// Browsers treat delays this short as a mistake of the encoder; so do we, or
-// the box would spin the processor.
-static constexpr int kMinFrameDelayMs = 20;
-static constexpr int kShortDelayStandIn = 100;
-
 PicBox::PicBox(QWidget* parent) : QWidget(parent) {
     frameTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, &PicBox::nextFrame);
@@ -53,8 +48,7 @@ void PicBox::show(picture::Image frame) {
 }
 
 void PicBox::scheduleNextFrame() {
-    const int delay = animation_->delayMs();
-    frameTimer_.start(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay);
+    frameTimer_.start(animation_->shownDelayMs());
 }
 
 void PicBox::nextFrame() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/Bytes.h"
+#include "platform/WindowDef.h"
 #include "platform/picture/GifAnimation.h"
 
 
@@ -29,7 +30,9 @@ public:
     QImage currentImage() const;  // the frame shown, at the size it was decoded
     bool isAnimated() const { return animation_ != nullptr; }
     bool showsPicture() const { return !picture_.isNull(); }
-    QRect innerRect() const { return rect().adjusted(1, 1, -1, -1); }
+    QRect innerRect() const {
+        return rect().adjusted(kPictureFrame, kPictureFrame, -kPictureFrame, -kPictureFrame);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -16,9 +16,6 @@ const wchar_t kWindowClass[] = L"MockshotWindow";
 const wchar_t kCanvasClass[] = L"MockshotCanvas";
 const wchar_t kPicBoxClass[] = L"MockshotPicBox";
 constexpr COLORREF kPicBoxFrame = RGB(200, 200, 200);
-// Browsers treat delays this short as a mistake of the encoder; so do we, or
-// the box would spin the processor.
-constexpr int kMinFrameDelayMs = 20, kShortDelayStandIn = 100;
 
 std::vector<LiveWindow*>& registry() {
     static std::vector<LiveWindow*> all;
@@ -90,10 +87,14 @@ const ColorScheme* currentSkin = nullptr;
 
 COLORREF colourOf(Rgb c) { return RGB(c.r, c.g, c.b); }
 
-// The system's own procedures of the controls whose frames the skin draws.
-std::map<HWND, WNDPROC>& systemProcs() {
-    static std::map<HWND, WNDPROC> procs;
-    return procs;
+// The controls whose frames the skin draws: their system procedures, and whether they are edit boxes.
+struct Skinned {
+    WNDPROC system;
+    bool edit;
+};
+std::map<HWND, Skinned>& skinnedControls() {
+    static std::map<HWND, Skinned> all;
+    return all;
 }
 
 void frameRect(HDC dc, RECT r, COLORREF colour) {
@@ -105,14 +106,11 @@ void frameRect(HDC dc, RECT r, COLORREF colour) {
 // Edit boxes keep the system's drawing inside a one-pixel frame; group boxes
 // become a flat frame. Both in the skin's colours, when there is a skin.
 LRESULT CALLBACK skinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC system = systemProcs()[hwnd];
+    const auto [system, edit] = skinnedControls().at(hwnd);
     if (message == WM_NCDESTROY) {
-        systemProcs().erase(hwnd);
+        skinnedControls().erase(hwnd);
         return CallWindowProcW(system, hwnd, message, wParam, lParam);
     }
-    wchar_t cls[16] = {};
-    GetClassNameW(hwnd, cls, 16);
-    const bool edit = lstrcmpiW(cls, L"Edit") == 0;
     // An edit box draws the frame of WS_BORDER itself, inside its client area:
     // the skin's frame goes over it once the box has painted.
     if (currentSkin && edit && message == WM_PAINT) {
@@ -141,8 +139,8 @@ LRESULT CALLBACK skinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return CallWindowProcW(system, hwnd, message, wParam, lParam);
 }
 
-void skinned(HWND hwnd) {
-    systemProcs()[hwnd] = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+void skinned(HWND hwnd, bool edit) {
+    skinnedControls()[hwnd] = {reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)), edit};
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinnedProc));
 }
 
@@ -176,11 +174,6 @@ void drawButton(const DRAWITEMSTRUCT& item) {
     RECT area = r;
     if (pressed) OffsetRect(&area, 1, 1);
     DrawTextW(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
-HFONT createFont(const FontDef& font) {
-    return CreateFontW(-font.pixelHeight, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, installedFace(font.face).c_str());
 }
 
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
@@ -276,11 +269,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             // Not a window: the canvas beneath draws it, so nothing of its own covers what lies under it.
             live.text = text;
             live.inWindow = placeInWindow(c);
-            live.font = c.font.isDefault() ? static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
-            if (!live.font) {
-                live.font = createFont(c.font);
-                fonts_.push_back(live.font);
-            }
+            live.font = fontFor(c.font);
             continue;
         case ControlKind::DrawPanel: {
             cls = kCanvasClass;
@@ -302,13 +291,9 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             SetWindowLongPtrW(live.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             SetWindowLongPtrW(live.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LiveWindow::childProc));
         }
-        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        if (!c.font.isDefault()) {
-            font = createFont(c.font);
-            fonts_.push_back(font);
-        }
-        SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox) skinned(live.hwnd);
+        SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c.font)), FALSE);
+        if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox)
+            skinned(live.hwnd, c.kind == ControlKind::EditBox);
         if (c.kind == ControlKind::EditBox) SendMessageW(live.hwnd, EM_LIMITTEXT, c.maxLength > 0 ? c.maxLength : 32767, 0);
         if (c.kind == ControlKind::CheckBox) SendMessageW(live.hwnd, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::DrawPanel) {
@@ -319,6 +304,17 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         }
     }
     return {};
+}
+
+// The face by its name, with its character height and weight; the system's
+// default GUI font for a row without one. The window deletes what it made.
+HFONT LiveWindow::fontFor(const FontDef& font) {
+    if (font.isDefault()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const HFONT made = CreateFontW(-font.pixelHeight, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                                   installedFace(font.face).c_str());
+    fonts_.push_back(made);
+    return made;
 }
 
 RECT LiveWindow::placeInWindow(const ControlDef& c) const {
@@ -385,7 +381,7 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, POINT at) const {
     const HBRUSH frame = CreateSolidBrush(kPicBoxFrame);
     FrameRect(dc, &r, frame);
     DeleteObject(frame);
-    InflateRect(&r, -1, -1);
+    InflateRect(&r, -kPictureFrame, -kPictureFrame);
     if (box.shown.isNull() || IsRectEmpty(&r)) return;
     // Stretched over the whole inside, proportions not kept, smoothly.
     const BITMAPINFO info = bitmapInfoOf(box.shown);
@@ -413,7 +409,7 @@ bool LiveWindow::setPicture(LiveControl& box, SharedBytes bytes) {
     box.bytes = std::move(bytes);
     const std::uint8_t* data = box.bytes ? box.bytes->data() : nullptr;
     const std::size_t size = box.bytes ? box.bytes->size() : 0;
-    const picture::Size inner{box.def->width - 2, box.def->height - 2};
+    const picture::Size inner{box.def->width - 2 * kPictureFrame, box.def->height - 2 * kPictureFrame};
     if (picture::recognise(data, size) != picture::PictureFormat::Gif) {
         showFrame(box, picture::decodePicture(data, size, inner));
         return !box.shown.isNull();
@@ -426,8 +422,7 @@ bool LiveWindow::setPicture(LiveControl& box, SharedBytes bytes) {
     showFrame(box, gif->canvas());
     if (gif->isAnimated()) {
         box.animation = std::move(gif);
-        const int delay = box.animation->delayMs();
-        SetTimer(box.hwnd, 1, UINT(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay), nullptr);
+        SetTimer(box.hwnd, 1, UINT(box.animation->shownDelayMs()), nullptr);
     }
     return true;
 }
@@ -446,8 +441,7 @@ void LiveWindow::nextFrame(LiveControl& box) {
         return;
     }
     showFrame(box, box.animation->canvas());
-    const int delay = box.animation->delayMs();
-    SetTimer(box.hwnd, 1, UINT(delay < kMinFrameDelayMs ? kShortDelayStandIn : delay), nullptr);
+    SetTimer(box.hwnd, 1, UINT(box.animation->shownDelayMs()), nullptr);
 }
 
 picture::Image LiveWindow::capture(const LiveControl& canvas) {

@@ -67,6 +67,7 @@ private:
     // The labels drawn over a canvas, bottom first.
     std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
     RECT placeInWindow(const ControlDef& c) const;
+    HFONT fontFor(const FontDef& font);
     void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const;
     void paintPicBox(HDC dc, const LiveControl& box, POINT at) const;
     void showFrame(LiveControl& box, picture::Image frame);
