@@ -4,13 +4,25 @@
 
 namespace platform {
 
+const char* const kTick[kTickSize] = {
+    ".........",
+    "........#",
+    ".......##",
+    "#.....##.",
+    "##...##..",
+    ".##.##...",
+    "..###....",
+    "...#.....",
+    ".........",
+};
+
 const ColorScheme& colorScheme(SkinScheme scheme) {
     static const ColorScheme blue{{123, 158, 189}, {61, 126, 190}, {255, 255, 255}, {216, 230, 243},
-                                  {196, 214, 233}, {226, 236, 246}, {30, 63, 102}, ":/skin/tick-blue.xpm"};
+                                  {196, 214, 233}, {226, 236, 246}, {30, 63, 102}};
     static const ColorScheme olive{{148, 166, 108}, {110, 138, 52}, {255, 255, 255}, {229, 236, 208},
-                                   {210, 222, 178}, {236, 241, 222}, {72, 92, 28}, ":/skin/tick-olive.xpm"};
+                                   {210, 222, 178}, {236, 241, 222}, {72, 92, 28}};
     static const ColorScheme silver{{150, 150, 168}, {104, 104, 130}, {255, 255, 255}, {228, 228, 236},
-                                    {206, 206, 218}, {236, 236, 242}, {64, 64, 82}, ":/skin/tick-silver.xpm"};
+                                    {206, 206, 218}, {236, 236, 242}, {64, 64, 82}};
     switch (scheme) {
     case SkinScheme::OliveGreen: return olive;
     case SkinScheme::Silver: return silver;
@@ -47,7 +59,8 @@ std::string skinStyleSheet(SkinScheme scheme) {
            frame + "; background: " + box + "; }\n";
     css += "QRadioButton::indicator { border-radius: 5px; }\n";
     css += "QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: " + hover + "; }\n";
-    css += "QCheckBox::indicator:checked { image: url(" + std::string(s.tickImage) + "); }\n";
+    // The tick itself is drawn by the check box (kTick): an image here would make the
+    // toolkit load every picture plugin it has at the first paint.
     css += "QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, "
            "fy:0.5, stop:0 " + mark + ", stop:0.45 " + mark + ", stop:0.55 white, stop:1 white); }\n";
     css += "QCheckBox:disabled, QRadioButton:disabled { color: #8c8c8c; }\n";

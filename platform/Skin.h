@@ -17,8 +17,12 @@ struct ColorScheme {
     Rgb faceTop, faceBottom;        // button face gradient
     Rgb pressedTop, pressedBottom;  // face while pressed
     Rgb mark;         // tick and radio dot
-    const char* tickImage;  // resource path of the tick in this scheme's colour
 };
+
+// The tick of a checked box: 9 rows of 9 pixels, '#' drawn in the scheme's
+// mark colour, centred in the box inside its frame.
+inline constexpr int kTickSize = 9;
+extern const char* const kTick[kTickSize];
 
 const ColorScheme& colorScheme(SkinScheme scheme);
 

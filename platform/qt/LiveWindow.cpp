@@ -1,7 +1,6 @@
 #include "platform/qt/LiveWindow.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/qt/AppIcon.h"
+#include "platform/qt/CheckBox.h"
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/DrawPanel.h"
 #include "platform/qt/Fonts.h"
@@ -59,7 +59,7 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
         break;
     }
     case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(text, parent);
+        auto* box = new CheckBox(text, parent);
         box->setChecked(c.checked);
         w = box;
         break;

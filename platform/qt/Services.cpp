@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/qt/Capture.h"
+#include "platform/qt/CheckBox.h"
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/qt/PicBox.h"
@@ -143,6 +144,7 @@ int runMessageLoop() {
 }
 
 void applySkin(SkinScheme scheme) {
+    setSkinTick(&colorScheme(scheme));
     qApp->setStyleSheet(QString::fromStdString(skinStyleSheet(scheme)));
 }
 

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "input/InputWindowDef.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
+#include "platform/Skin.h"
 
 using platform::LiveWindow;
 
@@ -214,4 +216,33 @@ TEST_F(InputWindowTest, TheBlueSkinDrawsTheStandardControlsOnly) {
     // A label keeps the window's face: no frame, no fill of the skin's.
     const QImage label = get<QLabel>("标签2")->grab().toImage();
     EXPECT_EQ(label.pixelColor(0, 0), window->palette().color(QPalette::Window));
+}
+
+// The tick is the skin's 9 x 9 mark, centred inside the box's frame: ink where
+// the pattern has it, the box's face elsewhere; an unticked box has no ink.
+TEST_F(InputWindowTest, ATickedBoxShowsTheSkinsTick) {
+    const QColor ink(30, 63, 102);
+    auto inkIn = [&](QCheckBox* box) {
+        const QImage image = box->grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        std::string rows;
+        for (int y = 0; y < platform::kTickSize; ++y) {
+            for (int x = 0; x < platform::kTickSize; ++x)
+                rows += image.pixelColor(indicator.left() + 1 + x, indicator.top() + 1 + y) == ink ? '#' : '.';
+            rows += '\n';
+        }
+        return rows;
+    };
+    std::string tick;
+    for (const char* row : platform::kTick) tick += std::string(row) + '\n';
+    ASSERT_TRUE(get<QCheckBox>("选择框1")->isChecked());
+    EXPECT_EQ(inkIn(get<QCheckBox>("选择框1")), tick);
+    std::string blank;
+    for (int y = 0; y < platform::kTickSize; ++y) blank += std::string(platform::kTickSize, '.') + '\n';
+    EXPECT_EQ(inkIn(get<QCheckBox>("选择框2")), blank);
+    QTest::mouseClick(get<QCheckBox>("选择框2"), Qt::LeftButton);
+    EXPECT_EQ(inkIn(get<QCheckBox>("选择框2")), tick);
+    EXPECT_EQ(inkIn(get<QCheckBox>("选择框1")), blank);
 }
