@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "BareJpeg.h"
 #include "BenchUtil.h"
@@ -28,6 +31,7 @@
 namespace {
 
 constexpr int kRuns = 21;
+constexpr int kStartRuns = 101;
 
 QByteArray resource(const char* path) {
     QFile f(path);
@@ -59,24 +63,26 @@ double generateOnce(const pages::PageDef& page) {
     return elapsed;
 }
 
-// Wall time from starting a process to its first line: its first paint.
+// Wall time from starting a process to its first line: its first paint. The
+// process is spawned, not forked: copying this benchmark's own memory map would
+// add a cost that is neither the program's nor its floor's.
 double timeToFirstPaint(const std::string& probe, const char* mode) {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    char* const argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(mode), nullptr};
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        execl(probe.c_str(), probe.c_str(), mode, nullptr);
-        _exit(127);
-    }
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     char buf[64];
-    const bool painted = read(fds[0], buf, sizeof buf) > 0;
+    const bool painted = failed == 0 && read(fds[0], buf, sizeof buf) > 0;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     close(fds[0]);
-    waitpid(pid, nullptr, 0);
+    if (failed == 0) waitpid(pid, nullptr, 0);
     return painted ? ms : -1;
 }
 
@@ -102,14 +108,19 @@ int main(int argc, char** argv) {
     std::printf("mockshot benchmarks, median of %d runs (Qt offscreen platform)\n", kRuns);
 
     // Start-up.
-    std::vector<double> startApp, startBare;
+    // Start-ups vary by several milliseconds from one to the next here: many runs,
+    // interleaved, so that a slow spell of the machine falls on all three alike.
+    std::vector<double> startApp, startBare, startLabel;
     timeToFirstPaint(probe, "app");
     timeToFirstPaint(bare, "");
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < kStartRuns; ++i) {
         startApp.push_back(timeToFirstPaint(probe, "app"));
         startBare.push_back(timeToFirstPaint(bare, ""));
+        startLabel.push_back(timeToFirstPaint(bare, "label"));
     }
     bench::row("start-up to the input window painted", bench::median(startApp), bench::median(startBare), "bare Qt window");
+    bench::row("start-up to the input window painted", bench::median(startApp), bench::median(startLabel),
+               "bare window, one CJK label");
 
     // Generate.
     platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless);
