@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         f.write(photoBytes);
     }
 
-    std::printf("mockshot benchmarks, median of %d runs (Qt offscreen platform)\n", kRuns);
+    std::printf("mockshot benchmarks, median of %d runs, start-up of %d (Qt offscreen platform)\n", kRuns, kStartRuns);
 
     // Start-up.
     // Start-ups vary by several milliseconds from one to the next here: many runs,
