@@ -51,5 +51,6 @@ for file in "$work"/*.*; do
     awk -v f="$(basename "$file")" -v s="$size" -v t="$took" -v p="$peak" -v i="$idle" -v b="$busy" -v hz="$(getconf CLK_TCK)" 'BEGIN {
         printf "| %s | %.1f MiB | %s | %.1f MiB | %.1f MiB | %.0f%% of a core |\n", f, s / 1048576, t, (p - i) / 1024,
                (s + 104857600) / 1048576, 100 * b / hz / 5 }'
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null  # the program's own status: killed, on purpose
 done
+exit 0
