@@ -26,3 +26,10 @@ TEST(Skin, TheThreeSchemesDiffer) {
     EXPECT_NE(skinStyleSheet(SkinScheme::Blue), skinStyleSheet(SkinScheme::Silver));
     EXPECT_NE(skinStyleSheet(SkinScheme::OliveGreen), skinStyleSheet(SkinScheme::Silver));
 }
+
+// An image in the sheet is read through the toolkit's picture plugins, all of
+// which it loads at the first paint that shows it; the tick is drawn instead.
+TEST(Skin, NamesNoImageFile) {
+    for (SkinScheme s : {SkinScheme::Blue, SkinScheme::OliveGreen, SkinScheme::Silver})
+        EXPECT_EQ(skinStyleSheet(s).find("url("), std::string::npos);
+}
