@@ -25,6 +25,24 @@ focus_on() {
 }
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; return 1; }
 
+# Presses Return in the dialog that has the focus until it goes. The name field's
+# completer lists a folder's entries when the listing arrives, which can be after
+# the path is typed, so its list may still be up, matching a part of the path:
+# then Return only closes the list and leaves the text as typed, and a person
+# presses Return again.
+accept_dialog() {
+    local dialog
+    dialog=$(xdotool getwindowfocus)
+    for _ in 1 2 3; do
+        xdotool key Return
+        for _ in $(seq 20); do
+            [ "$(xdotool getwindowfocus)" = "$dialog" ] || return 0
+            sleep 0.05
+        done
+    done
+    return 1
+}
+
 # Chinese goes in as a person pastes it. xdotool types a character that is not on
 # the keyboard by remapping a key for it, and now and then the program reads the
 # key before the new map and the character is lost (seen: 礼 missing from a title).
@@ -58,7 +76,7 @@ xdotool key space
 focus_leaves "$input" || fail "no open dialog"
 sleep 0.3
 xdotool type --delay 5 "$picture"
-xdotool key Return
+accept_dialog || fail "the open dialog stays"
 focus_on "$input"
 
 # Generate with Sundok ticked, click a bare part of the page, save as "a".
@@ -69,14 +87,14 @@ click_in "$sundok" 708 348
 focus_leaves "$sundok" || fail "no save dialog on Sundok"
 sleep 0.3
 xdotool type --delay 5 "$out/a"
-xdotool key Return
+accept_dialog || fail "the save dialog for a stays"
 wait_file "$out/a.jpg" || fail "a.jpg not written: $(ls "$out")"
 focus_on "$sundok"
 click_in "$sundok" 708 348
 focus_leaves "$sundok" || fail "no second save dialog on Sundok"
 sleep 0.3
 xdotool type --delay 5 "$out/c.bmp"
-xdotool key Return
+accept_dialog || fail "the save dialog for c.bmp stays"
 wait_file "$out/c.bmp" || fail "c.bmp not written: $(ls "$out")"
 focus_on "$sundok"
 xdotool key Escape
@@ -91,7 +109,7 @@ click_in "$velora" 708 458
 focus_leaves "$velora" || fail "no save dialog on Velora"
 sleep 0.3
 xdotool type --delay 5 "$out/b.bmp"
-xdotool key Return
+accept_dialog || fail "the save dialog for b.bmp stays"
 wait_file "$out/b.bmp" || fail "b.bmp not written: $(ls "$out")"
 focus_on "$velora"
 xdotool key Escape
