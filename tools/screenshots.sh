@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the three windows: runs build/mockshot under
-# a private Xvfb and fills it in as a user would. Needs xvfb, xdotool, imagemagick.
+# a private Xvfb and fills it in as a user would. Needs xvfb, xdotool, xclip, imagemagick.
 set -eu
 cd "$(dirname "$0")/.."
 . tests/e2e/xvfb.sh
@@ -22,14 +22,14 @@ sleep 0.3
 xdotool type --delay 15 '3562'; xdotool key Tab
 xdotool type --delay 15 '2987'; xdotool key Tab
 xdotool type --delay 15 '1856'; xdotool key Tab Tab Tab
-xdotool type --delay 15 '陶瓷马克杯 北欧简约大容量办公室咖啡杯 带杯垫 礼盒装'; xdotool key Tab
+paste_text '陶瓷马克杯 北欧简约大容量办公室咖啡杯 带杯垫 礼盒装'; xdotool key Tab
 xdotool type --delay 15 '59.00'; xdotool key Tab
 xdotool type --delay 15 '1200'; xdotool key Tab
 shoot "$input" docs/input-window.png
 xdotool key space
 sleep 1
 xdotool type --delay 10 "$PWD/docs/sample-product.jpg"
-xdotool key Return
+accept_dialog
 sleep 0.5
 xdotool key Tab space
 sundok=$(wait_window 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)')

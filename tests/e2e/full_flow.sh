@@ -25,33 +25,6 @@ focus_on() {
 }
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; return 1; }
 
-# Presses Return in the dialog that has the focus until it goes. The name field's
-# completer lists a folder's entries when the listing arrives, which can be after
-# the path is typed, so its list may still be up, matching a part of the path:
-# then Return only closes the list and leaves the text as typed, and a person
-# presses Return again.
-accept_dialog() {
-    local dialog
-    dialog=$(xdotool getwindowfocus)
-    for _ in 1 2 3; do
-        xdotool key Return
-        for _ in $(seq 20); do
-            [ "$(xdotool getwindowfocus)" = "$dialog" ] || return 0
-            sleep 0.05
-        done
-    done
-    return 1
-}
-
-# Chinese goes in as a person pastes it. xdotool types a character that is not on
-# the keyboard by remapping a key for it, and now and then the program reads the
-# key before the new map and the character is lost (seen: 礼 missing from a title).
-paste_text() {
-    # xclip stays behind to serve the clipboard: it must not hold the test's output open.
-    printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
-    xdotool key ctrl+v
-}
-
 # Clicks at x,y of a window's client area.
 click_in() {
     eval "$(xdotool getwindowgeometry --shell "$1")"

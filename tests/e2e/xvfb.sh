@@ -1,4 +1,5 @@
-# Sourced by the end-to-end tests: starts a private Xvfb and stops it on exit.
+# Sourced by the end-to-end tests: starts a private Xvfb and stops it on exit,
+# and the steps they share to drive a program on it as a person would.
 # Sets DISPLAY; the caller's EXIT trap should call stop_xvfb.
 start_xvfb() {
     local fdfile
@@ -60,5 +61,32 @@ launch() {
         wait "$pid" 2>/dev/null
     done
     cat "$errors"; rm -f "$errors"
+    return 1
+}
+
+# Chinese goes in as a person pastes it. xdotool types a character that is not on
+# the keyboard by remapping a key for it, and now and then the program reads the
+# key before the new map and the character is lost (seen: 礼 missing from a title).
+paste_text() {
+    # xclip stays behind to serve the clipboard: it must not hold the test's output open.
+    printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
+    xdotool key ctrl+v
+}
+
+# Presses Return in the dialog that has the focus until it goes. The name field's
+# completer lists a folder's entries when the listing arrives, which can be after
+# the path is typed, so its list may still be up, matching a part of the path:
+# then Return only closes the list and leaves the text as typed, and a person
+# presses Return again.
+accept_dialog() {
+    local dialog
+    dialog=$(xdotool getwindowfocus)
+    for _ in 1 2 3; do
+        xdotool key Return
+        for _ in $(seq 20); do
+            [ "$(xdotool getwindowfocus)" = "$dialog" ] || return 0
+            sleep 0.05
+        done
+    done
     return 1
 }

@@ -29,11 +29,6 @@ close_with_esc() {
     for _ in $(seq 50); do xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
     fail "Esc left \"$1\" open"
 }
-paste_text() {
-    # xclip stays behind to serve the clipboard: it must not hold the test's output open.
-    printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
-    xdotool key ctrl+v
-}
 # Types a path into the dialog that has come up, and confirms it. The first
 # Enter may only take the name field's completion; the dialog goes on the next.
 answer_dialog() {
