@@ -1,6 +1,7 @@
 #include "platform/Skin.h"
 
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -54,9 +55,10 @@ std::string skinStyleSheet(SkinScheme scheme) {
     css += "QPushButton:pressed, QPushButton:checked { background: " + pressed + "; }\n";
     css += "QPushButton:disabled { color: #8c8c8c; border-color: #c0c8d0; }\n";
 
-    css += "QCheckBox, QRadioButton { spacing: 2px; color: black; background: transparent; }\n";
-    css += "QCheckBox::indicator, QRadioButton::indicator { width: 9px; height: 9px; border: 1px solid " +
-           frame + "; background: " + box + "; }\n";
+    const std::string spacing = std::to_string(kCheckBoxSpacing) + "px", inner = std::to_string(kTickSize) + "px";
+    css += "QCheckBox, QRadioButton { spacing: " + spacing + "; color: black; background: transparent; }\n";
+    css += "QCheckBox::indicator, QRadioButton::indicator { width: " + inner + "; height: " + inner +
+           "; border: 1px solid " + frame + "; background: " + box + "; }\n";
     css += "QRadioButton::indicator { border-radius: 5px; }\n";
     css += "QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: " + hover + "; }\n";
     // The tick itself is drawn by the check box (kTick): an image here would make the

@@ -23,6 +23,10 @@ struct ColorScheme {
 // mark colour, centred in the box inside its frame.
 inline constexpr int kTickSize = 9;
 extern const char* const kTick[kTickSize];
+// The box: the tick's square inside a one-pixel frame; the text follows the
+// box after the spacing.
+inline constexpr int kCheckBoxSize = kTickSize + 2;
+inline constexpr int kCheckBoxSpacing = 2;
 
 const ColorScheme& colorScheme(SkinScheme scheme);
 

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include <commctrl.h>
+
 #include "platform/picture/Picture.h"
 #include "platform/win32/Text.h"
 
@@ -144,6 +146,19 @@ void skinned(HWND hwnd, bool edit) {
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinnedProc));
 }
 
+// A vertical gradient, top colour to bottom colour, over the rectangle.
+void fillGradient(HDC dc, RECT r, Rgb top, Rgb bottom) {
+    const int height = std::max(1, int(r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y) {
+        const int t = y - r.top;
+        auto mix = [&](int a, int b) { return a + (b - a) * t / height; };
+        const HBRUSH line = CreateSolidBrush(RGB(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
+        RECT row{r.left, y, r.right, y + 1};
+        FillRect(dc, &row, line);
+        DeleteObject(line);
+    }
+}
+
 // A push button: a face of the skin's gradient in a frame of its colour (the
 // focused or pressed one in its stronger colour), or the system's own.
 void drawButton(const DRAWITEMSTRUCT& item) {
@@ -154,17 +169,8 @@ void drawButton(const DRAWITEMSTRUCT& item) {
         RECT face = r;
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     } else {
-        const Rgb top = pressed ? currentSkin->pressedTop : currentSkin->faceTop;
-        const Rgb bottom = pressed ? currentSkin->pressedBottom : currentSkin->faceBottom;
-        const int height = std::max(1, int(r.bottom - r.top));
-        for (int y = r.top; y < r.bottom; ++y) {
-            const int t = y - r.top;
-            auto mix = [&](int a, int b) { return a + (b - a) * t / height; };
-            const HBRUSH line = CreateSolidBrush(RGB(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
-            RECT row{r.left, y, r.right, y + 1};
-            FillRect(dc, &row, line);
-            DeleteObject(line);
-        }
+        fillGradient(dc, r, pressed ? currentSkin->pressedTop : currentSkin->faceTop,
+                     pressed ? currentSkin->pressedBottom : currentSkin->faceBottom);
         frameRect(dc, r, colourOf(pressed || focused ? currentSkin->hoverFrame : currentSkin->frame));
     }
     wchar_t text[256] = {};
@@ -174,6 +180,42 @@ void drawButton(const DRAWITEMSTRUCT& item) {
     RECT area = r;
     if (pressed) OffsetRect(&area, 1, 1);
     DrawTextW(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// A check box in the skin, drawn whole in place of the system's: an 11-pixel
+// box (white to the scheme's face, framed in its colour, stronger under the
+// pointer) with the tick when checked, and the text 2 pixels after it. The
+// system's box and gap are wider: in the tables' 56 pixels they cut the last
+// letter of "Sundok".
+void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background) {
+    const HDC dc = item.hdc;
+    const RECT r = item.rc;
+    FillRect(dc, &r, background);
+    const int top = r.top + (r.bottom - r.top - kCheckBoxSize) / 2;
+    const RECT box{r.left, top, r.left + kCheckBoxSize, top + kCheckBoxSize};
+    fillGradient(dc, box, {255, 255, 255}, currentSkin->faceBottom);
+    frameRect(dc, box, colourOf(item.uItemState & CDIS_HOT ? currentSkin->hoverFrame : currentSkin->frame));
+    if (SendMessageW(item.hdr.hwndFrom, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        for (int y = 0; y < kTickSize; ++y)
+            for (int x = 0; x < kTickSize; ++x)
+                if (kTick[y][x] == '#') SetPixel(dc, box.left + 1 + x, box.top + 1 + y, colourOf(currentSkin->mark));
+
+    wchar_t text[256] = {};
+    GetWindowTextW(item.hdr.hwndFrom, text, 256);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hdr.hwndFrom, WM_GETFONT, 0, 0));
+    const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, item.uItemState & CDIS_DISABLED ? RGB(0x8c, 0x8c, 0x8c) : RGB(0, 0, 0));
+    RECT area{box.right + kCheckBoxSpacing, r.top, r.right, r.bottom};
+    DrawTextW(dc, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if ((item.uItemState & CDIS_FOCUS) && !(SendMessageW(item.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT focus = area;
+        DrawTextW(dc, text, -1, &focus, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        OffsetRect(&focus, 0, (area.bottom - focus.bottom) / 2);
+        InflateRect(&focus, 1, 0);
+        DrawFocusRect(dc, &focus);
+    }
+    if (oldFont) SelectObject(dc, oldFont);
 }
 
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
@@ -525,6 +567,19 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_NOTIFY: {
+        // Check boxes in a skin are drawn whole by the window; the system keeps their state and keys.
+        const auto* item = reinterpret_cast<const NMCUSTOMDRAW*>(lParam);
+        if (!currentSkin || item->hdr.code != NM_CUSTOMDRAW) break;
+        const LiveControl* c = controlOf(item->hdr.hwndFrom);
+        if (!c || c->def->kind != ControlKind::CheckBox) break;
+        if (item->dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+        // The background a label has here, as the system's own check box would ask for it.
+        const LRESULT brush = DefWindowProcW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(item->hdc),
+                                             reinterpret_cast<LPARAM>(item->hdr.hwndFrom));
+        drawCheckBox(*item, reinterpret_cast<HBRUSH>(brush));
+        return CDRF_SKIPDEFAULT;
+    }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlType != ODT_BUTTON) break;

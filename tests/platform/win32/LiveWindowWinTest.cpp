@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "input/InputWindowDef.h"
 #include "platform/Services.h"
 #include "platform/win32/LiveWindow.h"
@@ -135,6 +137,49 @@ TEST_F(InputWindowWin, TheBlueSkinDrawsTheFramesOfEditBoxesButtonsAndTheGroupBox
     const COLORREF face = GetPixel(dc, 6 + 2 + 200, 3 + 141 + 2);
     EXPECT_GT(GetRValue(face) + GetGValue(face) + GetBValue(face), 3 * 216) << std::hex << face;
     ReleaseDC(window->hwnd(), dc);
+}
+
+TEST_F(InputWindowWin, TheBlueSkinDrawsTheMarketplaceBoxesWithTheTickAndTheirNamesWhole) {
+    const platform::ControlDef* group = platform::findControl(def, "分组框1");
+    const COLORREF frame = RGB(123, 158, 189), mark = RGB(30, 63, 102);
+    int tickPixels = 0;
+    for (const char* row : platform::kTick) tickPixels += int(std::count(row, row + platform::kTickSize, '#'));
+    // The box's frame corners and the pixels of the tick's colour inside it, read off the window.
+    auto tickOf = [&](const std::string& name) {
+        const platform::ControlDef* c = platform::findControl(def, name);
+        const int left = group->x + c->x, top = group->y + c->y + (c->height - platform::kCheckBoxSize) / 2;
+        const int last = platform::kCheckBoxSize - 1;
+        const HDC dc = GetDC(window->hwnd());
+        EXPECT_EQ(GetPixel(dc, left, top), frame) << name;
+        EXPECT_EQ(GetPixel(dc, left + last, top + last), frame) << name;
+        int inked = 0;
+        for (int y = 1; y < last; ++y)
+            for (int x = 1; x < last; ++x) inked += GetPixel(dc, left + x, top + y) == mark;
+        ReleaseDC(window->hwnd(), dc);
+        return inked;
+    };
+    RedrawWindow(window->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump();
+    EXPECT_EQ(tickOf("选择框1"), tickPixels);
+    EXPECT_EQ(tickOf("选择框2"), 0);
+    // A click redraws both boxes at once, with no paint asked for.
+    SendMessageW(hwndOf("选择框2"), BM_CLICK, 0, 0);
+    pump();
+    EXPECT_EQ(tickOf("选择框1"), 0);
+    EXPECT_EQ(tickOf("选择框2"), tickPixels);
+
+    // The system's box and gap would cut the last letter of "Sundok", under the next box.
+    for (const char* name : {"选择框1", "选择框2"}) {
+        const HWND box = hwndOf(name);
+        const HDC dc = GetDC(box);
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        const std::wstring text = platform::widen(platform::findControl(def, name)->text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        ReleaseDC(box, dc);
+        EXPECT_LE(platform::kCheckBoxSize + platform::kCheckBoxSpacing + size.cx, platform::findControl(def, name)->width)
+            << name;
+    }
 }
 
 TEST_F(InputWindowWin, AClickOnAMarketplaceClearsTheOtherAndEscCloses) {
