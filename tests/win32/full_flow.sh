@@ -67,31 +67,28 @@ answer_dialog Open "$out/mug.jpg"
 sleep 1
 activate "$input" 25 52
 
-# Sundok is ticked: generate, click a bare part of the page, save as a bitmap.
-client_click "$input" $((6 + 226)) $((3 + 157))
-sundok=$(wait_window 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)') || fail "no Sundok page"
-sleep 1
-activate "$sundok" 200 200
-client_click "$sundok" 708 348
-answer_dialog 'Save As' "$out/a.bmp"
-wait_file "$out/a.bmp" || fail "a.bmp not written: $(ls "$out")"
-# The picture box takes a click and does nothing.
-activate "$sundok" 200 200
-close_with_esc 'Sundok同款'
-activate "$input" 25 52  # the title's label
+# Generates the ticked marketplace's page (caption $1), clicks its bare part at
+# y = $2, saves it as $3, and closes it with Esc.
+save_page() {
+    client_click "$input" $((6 + 226)) $((3 + 157))
+    local page
+    page=$(wait_window "$1") || fail "no page \"$1\""
+    sleep 1
+    activate "$page" 200 200
+    client_click "$page" 708 "$2"
+    answer_dialog 'Save As' "$3"
+    wait_file "$3" || fail "$(basename "$3") not written: $(ls "$out")"
+    # The picture box takes a click and does nothing.
+    activate "$page" 200 200
+    close_with_esc "${1%%(*}"  # the caption up to its parenthesis: a pattern with nothing to escape
+    activate "$input" 25 52  # the title's label
+}
 
-# Tick Velora, generate, save as a JPEG.
+# Sundok is ticked: save its page as a bitmap.
+save_page 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)' 348 "$out/a.bmp"
+# Tick Velora, save its page as a JPEG.
 client_click "$input" $((6 + 74 + 8)) $((3 + 14 + 12))
-client_click "$input" $((6 + 226)) $((3 + 157))
-velora=$(wait_window 'Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)') || fail "no Velora page"
-sleep 1
-activate "$velora" 200 200
-client_click "$velora" 708 458
-answer_dialog 'Save As' "$out/b.jpg"
-wait_file "$out/b.jpg" || fail "b.jpg not written: $(ls "$out")"
-activate "$velora" 200 200
-close_with_esc 'Velora商品'
-activate "$input" 25 52
+save_page 'Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)' 458 "$out/b.jpg"
 close_with_esc 'Sundok/Velora'
 
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
