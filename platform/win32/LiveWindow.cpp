@@ -410,8 +410,7 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) 
         // One line, centred upright, cut at the label's edges; & marks a mnemonic.
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        std::wstring text = label->text;
-        DrawTextW(dc, text.data(), int(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+        DrawTextW(dc, label->text.c_str(), int(label->text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
         RestoreDC(dc, saved);
         SelectObject(dc, old);
     }
