@@ -173,13 +173,12 @@ void drawButton(const DRAWITEMSTRUCT& item) {
                      pressed ? currentSkin->pressedBottom : currentSkin->faceBottom);
         frameRect(dc, r, colourOf(pressed || focused ? currentSkin->hoverFrame : currentSkin->frame));
     }
-    wchar_t text[256] = {};
-    GetWindowTextW(item.hwndItem, text, 256);
+    const std::wstring text = windowText(item.hwndItem);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(item.hwndItem) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     RECT area = r;
     if (pressed) OffsetRect(&area, 1, 1);
-    DrawTextW(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 // A check box in the skin, drawn whole in place of the system's: an 11-pixel
@@ -200,17 +199,16 @@ void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background) {
             for (int x = 0; x < kTickSize; ++x)
                 if (kTick[y][x] == '#') SetPixel(dc, box.left + 1 + x, box.top + 1 + y, colourOf(currentSkin->mark));
 
-    wchar_t text[256] = {};
-    GetWindowTextW(item.hdr.hwndFrom, text, 256);
+    const std::wstring text = windowText(item.hdr.hwndFrom);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hdr.hwndFrom, WM_GETFONT, 0, 0));
     const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, item.uItemState & CDIS_DISABLED ? RGB(0x8c, 0x8c, 0x8c) : RGB(0, 0, 0));
     RECT area{box.right + kCheckBoxSpacing, r.top, r.right, r.bottom};
-    DrawTextW(dc, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if ((item.uItemState & CDIS_FOCUS) && !(SendMessageW(item.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
         RECT focus = area;
-        DrawTextW(dc, text, -1, &focus, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        DrawTextW(dc, text.c_str(), -1, &focus, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
         OffsetRect(&focus, 0, (area.bottom - focus.bottom) / 2);
         InflateRect(&focus, 1, 0);
         DrawFocusRect(dc, &focus);
@@ -229,6 +227,12 @@ LiveWindow* liveWindow(const std::string& name) {
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (!(*it)->destroyed() && (*it)->definition().name == name) return *it;
     return nullptr;
+}
+
+std::wstring windowText(HWND hwnd) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
+    return text;
 }
 
 LiveWindow* liveWindowOf(HWND hwnd) {

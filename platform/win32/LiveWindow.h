@@ -85,6 +85,9 @@ private:
 LiveWindow* liveWindow(const std::string& name);
 LiveWindow* liveWindowOf(HWND hwnd);
 
+// A window's or control's whole text.
+std::wstring windowText(HWND hwnd);
+
 // Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc); true when it did.
 bool handleTableKeys(const MSG& message);
 

@@ -29,12 +29,6 @@ LiveControl* find(const std::string& window, const std::string& control) {
     return w ? w->control(control) : nullptr;
 }
 
-std::wstring textOf(HWND hwnd) {
-    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
-    return text;
-}
-
 // One message: the table's keys first, then the system's own handling.
 void dispatch(MSG& message) {
     if (win32::handleTableKeys(message)) return;
@@ -96,7 +90,7 @@ std::string readText(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
     if (c && c->def->kind == ControlKind::TransLabel) return narrow(c->text);
     if (!c || !c->hwnd) return {};
-    return narrow(textOf(c->hwnd));
+    return narrow(win32::windowText(c->hwnd));
 }
 
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
