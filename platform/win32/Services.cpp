@@ -198,8 +198,8 @@ int runMessageLoop() {
     return 0;
 }
 
-// Edit boxes, buttons and group boxes; check boxes and the system's dialogs keep
-// the system's look, which the skin cannot reach without drawing them whole.
+// Edit boxes, buttons, check boxes and group boxes; the system's dialogs keep
+// the system's look.
 void applySkin(SkinScheme scheme) { win32::setSkin(scheme); }
 
 void systemShowError(const std::string& text) {
