@@ -8,18 +8,36 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
 BENCH_PACKAGES := imagemagick
 FUZZ_SECONDS ?= 60
-# The 32-bit Windows build: Debian's mingw-w64, libjpeg-turbo and GoogleTest
-# cross-built from Debian's own sources, and Wine to run its tests.
-WINDOWS_PACKAGES := g++-mingw-w64-i686 nasm dpkg-dev googletest zip wine wine32:i386 wine64
+# The Windows program: Debian's mingw-w64, libjpeg-turbo and GoogleTest
+# cross-built from Debian's own sources, and Wine to run its tests. WIN_ARCH picks
+# the build: i686 (the program users get, in build-windows/) or x86_64 (in
+# build-windows-x64/); each has its own Wine prefix and loader.
+WINDOWS_PACKAGES := g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest zip \
+                    wine wine32:i386 wine64
+WIN_ARCH ?= i686
+ifeq ($(WIN_ARCH),x86_64)
+WIN := build-windows-x64
+export WINE := /usr/lib/wine/wine64
+export WINEARCH := win64
+else
 WIN := build-windows
+export WINE := /usr/lib/wine/wine
+export WINEARCH := win32
+endif
 WIN_SYSROOT := $(CURDIR)/$(WIN)/sysroot
-WIN_TOOLCHAIN := $(CURDIR)/cmake/mingw-i686.cmake
+WIN_TOOLCHAIN := $(CURDIR)/cmake/mingw-$(WIN_ARCH).cmake
+# The test stage tests every architecture whose Wine runs here: x86_64 always, and
+# i686 where the machine runs 32-bit code (some machines of this kind cannot).
+# Asked when the recipe runs, after Wine is installed.
+WINDOWS_ARCHES ?= $(shell /usr/lib/wine/wine --version >/dev/null 2>&1 && echo i686) x86_64
 export WINEPREFIX := $(CURDIR)/$(WIN)/wine
 export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
+# One server serves 32- and 64-bit programs alike.
+export WINESERVER := /usr/lib/wine/wineserver64
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows wine-ctest
+.PHONY: all deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest
 
 all: build
 
@@ -133,19 +151,32 @@ windows: windows-deps $(WIN)/build.ninja
 	{ printf '\357\273\277'; sed 's/$$/\r/' platform/win32/README.txt; } > $(WIN)/zip/mockshot/README.txt
 	rm -f $(WIN)/mockshot-windows.zip && cd $(WIN)/zip && zip -qr ../mockshot-windows.zip mockshot
 
-# The suite runs on an Xvfb of its own, since Wine's windows need a display.
+# The Windows tests, for each architecture in WINDOWS_ARCHES. The 32-bit program
+# users get is built and checked statically on every machine, whether or not it
+# can run here.
 test-windows: windows
-	[ -f $(WINEPREFIX)/system.reg ] || { wineboot -u >/dev/null 2>&1 </dev/null && tests/win32/prepare_prefix.sh; }
-	wineserver -k 2>/dev/null || true
+	tests/win32/check_exe.sh $(WIN)/mockshot.exe i686
+	@case " $(strip $(WINDOWS_ARCHES)) " in *" i686 "*) ;; \
+	  *) if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo "32-bit Windows tests skipped: WINDOWS_ARCHES=$(strip $(WINDOWS_ARCHES))"; \
+	     else echo "32-bit Windows tests skipped: this machine cannot run 32-bit code; the 32-bit program was checked statically"; fi;; esac
+	@for arch in $(WINDOWS_ARCHES); do \
+	  echo "Windows tests ($$arch) under $$( [ $$arch = i686 ] && echo 32 || echo 64)-bit Wine"; \
+	  $(MAKE) --no-print-directory test-windows-arch WIN_ARCH=$$arch || exit 1; \
+	done
+
+# One architecture's tests, on an Xvfb of its own, since Wine's windows need a display.
+test-windows-arch: windows
+	[ -f $(WINEPREFIX)/system.reg ] || { $(WINE) wineboot -u >/dev/null 2>&1 </dev/null && tests/win32/prepare_prefix.sh; }
+	$(WINESERVER) -k 2>/dev/null || true
 	tests/win32/under_xvfb.sh $(MAKE) --no-print-directory wine-ctest
 
 # Wine's first process of a prefix leaves helpers holding its output open, which
 # would keep a test runner waiting: a persistent server, warmed up first, on the
 # display the tests use.
 wine-ctest:
-	wineserver -p
-	wine cmd /c exit </dev/null >/dev/null 2>&1
-	cd $(WIN) && ctest --output-on-failure -j2; status=$$?; wineserver -k; exit $$status
+	$(WINESERVER) -p
+	$(WINE) cmd /c exit </dev/null >/dev/null 2>&1
+	cd $(WIN) && ctest --output-on-failure -j2; status=$$?; $(WINESERVER) -k; exit $$status
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-core $(WIN)
+	rm -rf $(BUILD) build-asan build-fuzz build-core build-windows build-windows-x64

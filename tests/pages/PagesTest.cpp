@@ -18,6 +18,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/qt/Capture.h"
 #include "shell/ProductPicture.h"
+#include "tests/support/IfCutShort.h"
 
 using platform::LiveWindow;
 using platform::TransLabel;
@@ -52,11 +53,13 @@ protected:
     void withPage(const pages::PageDef& page, std::function<void(LiveWindow*)> check) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
+            testing_support::IfCutShort guard;
             LiveWindow* w = platform::liveWindow(page.window.name);
             ASSERT_NE(w, nullptr);
             ran = true;
             check(w);
             QTest::keyClick(w, Qt::Key_Escape);
+            guard.done();
         });
         ASSERT_TRUE(pages::loadPage(page));
         EXPECT_TRUE(ran);

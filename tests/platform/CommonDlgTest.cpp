@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,8 +15,33 @@
 
 #include "platform/qt/CommonDlg.h"
 #include "platform/Services.h"
+#include "tests/support/IfCutShort.h"
 
 using namespace platform;
+
+namespace {
+
+// The dialog's parts, found by what they are rather than by Qt's private object names.
+QComboBox* filterCombo(QFileDialog* fd) {
+    for (QComboBox* combo : fd->findChildren<QComboBox*>())
+        if (combo->count() > 0 && combo->itemText(0) == fd->nameFilters().value(0)) return combo;
+    return nullptr;
+}
+QLineEdit* nameEdit(QFileDialog* fd) {
+    for (QLabel* label : fd->findChildren<QLabel*>())
+        if (auto* edit = qobject_cast<QLineEdit*>(label->buddy())) return edit;
+    return nullptr;
+}
+QLabel* nameLabel(QFileDialog* fd) {
+    for (QLabel* label : fd->findChildren<QLabel*>())
+        if (label->buddy() && label->buddy() == nameEdit(fd)) return label;
+    return nullptr;
+}
+bool hasChinese(const QString& s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+}  // namespace
 
 TEST(CommonDlg, OkKeepsThePathAndTheNextShowStartsThere) {
     std::vector<DialogRequest> seen;
@@ -51,6 +78,7 @@ TEST(CommonDlg, ShowsQtsOwnOpenDialogListingEveryFile) {
 
     QStringList filters;
     QTimer::singleShot(0, [&] {
+        testing_support::IfCutShort guard;
         auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(fd, nullptr);
         EXPECT_TRUE(fd->testOption(QFileDialog::DontUseNativeDialog));
@@ -78,15 +106,16 @@ TEST(CommonDlg, ASaveDialogNameTakesTheExtensionOfTheFilterChosen) {
     for (const Case c : {Case{0, "a", "a.jpg"}, Case{1, "b", "b.bmp"}, Case{1, "c.png", "c.png"}}) {
         SCOPED_TRACE(c.typed);
         QTimer::singleShot(0, [&] {
+            testing_support::IfCutShort guard;
             auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(fd, nullptr);
             EXPECT_EQ(fd->acceptMode(), QFileDialog::AcceptSave);
-            auto* combo = fd->findChild<QComboBox*>("fileTypeCombo");
+            QComboBox* combo = filterCombo(fd);
             ASSERT_NE(combo, nullptr);
             EXPECT_EQ(combo->count(), 2);
             for (int i = 0; i < c.filter; ++i) QTest::keyClick(combo, Qt::Key_Down);  // as a user picks it
             fd->setDirectory(dir.path());
-            auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+            QLineEdit* name = nameEdit(fd);
             ASSERT_NE(name, nullptr);
             name->setText(c.typed);
             QMetaObject::invokeMethod(fd, "accept");
@@ -112,6 +141,7 @@ namespace {
 // Runs `inside` on the file dialog once it is up, then shows a save dialog.
 bool showSaveDialog(CommonDlg& dlg, const std::function<void(QFileDialog*)>& inside) {
     QTimer::singleShot(0, [&] {
+        testing_support::IfCutShort guard;
         auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(fd, nullptr);
         inside(fd);
@@ -125,23 +155,23 @@ bool showSaveDialog(CommonDlg& dlg, const std::function<void(QFileDialog*)>& ins
 }  // namespace
 
 TEST(CommonDlg, TheDialogsSpeakChineseAndKeepTheSystemsTitle) {
-    QString title, save, cancel, nameLabel;
+    QString title, save, cancel, nameCaption;
     CommonDlg dlg;
     EXPECT_FALSE(showSaveDialog(dlg, [&](QFileDialog* fd) {
         title = fd->windowTitle();
-        auto* buttons = fd->findChild<QDialogButtonBox*>("buttonBox");
+        auto* buttons = fd->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
         save = buttons->button(QDialogButtonBox::Save) ? buttons->button(QDialogButtonBox::Save)->text() : QString();
         cancel = buttons->button(QDialogButtonBox::Cancel)->text();
-        auto* label = fd->findChild<QLabel*>("fileNameLabel");
+        QLabel* label = nameLabel(fd);
         ASSERT_NE(label, nullptr);
-        nameLabel = label->text();
+        nameCaption = label->text();
         fd->reject();
     }));
-    EXPECT_EQ(title, QString::fromUtf8("另存为"));
-    EXPECT_EQ(save, QString::fromUtf8("保存(&S)"));
-    EXPECT_EQ(cancel, QString::fromUtf8("取消"));
-    EXPECT_TRUE(nameLabel.startsWith(QString::fromUtf8("文件名"))) << nameLabel.toStdString();
+    // The toolkit's own Chinese, whatever its version words it as.
+    for (const QString& text : {title, save, cancel, nameCaption}) EXPECT_TRUE(hasChinese(text)) << text.toStdString();
+    EXPECT_TRUE(save.contains(QString::fromUtf8("保存"))) << save.toStdString();
+    EXPECT_TRUE(cancel.contains(QString::fromUtf8("取消"))) << cancel.toStdString();
 }
 
 TEST(CommonDlg, TheSaveDialogStaysOpenOnAFolderThatDoesNotExist) {
@@ -152,7 +182,7 @@ TEST(CommonDlg, TheSaveDialogStaysOpenOnAFolderThatDoesNotExist) {
     bool stayedOpen = false;
     CommonDlg dlg;
     const bool accepted = showSaveDialog(dlg, [&](QFileDialog* fd) {
-        auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+        QLineEdit* name = nameEdit(fd);
         ASSERT_NE(name, nullptr);
         name->setText(dir.filePath("missing/a.jpg"));
         QTest::keyClick(name, Qt::Key_Return);  // as a user confirms it

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,16 @@
 
 namespace fs = std::filesystem;
 using platform::Bytes;
+
+namespace {
+// Raised from inside the next write, once: a stop signal that comes in the middle of a save.
+std::atomic<int> stopSignalOnWrite{0};
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* buf, size_t count) {
+    if (const int signal = stopSignalOnWrite.exchange(0)) ::raise(signal);
+    return ::syscall(SYS_write, fd, buf, count);
+}
 
 namespace {
 
@@ -110,29 +122,18 @@ TEST_F(FileIOTest, KeepingNeverReplacesAFileThatIsThere) {
 }
 
 TEST_F(FileIOTest, AStopSignalDuringASaveWaitsForItAndLeavesNoTemporary) {
-    const Bytes big(256u << 20, 0x5A);  // long enough to be mid-write when the signal comes
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    const Bytes page(1u << 20, 0x5A);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(ready[0]);
-        ::write(ready[1], "x", 1);
-        ::_exit(platform::writeFileAtomic(path("page.bmp"), big).empty() ? 0 : 1);
+        stopSignalOnWrite = SIGTERM;
+        ::_exit(platform::writeFileAtomic(path("page.bmp"), page).empty() ? 0 : 1);
     }
-    ::close(ready[1]);
-    char c;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    // Until the temporary file shows, then a little into the write.
-    for (int i = 0; i < 2000 && names().empty(); ++i) ::usleep(500);
-    ::usleep(20000);
-    ::kill(child, SIGTERM);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the signal ends the process, once the file is saved";
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(names(), std::vector<std::string>{"page.bmp"});
-    EXPECT_EQ(fs::file_size(dir / "page.bmp"), big.size());
+    EXPECT_EQ(fs::file_size(dir / "page.bmp"), page.size());
 }
 
 TEST_F(FileIOTest, TheCapIsInclusive) {

@@ -12,6 +12,7 @@
 
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
+#include "tests/support/IfCutShort.h"
 
 using namespace platform;
 
@@ -41,10 +42,12 @@ WindowDef testWindow(std::vector<EventBinding> events = {}) {
 // Runs `check` once the modal window is up, then closes it with Esc.
 void whileModal(const std::string& name, std::function<void(LiveWindow*)> check) {
     QTimer::singleShot(0, [=] {
+        testing_support::IfCutShort guard;
         LiveWindow* w = liveWindow(name);
         ASSERT_NE(w, nullptr);
         check(w);
         QTest::keyClick(w, Qt::Key_Escape);
+        guard.done();
     });
 }
 

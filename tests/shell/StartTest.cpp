@@ -10,18 +10,22 @@
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
 #include "shell/Start.h"
+#include "tests/support/IfCutShort.h"
 
 namespace {
 
 // Once the input window is up, closes it the way a user would.
 void closeInputWindowWith(std::function<void(platform::LiveWindow*)> close) {
     QTimer::singleShot(0, [close] {
+        // A start that is never closed would never return.
+        testing_support::IfCutShort guard(QApplication::closeAllWindows);
         platform::LiveWindow* w = platform::liveWindow("InputWindow");
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible());
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         close(w);
+        guard.done();
     });
 }
 

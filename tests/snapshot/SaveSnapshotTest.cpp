@@ -20,6 +20,7 @@
 #include "shell/ProductPicture.h"
 #include "snapshot/Bitmap.h"
 #include "platform/qt/Capture.h"
+#include "tests/support/IfCutShort.h"
 
 using platform::LiveWindow;
 
@@ -72,11 +73,13 @@ protected:
     void pressOn(const pages::PageDef& page, const char* control, QPoint at, int presses = 1,
                  std::function<void(LiveWindow*)> more = {}) {
         QTimer::singleShot(0, [&, control, at, presses, more] {
+            testing_support::IfCutShort guard;
             LiveWindow* w = platform::liveWindow(page.window.name);
             ASSERT_NE(w, nullptr);
             for (int i = 0; i < presses; ++i) QTest::mouseClick(w->controlAs<QWidget>(control), Qt::LeftButton, {}, at);
             if (more) more(w);
             w->close();
+            guard.done();
         });
         ASSERT_TRUE(pages::loadPage(page));
     }
@@ -187,7 +190,9 @@ TEST_F(SaveSnapshotTest, OnlyAPressOnTheBareCanvasSaves) {
 TEST_F(SaveSnapshotTest, ADoubleClickSavesOnce) {
     answers = {QString(), QString()};
     QTimer::singleShot(0, [] {
+        testing_support::IfCutShort guard;
         LiveWindow* w = platform::liveWindow("PageWindowVelora");
+        ASSERT_NE(w, nullptr);
         // A double click arrives as a press, a release, then a double-click press.
         QWidget* canvas = w->controlAs<QWidget>("画板_velora");
         QTest::mouseClick(canvas, Qt::LeftButton, {}, {700, 450});

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 #include <malloc.h>
-#include <unistd.h>
 
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
@@ -17,27 +16,26 @@
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 #include "shell/ProductPicture.h"
+#include "tests/support/IfCutShort.h"
 
 namespace {
 
-long residentKb() {
-    // Freed blocks kept by the allocator are not what this test is after.
-    malloc_trim(0);
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// The heap the program holds: what it allocated and has not freed. Unlike the
+// resident size, it does not move with how the allocator keeps freed blocks.
+long heapHeldKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
 }
 
 void openAndClose(const pages::PageDef& page, std::function<void(platform::LiveWindow*)> whileOpen = {}) {
     QTimer::singleShot(0, [&page, whileOpen] {
+        testing_support::IfCutShort guard;
         platform::LiveWindow* w = platform::liveWindow(page.window.name);
-        if (!w) return;
+        ASSERT_NE(w, nullptr);
         w->grab();  // painted at least once, picture box included
         if (whileOpen) whileOpen(w);
         w->close();
+        guard.done();
     });
     ASSERT_TRUE(pages::loadPage(page));
 }
@@ -71,7 +69,7 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
         openAndClose(pages::veloraPage());
     }
     saveMany(4);
-    const long before = residentKb();
+    const long before = heapHeldKb();
 
     for (int i = 0; i < 200; ++i) {
         openAndClose(pages::sundokPage());
@@ -79,10 +77,10 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
     }
     saveMany(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const long after = residentKb();
+    const long after = heapHeldKb();
     platform::setDialogHook(nullptr);
 
-    std::printf("resident memory: %ld KB before, %ld KB after, %+ld KB\n", before, after, after - before);
+    std::printf("heap held: %ld KB before, %ld KB after, %+ld KB\n", before, after, after - before);
     EXPECT_LT(after - before, 2048);
     const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files.size(), saved);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
 
 #include "TemplateArt.h"
 #include "pages/PageDef.h"
@@ -17,14 +20,42 @@ QImage committed(const char* resource) {
         picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())), true);
 }
 
-double meanDifference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+// The worst 16 x 16 tile's mean difference per channel. The JPEG's loss and a
+// rasteriser's rounding on another CPU spread thinly over every tile; a label in
+// another font or a few pixels off concentrates in the tiles it covers.
+struct TileDifference {
+    double worst = 0;
+    QPoint where;
+};
+TileDifference worstTile(const QImage& a, const QImage& b) {
+    constexpr int kTile = 16;
+    TileDifference d;
+    for (int ty = 0; ty < a.height(); ty += kTile)
+        for (int tx = 0; tx < a.width(); tx += kTile) {
+            double sum = 0;
+            int n = 0;
+            for (int y = ty; y < std::min(ty + kTile, a.height()); ++y)
+                for (int x = tx; x < std::min(tx + kTile, a.width()); ++x, ++n) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+                }
+            if (sum / (3.0 * n) > d.worst) d = {sum / (3.0 * n), QPoint(tx, ty)};
         }
-    return sum / (3.0 * a.width() * a.height());
+    return d;
+}
+
+// Above the JPEG's own loss on the densest text of the templates.
+constexpr double kTileLimit = 8.0;
+
+QImage withCaption(QImage page, const char* face, QPointF at) {
+    QPainter p(&page);
+    QFont font{QString::fromUtf8(face)};
+    font.setPixelSize(16);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(60, 60, 60));
+    p.drawText(at, QString::fromUtf8("商品详情 规格参数"));
+    return page;
 }
 
 }  // namespace
@@ -40,9 +71,18 @@ TEST(Templates, TheToolRedrawsTheCommittedTemplates) {
         const QImage stored = committed(p.resource);
         ASSERT_EQ(stored.size(), p.size) << p.resource;
         ASSERT_EQ(p.drawn.size(), p.size);
-        // Only the JPEG's own loss stands between them.
-        EXPECT_LT(meanDifference(stored, p.drawn.convertToFormat(QImage::Format_RGB32)), 1.5) << p.resource;
+        const TileDifference d = worstTile(stored, p.drawn.convertToFormat(QImage::Format_RGB32));
+        std::printf("%s: worst tile at %d,%d differs by %.2f\n", p.resource, d.where.x(), d.where.y(), d.worst);
+        EXPECT_LT(d.worst, kTileLimit) << p.resource << ": the tile at " << d.where.x() << "," << d.where.y();
     }
+}
+
+TEST(Templates, TheComparisonSeesAFontOrAPlaceThatChanged) {
+    const QImage page = committed(":/templates/sundok.jpg");
+    const QImage right = withCaption(page, "Noto Sans CJK SC", {300, 200});
+    EXPECT_LT(worstTile(right, withCaption(page, "Noto Sans CJK SC", {300, 200})).worst, kTileLimit);
+    EXPECT_GT(worstTile(right, withCaption(page, "Noto Serif CJK SC", {300, 200})).worst, kTileLimit) << "another font";
+    EXPECT_GT(worstTile(right, withCaption(page, "Noto Sans CJK SC", {302, 200})).worst, kTileLimit) << "2 pixels off";
 }
 
 TEST(Templates, TheBlanksUnderTheLabelsAreThePlainBackground) {

@@ -14,12 +14,21 @@ cp "$picture" "$out/mug.jpg"
 
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
-# Wine draws the frames itself: the client area starts 3 pixels in and 22 down.
+# Wine draws the frames itself, so the X window is the outer window. Where its
+# client area starts follows from the client size the tables give (left and
+# right borders alike, the caption above), whatever frame the system draws.
+declare -A client_size
+client_size[input]="469 196"
 client_click() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --sync $((X + 3 + $2)) $((Y + 22 + $3)) click 1
+    local size
+    read -r -a size <<<"${client_size[$1]}"
+    eval "$(xdotool getwindowgeometry --shell "${window[$1]}")"
+    local border=$(((WIDTH - size[0]) / 2))
+    local top=$((HEIGHT - size[1] - border))
+    xdotool mousemove --sync $((X + border + $2)) $((Y + top + $3)) click 1
     sleep 0.3
 }
+declare -A window
 # A Wine window without a window manager takes the first click on it as the
 # click that activates it: a person clicks somewhere harmless first.
 activate() { client_click "$@"; }
@@ -47,48 +56,49 @@ answer_dialog() {
     fail "the dialog \"$1\" stayed open"
 }
 
-wine "$exe" </dev/null >/dev/null 2>&1 &
+"${WINE:-wine}" "$exe" </dev/null >/dev/null 2>&1 &
 pid=$!
-input=$(wait_window 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek') || fail "no input window"
+window[input]=$(wait_window 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek') || fail "no input window"
 sleep 1
-activate "$input" 25 52
+activate input 25 52
 
 # Sales, transactions, reviews, then title, price and stock, each clicked first as a person would.
-client_click "$input" 204 90; xdotool type --delay 20 3562
-client_click "$input" 304 91; xdotool type --delay 20 2987
-client_click "$input" 404 92; xdotool type --delay 20 1856
-client_click "$input" 240 55; paste_text '陶瓷马克杯 礼盒装'
-client_click "$input" 90 88; xdotool type --delay 20 59.00
-client_click "$input" 90 123; xdotool type --delay 20 1200
+client_click input 204 90; xdotool type --delay 20 3562
+client_click input 304 91; xdotool type --delay 20 2987
+client_click input 404 92; xdotool type --delay 20 1856
+client_click input 240 55; paste_text '陶瓷马克杯 礼盒装'
+client_click input 90 88; xdotool type --delay 20 59.00
+client_click input 90 123; xdotool type --delay 20 1200
 
 # Load the picture: the button lies in the group box at 6,3.
-client_click "$input" $((6 + 236)) $((3 + 123))
+client_click input $((6 + 236)) $((3 + 123))
 answer_dialog Open "$out/mug.jpg"
 sleep 1
-activate "$input" 25 52
+activate input 25 52
 
-# Generates the ticked marketplace's page (caption $1), clicks its bare part at
-# y = $2, saves it as $3, and closes it with Esc.
+# Generates the ticked marketplace's page (caption $1, client size $2), clicks
+# its bare part at y = $3, saves it as $4, and closes it with Esc.
 save_page() {
-    client_click "$input" $((6 + 226)) $((3 + 157))
-    local page
-    page=$(wait_window "$1") || fail "no page \"$1\""
+    local caption=$1 y=$3 file=$4
+    client_click input $((6 + 226)) $((3 + 157))
+    window[page]=$(wait_window "$caption") || fail "no page \"$caption\""
+    client_size[page]=$2
     sleep 1
-    activate "$page" 200 200
-    client_click "$page" 708 "$2"
-    answer_dialog 'Save As' "$3"
-    wait_file "$3" || fail "$(basename "$3") not written: $(ls "$out")"
+    activate page 200 200
+    client_click page 708 "$y"
+    answer_dialog 'Save As' "$file"
+    wait_file "$file" || fail "$(basename "$file") not written: $(ls "$out")"
     # The picture box takes a click and does nothing.
-    activate "$page" 200 200
-    close_with_esc "${1%%(*}"  # the caption up to its parenthesis: a pattern with nothing to escape
-    activate "$input" 25 52  # the title's label
+    activate page 200 200
+    close_with_esc "${caption%%(*}"  # the caption up to its parenthesis: a pattern with nothing to escape
+    activate input 25 52  # the title's label
 }
 
 # Sundok is ticked: save its page as a bitmap.
-save_page 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)' 348 "$out/a.bmp"
+save_page 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)' "837 382" 348 "$out/a.bmp"
 # Tick Velora, save its page as a JPEG.
-client_click "$input" $((6 + 74 + 8)) $((3 + 14 + 12))
-save_page 'Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)' 458 "$out/b.jpg"
+client_click input $((6 + 74 + 8)) $((3 + 14 + 12))
+save_page 'Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)' "994 575" 458 "$out/b.jpg"
 close_with_esc 'Sundok/Velora'
 
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

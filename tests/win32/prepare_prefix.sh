@@ -18,5 +18,5 @@ trap 'rm -f "$reg"' EXIT
     done
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n'
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
-wine regedit /S "$(winepath -w "$reg")" </dev/null >/dev/null 2>&1
-wineserver -w
+"${WINE:-wine}" regedit /S "$("${WINE:-wine}" winepath -w "$reg")" </dev/null >/dev/null 2>&1
+"${WINESERVER:-wineserver}" -w

@@ -1,10 +1,12 @@
-// Watches every malloc to see what a decode asks for: libjpeg allocates with
-// malloc, and a buffer it only reserves costs no resident memory, so neither
-// operator new nor the resident size would show it.
+// Watches every malloc to see what a decode holds at its peak: libjpeg allocates
+// with malloc, and a buffer it only reserves costs no resident memory, so neither
+// operator new nor the resident size would show it. The peak of the bytes held,
+// not the largest block, so that how a library splits its buffers does not count.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 
 #include "Fixtures.h"
 #include "platform/picture/Picture.h"
@@ -17,28 +19,40 @@ void __libc_free(void*);
 }
 
 namespace {
-std::atomic<std::size_t> largest{0};
-void note(std::size_t size) {
-    std::size_t seen = largest.load();
-    while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+std::atomic<std::size_t> held{0}, peak{0};
+void gained(void* p) {
+    if (!p) return;
+    const std::size_t now = held += malloc_usable_size(p);
+    std::size_t seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
     }
+}
+void lost(void* p) {
+    if (p) held -= malloc_usable_size(p);
 }
 }  // namespace
 
 extern "C" {
 void* malloc(std::size_t size) {
-    note(size);
-    return __libc_malloc(size);
+    void* p = __libc_malloc(size);
+    gained(p);
+    return p;
 }
 void* calloc(std::size_t n, std::size_t size) {
-    note(n * size);
-    return __libc_calloc(n, size);
+    void* p = __libc_calloc(n, size);
+    gained(p);
+    return p;
 }
-void* realloc(void* p, std::size_t size) {
-    note(size);
-    return __libc_realloc(p, size);
+void* realloc(void* old, std::size_t size) {
+    lost(old);
+    void* p = __libc_realloc(old, size);
+    gained(p ? p : old);  // a failed realloc keeps the old block
+    return p;
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    lost(p);
+    __libc_free(p);
+}
 }
 
 namespace {
@@ -52,10 +66,12 @@ fixtures::Bytes headerOnly(fixtures::Bytes b, unsigned width, unsigned height) {
     return b;
 }
 
-std::size_t largestDuring(const fixtures::Bytes& b) {
-    largest = 0;
+// What a decode holds at its peak, above what was held before it.
+std::size_t peakDuring(const fixtures::Bytes& b) {
+    const std::size_t before = held;
+    peak = before;
     (void)picture::decodePicture(b.data(), b.size(), picture::Size(355, 375));
-    return largest;
+    return peak - before;
 }
 
 }  // namespace
@@ -65,7 +81,8 @@ TEST(DecoderMemory, ATinyProgressiveHeaderGetsNoHugeBuffer) {
     // 10000 x 8000 at 4:2:0: 240 MB of coefficients, under libjpeg's own ceiling.
     const fixtures::Bytes tiny = headerOnly(real, 10000, 8000);
     ASSERT_LT(tiny.size(), 1000u);
-    EXPECT_LT(largestDuring(tiny), 16u << 20);
-    // The same header at a size a photo has still gets its buffer.
-    EXPECT_GT(largestDuring(headerOnly(real, 4000, 3000)), 1u << 20);
+    EXPECT_LT(peakDuring(tiny), 16u << 20);
+    // The same header at a size a photo has still gets its coefficients (tens of megabytes):
+    // the watch sees what a decode holds.
+    EXPECT_GT(peakDuring(headerOnly(real, 4000, 3000)), 16u << 20);
 }
