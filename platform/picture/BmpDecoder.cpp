@@ -1,4 +1,7 @@
+#include <bit>
 #include <climits>
+#include <optional>
+#include <vector>
 
 #include "platform/picture/ByteReader.h"
 #include "platform/picture/Decoders.h"
@@ -9,13 +12,52 @@ std::int64_t dibStride(int width, int bitsPerPixel) {
     return (static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 32 * 4;
 }
 
+namespace {
+
+// One colour of a bit-field pixel, scaled to 0..255 through a table: a 5-bit
+// 31 is 255, not 248. Fields wider than 16 bits are looked up by their top 16.
+class FieldScale {
+public:
+    explicit FieldScale(std::uint32_t mask) {
+        shift_ = std::countr_zero(mask);
+        const int width = std::popcount(mask);
+        if (width > 16) shift_ += width - 16;
+        mask_ = mask >> shift_;
+        table_.resize(std::size_t{mask_} + 1);
+        for (std::uint32_t v = 0; v <= mask_; ++v)
+            table_[v] = std::uint8_t((std::uint64_t{v} * 255 + mask_ / 2) / mask_);
+    }
+    int operator()(std::uint32_t pixel) const { return table_[(pixel >> shift_) & mask_]; }
+
+private:
+    int shift_ = 0;
+    std::uint32_t mask_ = 0;
+    std::vector<std::uint8_t> table_;
+};
+
+}  // namespace
+
+bool validBitFields(std::uint32_t red, std::uint32_t green, std::uint32_t blue, int bitsPerPixel) {
+    const std::uint32_t pixel = bitsPerPixel >= 32 ? 0xFFFFFFFFu : (1u << bitsPerPixel) - 1;
+    for (const std::uint32_t m : {red, green, blue}) {
+        if (m == 0 || (m & ~pixel) != 0) return false;
+        const std::uint32_t run = m >> std::countr_zero(m);
+        if ((run & (run + 1)) != 0) return false;  // scattered bits
+    }
+    return (red & green) == 0 && (red & blue) == 0 && (green & blue) == 0;
+}
+
 bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& l, const Pixel* palette,
                    int paletteSize, Downscale& out, const RowFinish& finish) {
     const std::int64_t stride = dibStride(l.width, l.bitsPerPixel);
     if (stride * l.height > static_cast<std::int64_t>(available)) return false;  // truncated
     if (!out.ok()) return false;
     auto colour = [&](unsigned index) { return index < static_cast<unsigned>(paletteSize) ? palette[index] : 0xFF000000u; };
-    const int rs = l.redShift, gs = l.greenShift, bs = l.blueShift;
+    std::optional<FieldScale> red, green, blue;
+    if (l.bitsPerPixel == 16 || l.bitsPerPixel == 32) {
+        if (!validBitFields(l.redMask, l.greenMask, l.blueMask, l.bitsPerPixel)) return false;
+        red.emplace(l.redMask), green.emplace(l.greenMask), blue.emplace(l.blueMask);
+    }
     for (int y = 0; y < l.height; ++y) {
         // Rows are read in file order, front to back, whichever way up they are stored.
         const std::uint8_t* row = pixels + stride * y;
@@ -31,15 +73,22 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
         case 8:
             for (int x = 0; x < l.width; ++x) dst[x] = colour(row[x]);
             break;
+        case 16:
+            for (int x = 0; x < l.width; ++x) {
+                const std::uint32_t p = std::uint32_t(row[2 * x]) | std::uint32_t(row[2 * x + 1]) << 8;
+                dst[x] = rgba((*red)(p), (*green)(p), (*blue)(p));
+            }
+            break;
         case 24:
             for (int x = 0; x < l.width; ++x) dst[x] = rgba(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         case 32:
-            // The fourth byte of an uncompressed 32-bit bitmap is not alpha.
+            // What the masks leave out, the alpha byte among it, is not shown:
+            // the system draws bitmaps the same way.
             for (int x = 0; x < l.width; ++x) {
                 const std::uint32_t p = std::uint32_t(row[4 * x]) | std::uint32_t(row[4 * x + 1]) << 8 |
                                         std::uint32_t(row[4 * x + 2]) << 16 | std::uint32_t(row[4 * x + 3]) << 24;
-                dst[x] = rgba(int(p >> rs) & 0xFF, int(p >> gs) & 0xFF, int(p >> bs) & 0xFF);
+                dst[x] = rgba((*red)(p), (*green)(p), (*blue)(p));
             }
             break;
         default:
@@ -49,13 +98,6 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
         out.rowDone(outY);
     }
     return true;
-}
-
-// The shift of a colour mask that is one whole byte of a 32-bit pixel, or -1.
-static int byteShift(std::uint32_t mask) {
-    for (int shift = 0; shift < 32; shift += 8)
-        if (mask == 0xFFu << shift) return shift;
-    return -1;
 }
 
 Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
@@ -80,16 +122,15 @@ Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
         layout.bitsPerPixel = r.u16(28);
         const std::uint32_t compression = r.u32(30);
         colours = r.u32(46);
-        if (compression == 3 && layout.bitsPerPixel == 32) {
-            // Bit fields: uncompressed pixels whose colours sit where the masks
-            // (right behind the 40-byte header) say. Whole bytes only.
-            layout.redShift = byteShift(r.u32(54));
-            layout.greenShift = byteShift(r.u32(58));
-            layout.blueShift = byteShift(r.u32(62));
-            if (layout.redShift < 0 || layout.greenShift < 0 || layout.blueShift < 0 ||
-                layout.redShift == layout.greenShift || layout.redShift == layout.blueShift ||
-                layout.greenShift == layout.blueShift)
-                return {};
+        if (layout.bitsPerPixel == 16) {
+            // Without masks, five bits a colour.
+            layout.redMask = 0x7C00, layout.greenMask = 0x03E0, layout.blueMask = 0x001F;
+        }
+        // Bit fields (with an alpha mask too, 6): uncompressed pixels whose colours
+        // sit where the masks say, right behind the 40-byte header or inside a longer one.
+        if ((compression == 3 || compression == 6) && (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32)) {
+            layout.redMask = r.u32(54), layout.greenMask = r.u32(58), layout.blueMask = r.u32(62);
+            if (!validBitFields(layout.redMask, layout.greenMask, layout.blueMask, layout.bitsPerPixel)) return {};
         } else if (compression != 0) {
             return {};  // compressed: not shown
         }
@@ -98,7 +139,7 @@ Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
     }
     if (!r.ok()) return {};
     switch (layout.bitsPerPixel) {
-    case 1: case 4: case 8: case 24: case 32: break;
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return {};
     }
     layout.bottomUp = height > 0;

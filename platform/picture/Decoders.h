@@ -36,8 +36,13 @@ struct DibLayout {
     int width = 0, height = 0;  // height positive; `bottomUp` tells the row order
     int bitsPerPixel = 0;
     bool bottomUp = true;
-    int redShift = 16, greenShift = 8, blueShift = 0;  // of a 32-bit pixel read little-endian
+    // Where the colours of a 16- or 32-bit pixel (read little-endian) sit: each a
+    // run of adjacent bits, none shared (see validBitFields).
+    std::uint32_t redMask = 0x00FF0000, greenMask = 0x0000FF00, blueMask = 0x000000FF;
 };
+// Three masks that are each one run of 1 to 32 adjacent bits within a pixel of
+// `bitsPerPixel`, and share no bit.
+bool validBitFields(std::uint32_t red, std::uint32_t green, std::uint32_t blue, int bitsPerPixel);
 // Runs on each decoded row, before it is handed on: an icon applies its mask there.
 using RowFinish = std::function<void(int y, Pixel* row)>;
 bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibLayout& layout,

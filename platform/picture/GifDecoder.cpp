@@ -163,18 +163,21 @@ bool GifAnimation::draw(const Frame& f) {
     if (!f.whole || f.dataAt >= size_) return false;
     if (std::int64_t(f.width) * f.height > kMaxPixels) return false;
     if (f.width == 0 || f.height == 0) return true;  // draws nothing
+    // The format says 8 at most, but encoders write up to 11 (codes of 12 bits,
+    // the most the table holds) and readers show them: indices past the palette
+    // draw black.
     const int minCodeSize = data_[f.dataAt];
-    if (minCodeSize < 2 || minCodeSize > 8) return false;
+    if (minCodeSize < 2 || minCodeSize > 11) return false;
 
     // The table of strings: each is a shorter one (its prefix) and one more index.
     constexpr int kMaxCodes = 4096;
     std::vector<std::uint16_t> prefix(kMaxCodes);
-    std::vector<std::uint8_t> suffix(kMaxCodes), first(kMaxCodes);
-    std::vector<std::uint8_t> stack(kMaxCodes + 1);
+    std::vector<std::uint16_t> suffix(kMaxCodes), first(kMaxCodes);
+    std::vector<std::uint16_t> stack(kMaxCodes + 1);
     const int clear = 1 << minCodeSize, end = clear + 1;
-    for (int i = 0; i < clear; ++i) suffix[std::size_t(i)] = first[std::size_t(i)] = std::uint8_t(i);
+    for (int i = 0; i < clear; ++i) suffix[std::size_t(i)] = first[std::size_t(i)] = std::uint16_t(i);
 
-    std::vector<std::uint8_t> line(std::size_t(f.width));
+    std::vector<std::uint16_t> line(std::size_t(f.width));
     RowOrder rows(f.height, f.interlaced);
     int x = 0, rowsDone = 0;
     // A finished row (or the part of one that arrived) lands on the canvas
@@ -200,7 +203,7 @@ bool GifAnimation::draw(const Frame& f) {
         rows.advance();
         ++rowsDone;
     };
-    auto put = [&](std::uint8_t index) {
+    auto put = [&](std::uint16_t index) {
         line[std::size_t(x)] = index;
         if (++x == f.width) {
             x = 0;
@@ -230,7 +233,7 @@ bool GifAnimation::draw(const Frame& f) {
         if (code == end) break;
         if (previous < 0) {
             if (code >= clear) break;  // a stream must start with a plain index
-            put(std::uint8_t(code));
+            put(std::uint16_t(code));
             previous = code;
             continue;
         }
@@ -243,7 +246,7 @@ bool GifAnimation::draw(const Frame& f) {
             stack[std::size_t(depth++)] = suffix[std::size_t(c)];
             if (c < clear) break;
         }
-        const std::uint8_t head = stack[std::size_t(depth - 1)];
+        const std::uint16_t head = stack[std::size_t(depth - 1)];
         while (depth > 0 && rowsDone < f.height) put(stack[std::size_t(--depth)]);
         // A full table is kept as it is until the encoder clears it.
         if (next < kMaxCodes) {

@@ -34,6 +34,9 @@ struct Session {
     std::jmp_buf jump{};
     Image image;
     std::vector<std::uint8_t> row;
+    // A picture of one scan with restart markers: damage inside an interval
+    // ends at the next marker, where libjpeg picks the picture up again.
+    bool resynchronises = false;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
@@ -43,9 +46,16 @@ struct Session {
 void onMessage(j_common_ptr cinfo, int level) {
     // Data that ends too soon, at the end of the file or at the next marker,
     // would be padded with grey: a truncated or hostile file shows nothing
-    // instead, and a file of empty scans stops at its first one.
-    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
-        onError(cinfo);
+    // instead, and a file of empty scans stops at its first one. Only a damaged
+    // restart interval of a one-scan picture goes on, from the marker that ends it.
+    if (level >= 0) return;
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF) onError(cinfo);
+    if (code == JWRN_HIT_MARKER) {
+        const int marker = reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker;
+        const bool restart = marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+        if (!restart || !reinterpret_cast<Session*>(cinfo->err)->resynchronises) onError(cinfo);
+    }
 }
 
 void onProgress(j_common_ptr common) {
@@ -105,6 +115,7 @@ Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
         jpeg_destroy_decompress(&cinfo);
         return {};
     }
+    session->resynchronises = cinfo.restart_interval > 0 && !jpeg_has_multiple_scans(&cinfo);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool invertedCmyk = cinfo.saw_Adobe_marker;
     // Straight into the image's 0xAARRGGBB pixels, whatever the byte order.

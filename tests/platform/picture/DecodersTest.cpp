@@ -110,8 +110,8 @@ std::vector<Case> cases() {
         // Refused although a library could show some of them.
         {"bmp run-length compressed", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 8, .compression = 1}),
          PictureFormat::Bmp, {}, {}},
-        {"bmp bit fields with odd masks", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3,
-                                                   .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}}),
+        {"bmp bit fields of scattered bits", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3,
+                                                   .masks = {0x00F0F000, 0x00000F0F, 0x0F000000}}),
          PictureFormat::Bmp, {}, {}},
         {"bmp bit fields with two colours in one byte", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3,
                                                    .masks = {0x00FF0000, 0x00FF0000, 0x000000FF}}),
@@ -119,7 +119,6 @@ std::vector<Case> cases() {
         {"bmp bit fields at 24 bits", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 24, .compression = 3,
                                                    .masks = {0x00FF0000, 0x0000FF00, 0x000000FF}}),
          PictureFormat::Bmp, {}, {}},
-        {"bmp 16 bit", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 16}), PictureFormat::Bmp, {}, {}},
         {"png", fixtures::png(16, 8, quarters), PictureFormat::None, {}, {}},
         {"five bytes", {'B', 'M', 0, 0, 0}, PictureFormat::None, {}, {}},
         {"pcx 1 bit of version 5", [] {
@@ -155,6 +154,70 @@ TEST(Pictures, EveryVariantDecodesOrIsRefused) {
             EXPECT_TRUE(near(got, s.argb, c.tolerance))
                 << "at " << s.x << "," << s.y << ": " << std::hex << got << " for " << s.argb;
         }
+    }
+}
+
+TEST(Bmp, BitFieldsOfAnyContiguousRunAreReadAndScaled) {
+    // Colours that tell the channels apart, and in-between levels that show scaling.
+    const fixtures::PixelFn colours = [](int x, int) {
+        static const std::uint32_t c[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF996633};
+        return c[x / 4];
+    };
+    struct Layout {
+        const char* name;
+        int bitsPerPixel;
+        std::vector<std::uint32_t> masks;  // red, green, blue, then alpha if any
+        int headerSize;
+        int tolerance;  // what a narrow field cannot hold
+    };
+    const Layout layouts[] = {
+        {"BGRA", 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 124, 0},
+        {"RGBA", 32, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 124, 0},
+        {"ABGR", 32, {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, 108, 0},
+        {"ARGB", 32, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}, 108, 0},
+        {"XBGR", 32, {0xFF000000, 0x00FF0000, 0x0000FF00}, 40, 0},
+        {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 40, 1},
+        {"not whole bytes", 32, {0xFF000000, 0x00000FF0, 0x00FF0000}, 124, 0},
+        {"5-6-5", 16, {0xF800, 0x07E0, 0x001F}, 40, 4},
+        {"5-5-5 without masks", 16, {}, 40, 4},
+        {"one bit each", 32, {0x4, 0x2, 0x1}, 40, 0},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        const picture::Image img = decode(fixtures::bmp(16, 2, colours, {.bitsPerPixel = l.bitsPerPixel,
+                                                                        .compression = l.masks.empty() ? 0u : 3u,
+                                                                        .headerSize = l.headerSize,
+                                                                        .masks = l.masks}));
+        ASSERT_FALSE(img.isNull());
+        const bool oneBit = l.masks.size() == 3 && l.masks[0] == 0x4;
+        for (int x : {0, 5, 10, 15}) {
+            // One bit a colour holds only its ends: 0x99 -> 255, 0x66 and 0x33 -> 0.
+            const std::uint32_t expected = oneBit && x == 15 ? 0xFFFF0000 : colours(x, 0);
+            EXPECT_TRUE(near(img.pixel(x, 0), expected, l.tolerance))
+                << "x " << x << ": " << std::hex << img.pixel(x, 0) << " for " << expected;
+        }
+    }
+    // A 5-bit field at its top is white, not the 248 of a shift.
+    const picture::Image white = decode(fixtures::bmp(2, 1, [](int, int) { return kWhite; }, {.bitsPerPixel = 16}));
+    ASSERT_FALSE(white.isNull());
+    EXPECT_EQ(white.pixel(0, 0), kWhite);
+}
+
+TEST(Bmp, MasksThatOverlapScatterOrPassThePixelAreRefused) {
+    const struct {
+        const char* name;
+        int bitsPerPixel;
+        std::vector<std::uint32_t> masks;
+    } refused[] = {
+        {"overlapping", 32, {0x00FFF000, 0x0000FF00, 0x000000FF}},
+        {"scattered", 32, {0x00FF00FF, 0x0000FF00, 0x0F000000}},
+        {"empty", 32, {0x00FF0000, 0, 0x000000FF}},
+        {"past 16 bits", 16, {0x1F0000, 0x07E0, 0x001F}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(decode(fixtures::bmp(8, 2, quarters, {.bitsPerPixel = r.bitsPerPixel, .compression = 3, .masks = r.masks}))
+                        .isNull());
     }
 }
 
@@ -386,6 +449,65 @@ TEST(HostileJpeg, DataEndingAtAMarkerShowsNothing) {
     EXPECT_TRUE(decode(cutProgressive, {355, 375}).isNull());
 }
 
+namespace {
+
+// Where the restart marker RSTn starts, or 0.
+std::size_t restartMarker(const Bytes& b, int n) {
+    std::size_t scan = 0;
+    fixtures::firstScanHeader(b, &scan);
+    for (std::size_t i = scan; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xD0 + n) return i;
+    return 0;
+}
+
+}  // namespace
+
+TEST(HostileJpeg, ADamagedRestartIntervalOfOneScanIsPassedOver) {
+    // Stripes of 16 rows, one restart interval each: red, blue, green, white.
+    const fixtures::PixelFn stripes = [](int, int y) {
+        static const std::uint32_t c[4] = {kRed, kBlue, kGreen, kWhite};
+        return c[y / 16 % 4];
+    };
+    const Bytes whole = fixtures::restartJpeg(64, 64, stripes, 1);
+    const std::size_t rst0 = restartMarker(whole, 0), rst1 = restartMarker(whole, 1);
+    ASSERT_NE(rst0, 0u);
+    ASSERT_GT(rst1, rst0 + 8);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } damaged[] = {
+        // Half the second interval's data lost: the decoder meets RST1 early.
+        {"cut short", [&] {
+             Bytes b = whole;
+             b.erase(b.begin() + std::ptrdiff_t(rst0 + 2 + (rst1 - rst0 - 2) / 2), b.begin() + std::ptrdiff_t(rst1));
+             return b;
+         }()},
+        // Stray bytes before the marker, as a damaged copy has them.
+        {"stray bytes", [&] {
+             Bytes b = whole;
+             b.insert(b.begin() + std::ptrdiff_t(rst1), 1214, 0x55);
+             return b;
+         }()},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        const picture::Image img = decode(d.bytes);
+        ASSERT_FALSE(img.isNull());
+        // The intervals around the damaged one are whole.
+        for (int y : {4, 36, 52}) EXPECT_TRUE(near(img.pixel(32, y), stripes(32, y), 40)) << "row " << y;
+    }
+    // With several scans the stop stays, so that files of empty scans stay cheap.
+    const Bytes progressive = fixtures::restartJpeg(64, 64, stripes, 1, true);
+    ASSERT_FALSE(decode(progressive).isNull());
+    Bytes cut = progressive;
+    const std::size_t p1 = restartMarker(cut, 1), p0 = restartMarker(cut, 0);
+    ASSERT_GT(p1, p0 + 8);
+    cut.erase(cut.begin() + std::ptrdiff_t(p0 + 2 + (p1 - p0 - 2) / 2), cut.begin() + std::ptrdiff_t(p1));
+    EXPECT_TRUE(decode(cut).isNull());
+    // A one-scan file that ends early still shows nothing.
+    EXPECT_TRUE(decode(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(rst1 + 2))).isNull());
+}
+
 TEST(HostileJpeg, AHugeProgressiveHeaderIsRefusedAndAPhotoStillShows) {
     // 140-odd bytes that declare 15000 x 8000: libjpeg would want 255 MB of coefficients.
     const Bytes real = fixtures::progressiveJpeg(64, 64, quarters);
@@ -546,6 +668,28 @@ TEST(Gif, ACodeStreamThatFillsTheTableDecodes) {
         int wrong = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x) wrong += img.pixel(x, y) != palette[std::size_t(noise[std::size_t(y * 200 + x)])];
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(Gif, MinimumCodeSizesUpToElevenAreRead) {
+    // Encoders write code sizes past the format's 8; indices past the palette draw black.
+    const std::vector<std::uint32_t> palette{kRed, kBlue, kGreen, kWhite};
+    for (int codeSize : {2, 8, 9, 10, 11, 12}) {
+        SCOPED_TRACE(codeSize);
+        const Bytes b = fixtures::gifOf({.width = 40, .height = 30, .palette = palette,
+                                         .images = {{.width = 40, .height = 30,
+                                                     .index = [](int x, int y) { return (x / 10 + y / 10) % 4; }}},
+                                         .minCodeSize = codeSize});
+        const picture::Image img = decode(b);
+        if (codeSize > 11) {
+            EXPECT_TRUE(img.isNull()) << "codes would pass the 12 bits the table holds";
+            continue;
+        }
+        ASSERT_FALSE(img.isNull());
+        int wrong = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) wrong += img.pixel(x, y) != palette[std::size_t((x / 10 + y / 10) % 4)];
         EXPECT_EQ(wrong, 0);
     }
 }

@@ -65,16 +65,25 @@ Bytes dibPixels(int width, int height, const PixelFn& pixel, int bpp, const std:
             case 4: d[x / 2] |= std::uint8_t(indexOf(palette, c) << (x % 2 ? 0 : 4)); break;
             case 8: d[x] = std::uint8_t(indexOf(palette, c)); break;
             case 24: d[3 * x] = c & 0xFF; d[3 * x + 1] = (c >> 8) & 0xFF; d[3 * x + 2] = (c >> 16) & 0xFF; break;
+            case 16:
             case 32: {
                 std::uint32_t v = c;
-                if (!masks.empty()) {
-                    // Each channel moved to where its mask says.
+                // Each channel scaled to its mask's width and moved to where it says;
+                // 16 bits without masks: five bits a colour.
+                const std::vector<std::uint32_t> fields =
+                    !masks.empty() ? masks : bpp == 16 ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F}
+                                                       : std::vector<std::uint32_t>{};
+                if (!fields.empty()) {
                     v = 0;
                     const int from[4] = {16, 8, 0, 24};
-                    for (std::size_t m = 0; m < masks.size() && m < 4; ++m)
-                        if (masks[m]) v |= (((c >> from[m]) & 0xFF) << __builtin_ctz(masks[m])) & masks[m];
+                    for (std::size_t m = 0; m < fields.size() && m < 4; ++m) {
+                        if (!fields[m]) continue;
+                        const int shift = __builtin_ctz(fields[m]);
+                        const std::uint64_t max = fields[m] >> shift;
+                        v |= std::uint32_t((((c >> from[m]) & 0xFF) * max + 127) / 255 << shift) & fields[m];
+                    }
                 }
-                for (int i = 0; i < 4; ++i) d[4 * x + i] = (v >> (8 * i)) & 0xFF;
+                for (int i = 0; i < bpp / 8; ++i) d[bpp / 8 * x + i] = (v >> (8 * i)) & 0xFF;
                 break;
             }
             default: break;
@@ -133,7 +142,7 @@ namespace {
 // `planes`: 0 for a baseline picture; -1 for libjpeg's usual progressive
 // script; n > 0 for a grey picture of one scan a coefficient and bit plane,
 // 1 + 63 x n scans.
-Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int quality, int planes) {
+Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int quality, int planes, int restartRows = 0) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -147,6 +156,7 @@ Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int qua
     c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
+    c.restart_in_rows = restartRows;
     std::vector<jpeg_scan_info> script;
     if (planes < 0) jpeg_simple_progression(&c);
     if (planes > 0) {
@@ -201,6 +211,10 @@ std::size_t firstScanHeader(const Bytes& b, std::size_t* end) {
 
 Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey, int quality) {
     return encodeJpeg(width, height, pixel, grey, quality, 0);
+}
+
+Bytes restartJpeg(int width, int height, const PixelFn& pixel, int rows, bool progressive) {
+    return encodeJpeg(width, height, pixel, false, 90, progressive ? -1 : 0, rows);
 }
 
 Bytes progressiveJpeg(int width, int height, const PixelFn& pixel) {
@@ -466,9 +480,8 @@ Bytes gifOf(const GifFile& file) {
         }
         for (int y : rows)
             for (int x = 0; x < f.width; ++x) indexes.push_back(std::uint8_t(f.index(x, y)));
-        const int minCodeSize = 8;
-        b.push_back(minCodeSize);
-        const Bytes data = lzw(indexes, minCodeSize, file.fillTable);
+        b.push_back(std::uint8_t(file.minCodeSize));
+        const Bytes data = lzw(indexes, file.minCodeSize, file.fillTable);
         pushSubBlocks(b, data);
     }
     b.push_back(0x3B);

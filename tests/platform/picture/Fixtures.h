@@ -31,6 +31,8 @@ Bytes jpeg(int width, int height, const PixelFn& pixel, bool grey = false, int q
 void setJpegSize(Bytes& b, unsigned width, unsigned height);
 // Where the header of the first scan (FF DA) starts, and in `end` where it ends; 0 if none.
 std::size_t firstScanHeader(const Bytes& b, std::size_t* end = nullptr);
+// A colour JPEG with a restart marker after every `rows` rows of blocks (16 pixels at 4:2:0).
+Bytes restartJpeg(int width, int height, const PixelFn& pixel, int rows, bool progressive = false);
 // libjpeg's usual progressive script: ten scans.
 Bytes progressiveJpeg(int width, int height, const PixelFn& pixel);
 // A grey progressive JPEG of 1 + 63 x bitPlanes scans: each coefficient alone,
@@ -70,6 +72,8 @@ struct GifFile {
     int loopCount = -1;  // -1: no NETSCAPE2.0 extension
     // Once the table is full, go on with 12-bit codes instead of clearing it.
     bool fillTable = false;
+    // The LZW minimum code size of every frame: 8 as most encoders write, up to 11 as some do.
+    int minCodeSize = 8;
 };
 Bytes gifOf(const GifFile& file);
 
