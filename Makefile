@@ -4,6 +4,8 @@
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool xclip desktop-file-utils
+# The picture tests' reference reader and the writers of their corpus.
+TEST_PACKAGES := imagemagick libjpeg-turbo-progs
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
 BENCH_PACKAGES := imagemagick
@@ -37,7 +39,7 @@ export WINEDLLOVERRIDES := mscoree,mshtml=
 export WINESERVER := /usr/lib/wine/wineserver64
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest
+.PHONY: all deps test-deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest
 
 all: build
 
@@ -64,7 +66,7 @@ run: build
 # The whole suite, then the core and its tests once more without Qt, as another
 # system builds them, so that nothing above the platform layer comes to need it;
 # then the same core cross-built for 32-bit Windows, its tests run under Wine.
-test: build
+test: build test-deps
 	cd $(BUILD) && ctest --output-on-failure -j2
 	[ -f build-core/build.ninja ] || cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
@@ -79,7 +81,10 @@ templates: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/write_icons --ico platform/win32/mockshot.ico
 
 # The whole suite again under ASan and UBSan, in its own build folder.
-test-asan: deps
+test-deps:
+	$(MAKE) deps EXTRA_PACKAGES="$(TEST_PACKAGES)"
+
+test-asan: deps test-deps
 	[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOCKSHOT_SANITIZE=ON
 	cmake --build build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
