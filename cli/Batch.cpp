@@ -1,8 +1,10 @@
 #include "cli/Batch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
+#include "cli/SheetValue.h"
 #include "platform/System.h"
 #include "snapshot/SaveName.h"
 
@@ -20,10 +22,16 @@ const pages::PageDef& pageOf(Market market) {
     return market == Market::Velora ? pages::veloraPage() : pages::sundokPage();
 }
 
+// Without the spaces around it, ASCII and full-width (U+3000, what a Chinese input method types).
 static std::string trimmed(std::string s) {
-    const char* space = " \t\r\n";
-    s.erase(0, s.find_first_not_of(space) == std::string::npos ? s.size() : s.find_first_not_of(space));
-    s.erase(s.find_last_not_of(space) + 1);
+    static const std::string kFullWidthSpace = "\xE3\x80\x80";
+    for (bool more = true; more;) {
+        more = false;
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back(), more = true;
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1), more = true;
+        if (s.ends_with(kFullWidthSpace)) s.resize(s.size() - kFullWidthSpace.size()), more = true;
+        if (s.starts_with(kFullWidthSpace)) s.erase(0, kFullWidthSpace.size()), more = true;
+    }
     return s;
 }
 
@@ -62,20 +70,23 @@ bool planBatch(const std::vector<CsvRecord>& records, const std::string& csvFold
         return false;
     }
     const CsvRecord& header = records.front();
+    // Spreadsheets write the empty cells of columns once used: the empty cells
+    // that end the header name no column.
+    std::size_t named = header.fields.size();
+    while (named > 1 && trimmed(header.fields[named - 1]).empty()) --named;
     std::vector<std::string PageRequest::*> columns;
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    for (std::size_t i = 0; i < named; ++i) {
         const std::string& name = header.fields[i];
         const auto field = columnField(name);
         if (!field) {
-            if (trimmed(name).empty() && i + 1 == header.fields.size() && i > 0) break;  // a trailing comma
             if (why)
-                *why = "第 " + std::to_string(i + 1) + " 列的列名“" + name +
+                *why = "第 " + std::to_string(i + 1) + " 列的列名“" + shownValue(name) +
                        "”不认识。可用的列名：market, title, price, sales, deals, reviews, stock, picture, output"
                        "（或 平台, 标题, 价格, 销量, 交易, 评价, 库存, 图片, 输出）。";
             return false;
         }
         if (std::find(columns.begin(), columns.end(), *field) != columns.end()) {
-            if (why) *why = "列“" + name + "”重复了。";
+            if (why) *why = "列“" + shownValue(name) + "”重复了。";
             return false;
         }
         columns.push_back(*field);
@@ -107,14 +118,26 @@ bool planBatch(const std::vector<CsvRecord>& records, const std::string& csvFold
         page.output = trimmed(page.output);
         if (!marketNamed(page.market)) {
             plan.errors.push_back({row, page.market.empty() ? "没有写平台（velora 或 sundok）。"
-                                                            : "平台“" + page.market + "”不认识：应为 velora 或 sundok。"});
+                                                            : "平台“" + shownValue(page.market) + "”不认识：应为 velora 或 sundok。"});
             continue;
         }
         if (!page.picture.empty()) page.picture = platform::resolvePath(csvFolder, page.picture);
-        page.output = platform::resolvePath(outFolder, page.output.empty() ? std::to_string(row) + ".jpg" : page.output);
+        // Every page stays inside the output folder, whatever the sheet says.
+        const OutputName name = confinedOutputName(page.output.empty() ? std::to_string(row) + ".jpg" : page.output);
+        if (!name.error.empty()) {
+            plan.errors.push_back({row, "输出名“" + shownValue(page.output) + "”不能用：" + name.error});
+            continue;
+        }
+        const std::string relative = snapshot::saveTargetFor(name.relative).path;
+        if (const std::string link = platform::linkAlong(outFolder, relative); !link.empty()) {
+            plan.errors.push_back({row, "输出名“" + shownValue(page.output) + "”经过符号链接 " + shownValue(link) +
+                                            "，可能通到输出文件夹以外，不写。"});
+            continue;
+        }
+        page.output = platform::resolvePath(outFolder, name.relative);
         const std::string written = snapshot::saveTargetFor(page.output).path;
         if (const auto [it, fresh] = outputs.emplace(written, row); !fresh) {
-            plan.errors.push_back({row, "输出文件 " + written + " 与第 " + std::to_string(it->second) + " 行的相同。"});
+            plan.errors.push_back({row, "输出文件 " + shownValue(written) + " 与第 " + std::to_string(it->second) + " 行的相同。"});
             continue;
         }
         plan.pages.push_back(std::move(page));

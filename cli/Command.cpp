@@ -8,6 +8,7 @@
 #include "cli/Batch.h"
 #include "cli/Csv.h"
 #include "cli/Progress.h"
+#include "cli/Sheet.h"
 #include "cli/RenderPage.h"
 #include "platform/FileIO.h"
 #include "platform/Headless.h"
@@ -33,13 +34,16 @@ std::string helpText(const std::string& topic) {
         "  -o, --output 文件  以 .bmp 结尾存为位图，以 .jpg/.jpeg 结尾存为 JPEG，其他名字加上 .jpg\n"
         "  --force            替换已有的文件（默认不替换）\n";
     const std::string batch =
-        "mockshot batch 表格.csv [-o 输出文件夹] [--jobs N] [--force]\n"
+        "mockshot batch 表格 [-o 输出文件夹] [--sheet 工作表] [--jobs N] [--force]\n"
         "  表格的每一行生成一页。第一行是列名，顺序随意：\n"
         "    market, title, price, sales, deals, reviews, stock, picture, output\n"
         "    或 平台, 标题, 价格, 销量, 交易, 评价, 库存, 图片, 输出\n"
-        "  只有 market（平台）列必须有；图片路径相对于表格所在的文件夹，输出名相对于 -o；\n"
-        "  没写输出名的行存为“行号.jpg”。表格可以是 UTF-8（带或不带 BOM）或 GBK/GB18030 编码。\n"
+        "  只有 market（平台）列必须有；图片路径相对于表格所在的文件夹；输出名是 -o 文件夹里的\n"
+        "  相对路径（不能是绝对路径，不能含 .. 或控制字符），没写输出名的行存为“行号.jpg”。\n"
+        "  表格可以是 CSV（UTF-8 或 GBK 编码）、制表符分隔的文本、Unicode 文本（UTF-16）\n"
+        "  或 Excel 工作簿（.xlsx、.xlsm）。\n"
         "  -o, --output 文件夹  输出文件夹，没有时自动创建（默认为当前文件夹）\n"
+        "  --sheet 名称         读工作簿里的这张工作表（默认第一张）\n"
         "  -j, --jobs N         同时生成的页数（默认每个处理器一页）\n"
         "  --force              替换已有的文件（默认不替换，该行报错）\n"
         "  出错的行会报出行号和原因，其他行照常生成。\n";
@@ -75,6 +79,8 @@ bool parseArguments(const std::vector<std::string>& args, Arguments& parsed, std
     if (command == "--help" || command == "-h" || command == "help") {
         parsed.action = Arguments::Action::Help;
         if (args.size() > 1) parsed.helpTopic = args[1];
+        if (args.size() > 2 || (args.size() == 2 && args[1] != "render" && args[1] != "batch"))
+            return fail("多余的参数“" + args.back() + "”。帮助可以是 --help、--help render 或 --help batch。");
         return true;
     }
     if (command == "--version" || command == "-V") {
@@ -119,6 +125,9 @@ bool parseArguments(const std::vector<std::string>& args, Arguments& parsed, std
             if (!takeValue()) return fail("选项 " + option + " 缺少值。");
             (render ? parsed.page.output : parsed.outFolder) = value;
             haveOutput = true;
+        } else if (!render && option == "--sheet") {
+            if (!takeValue()) return fail("选项 --sheet 缺少值。");
+            parsed.sheet = value;
         } else if (!render && (option == "--jobs" || option == "-j")) {
             if (!takeValue()) return fail("选项 " + option + " 缺少值。");
             if (!parseCount(value, parsed.jobs)) return fail("--jobs 应为 1 到 256 之间的整数，而不是“" + value + "”。");
@@ -140,7 +149,7 @@ bool parseArguments(const std::vector<std::string>& args, Arguments& parsed, std
         if (!haveOutput || parsed.page.output.empty()) return fail("缺少 -o 输出文件。");
         return true;
     }
-    if (positional.empty()) return fail("缺少表格文件（.csv）。");
+    if (positional.empty()) return fail("缺少表格文件（.csv、.txt 或 .xlsx）。");
     if (positional.size() > 1) return fail("多余的参数“" + positional[1] + "”。");
     parsed.csv = positional.front();
     return true;
@@ -210,7 +219,7 @@ private:
         lastDraw_ = t;
         drawn_ = true;
         const int columns = platform::terminalWidth(stdout);
-        std::printf("\r%s\033[K", progressBar(done_, total_, secondsSince(start_), columns > 0 ? columns : 80).c_str());
+        std::printf("\r%s\033[K", progressBar(done_, done_ - failed_, total_, secondsSince(start_), columns > 0 ? columns : 80).c_str());
         std::fflush(stdout);
     }
 
@@ -269,16 +278,15 @@ int batch(const Arguments& args) {
     std::string why;
     const platform::Bytes raw = platform::readWholeFile(args.csv, platform::kMaxReadBytes, &why);
     if (raw.empty()) return usage("无法读取表格 " + args.csv + "：" + why);
-    const auto decoded = decodeSpreadsheetText(std::string(raw.begin(), raw.end()));
-    if (!decoded) return usage("表格 " + args.csv + " 既不是 UTF-8 也不是 GBK/GB18030 编码的文本。");
-    std::vector<CsvRecord> records;
-    if (!parseCsv(decoded->text, records, &why)) return usage("表格 " + args.csv + "：" + why);
+    Sheet sheet;
+    if (!readSheet(std::string(raw.begin(), raw.end()), args.sheet, sheet, &why))
+        return usage("表格 " + args.csv + "：" + why);
     BatchPlan plan;
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
-    if (!planBatch(records, platform::folderOfPath(args.csv), outFolder, plan, &why))
+    if (!planBatch(sheet.records, platform::folderOfPath(args.csv), outFolder, plan, &why))
         return usage("表格 " + args.csv + "：" + why);
 
-    std::printf("读取 %s（%s 编码）：%d 行。\n", args.csv.c_str(), encodingName(decoded->encoding), plan.rows);
+    std::printf("读取 %s（%s）：%d 行。\n", args.csv.c_str(), sheet.description.c_str(), plan.rows);
     std::fflush(stdout);
     Progress progress(plan.rows);
     for (const RowError& error : plan.errors) progress.rowRefused(error.row, error.reason);
@@ -310,8 +318,11 @@ int batch(const Arguments& args) {
     progress.finish();
     const int made = plan.rows - progress.failed();
     const double seconds = progress.seconds();
-    std::printf("完成：生成 %d 页，%d 行失败，用时 %.1f 秒（%.1f 页/秒）。\n", made, progress.failed(), seconds,
-                seconds > 0 ? made / seconds : 0.0);
+    if (made > 0)
+        std::printf("完成：生成 %d 页，%d 行失败，用时 %.1f 秒（%.1f 页/秒）。\n", made, progress.failed(), seconds,
+                    seconds > 0 ? made / seconds : 0.0);
+    else
+        std::printf("完成：没有生成页面，%d 行失败。\n", progress.failed());
     return static_cast<int>(progress.failed() == 0 ? Exit::Done : Exit::SomeFailed);
 }
 

@@ -15,7 +15,8 @@ enum class Exit { Done = 0, SomeFailed = 1, Usage = 2 };
 struct Arguments {
     enum class Action { Help, Version, Render, Batch } action = Action::Help;
     PageRequest page;          // render
-    std::string csv;           // batch
+    std::string csv;           // batch: the sheet
+    std::string sheet;         // batch: a workbook's sheet by name; "" is the first
     std::string outFolder;     // batch; "" is the current folder
     int jobs = 0;              // batch; 0 is one for each processor
     bool force = false;        // replace files that are there

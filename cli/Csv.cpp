@@ -1,5 +1,7 @@
 #include "cli/Csv.h"
 
+#include <cstdint>
+
 #include "platform/System.h"
 
 namespace cli {
@@ -9,6 +11,8 @@ const char* encodingName(TextEncoding encoding) {
     case TextEncoding::Utf8: return "UTF-8";
     case TextEncoding::Utf8WithBom: return "带 BOM 的 UTF-8";
     case TextEncoding::Gb18030: return "GBK/GB18030";
+    case TextEncoding::Utf16Le: return "UTF-16 LE";
+    case TextEncoding::Utf16Be: return "UTF-16 BE";
     }
     return "";
 }
@@ -46,7 +50,50 @@ bool isUtf8(const std::string& bytes) {
     return true;
 }
 
+namespace {
+
+// UTF-16 after its byte-order mark, as UTF-8; nothing for an odd length or a lone surrogate.
+std::optional<std::string> utf16ToUtf8(const std::string& bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    auto unit = [&](std::size_t i) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? a << 8 | b : b << 8 | a;
+    };
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        std::uint32_t code = unit(i);
+        if (code >= 0xDC00 && code <= 0xDFFF) return std::nullopt;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return std::nullopt;
+            const std::uint32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | code >> 6), out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | code >> 12), out += char(0x80 | (code >> 6 & 0x3F)), out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | code >> 18), out += char(0x80 | (code >> 12 & 0x3F));
+            out += char(0x80 | (code >> 6 & 0x3F)), out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<DecodedText> decodeSpreadsheetText(const std::string& bytes) {
+    for (const bool bigEndian : {false, true})
+        if (bytes.starts_with(bigEndian ? "\xFE\xFF" : "\xFF\xFE")) {
+            auto text = utf16ToUtf8(bytes, bigEndian);
+            if (!text) return std::nullopt;
+            return DecodedText{std::move(*text), bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le};
+        }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         std::string text = bytes.substr(3);
         if (!isUtf8(text)) return std::nullopt;
@@ -57,7 +104,12 @@ std::optional<DecodedText> decodeSpreadsheetText(const std::string& bytes) {
     return std::nullopt;
 }
 
-bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::string* why) {
+char separatorOf(const std::string& text) {
+    const std::string first = text.substr(0, text.find_first_of("\r\n"));
+    return first.find('\t') != std::string::npos && first.find(',') == std::string::npos ? '\t' : ',';
+}
+
+bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::string* why, char separator) {
     records.clear();
     CsvRecord record;
     std::string field;
@@ -96,7 +148,7 @@ bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::str
             quoted = true;
             anything = true;
             quoteLine = line;
-        } else if (c == ',') {
+        } else if (c == separator) {
             record.fields.push_back(std::move(field));
             field.clear();
             anything = true;

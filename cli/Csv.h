@@ -7,7 +7,7 @@
 
 namespace cli {
 
-enum class TextEncoding { Utf8, Utf8WithBom, Gb18030 };
+enum class TextEncoding { Utf8, Utf8WithBom, Gb18030, Utf16Le, Utf16Be };
 
 // The name of an encoding as the user is told which one was read.
 const char* encodingName(TextEncoding encoding);
@@ -17,8 +17,9 @@ struct DecodedText {
     TextEncoding encoding;
 };
 
-// UTF-8, with or without a byte-order mark, is taken as it is; anything else is
-// read as GB18030 (which GBK files are too). Nothing when it is neither.
+// UTF-8, with or without a byte-order mark, is taken as it is; UTF-16 with a
+// byte-order mark (Excel's "Unicode text") is turned into UTF-8; anything else
+// is read as GB18030 (which GBK files are too). Nothing when it is none of them.
 std::optional<DecodedText> decodeSpreadsheetText(const std::string& bytes);
 
 bool isUtf8(const std::string& bytes);
@@ -28,10 +29,14 @@ struct CsvRecord {
     int line = 0;  // the line of the file it starts on, from 1
 };
 
-// Records separated by line breaks (LF, CRLF or CR), fields by commas; a field
-// in double quotes may hold commas, line breaks and doubled double quotes.
-// A blank line is a record of one empty field, as a spreadsheet shows an empty
-// row. False, and the reason, when a quoted field is never closed.
-bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::string* why);
+// Records separated by line breaks (LF, CRLF or CR), fields by `separator`; a
+// field in double quotes may hold separators, line breaks and doubled double
+// quotes. A blank line is a record of one empty field, as a spreadsheet shows an
+// empty row. False, and the reason, when a quoted field is never closed.
+bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, std::string* why, char separator = ',');
+
+// The separator of a sheet's fields: a tab when its first line holds tabs and
+// no comma (tab-separated text, Excel's "Unicode text"), otherwise a comma.
+char separatorOf(const std::string& text);
 
 }  // namespace cli

@@ -27,17 +27,16 @@ static std::string duration(double seconds) {
     return text;
 }
 
-std::string progressBar(int done, int total, double seconds, int columns) {
+std::string progressBar(int done, int made, int total, double seconds, int columns) {
     char counts[96];
-    std::snprintf(counts, sizeof counts, "%*d/%d 页", static_cast<int>(std::to_string(total).size()), done, total);
+    std::snprintf(counts, sizeof counts, "%*d/%d 页", static_cast<int>(std::to_string(total).size()), made, total);
     std::string tail = counts;
-    if (done > 0 && seconds > 0) {
-        const double rate = done / seconds;
+    if (made > 0 && seconds > 0) {
         char speed[48];
-        std::snprintf(speed, sizeof speed, "  %.1f 页/秒", rate);
+        std::snprintf(speed, sizeof speed, "  %.1f 页/秒", made / seconds);
         tail += speed;
-        if (done < total) tail += "  剩余 " + duration((total - done) / rate);
     }
+    if (done > 0 && done < total && seconds > 0) tail += "  剩余 " + duration((total - done) * seconds / done);
     const int room = columns - displayWidth(tail) - 4;
     const int inner = std::clamp(room, 0, 40);
     if (inner < 5) return tail;

@@ -1,5 +1,7 @@
 #include "cli/RenderPage.h"
 
+#include "cli/SheetValue.h"
+
 #include "input/InputWindowDef.h"
 #include "platform/Services.h"
 #include "platform/System.h"
@@ -68,9 +70,9 @@ PagePicture readPagePicture(const PageRequest& request) {
     std::string why;
     platform::Bytes bytes = platform::readWholeFile(request.picture, platform::kMaxReadBytes, &why);
     if (bytes.empty()) {
-        picture.error = "无法读取图片 " + request.picture + "：" + why;
+        picture.error = "无法读取图片 " + shownValue(request.picture, kShownPathLength) + "：" + why;
     } else if (picture::recognise(bytes.data(), bytes.size()) == picture::PictureFormat::None) {
-        picture.error = "图片 " + request.picture + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。";
+        picture.error = "图片 " + shownValue(request.picture, kShownPathLength) + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。";
     } else {
         picture.bytes = platform::share(std::move(bytes));
     }
@@ -140,7 +142,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         return result;
     }
     if (picture.bytes && !platform::showsPicture(page.window.name, page.pictureBox)) {
-        result.error = "图片 " + request.picture + " 已损坏或无法解码。";
+        result.error = "图片 " + shownValue(request.picture, kShownPathLength) + " 已损坏或无法解码。";
     } else {
         result.error = snapshot::writeSnapshot(page, target, existing);
         if (result.error == platform::kFileExists) result.error = kKept;

@@ -17,6 +17,11 @@ std::string folderOfPath(const std::string& path);
 // or the reason in the user's words.
 std::string makeFolders(const std::string& path);
 bool isFolder(const std::string& path);
+// The first part of `relative` ("a/b/c.jpg", "/" between parts) below `folder`
+// that is a symbolic link (or, on Windows, another reparse point), as a path
+// from `folder`; empty when none is. A name a sheet gives must not lead out of
+// the folder through one.
+std::string linkAlong(const std::string& folder, const std::string& relative);
 
 bool isTerminal(std::FILE* stream);
 // Columns of the terminal behind the stream, or 0.

@@ -25,6 +25,17 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string linkAlong(const std::string& folder, const std::string& relative) {
+    for (std::string::size_type end = 0; end != std::string::npos;) {
+        end = relative.find('/', end + 1);
+        const std::string part = relative.substr(0, end);
+        struct stat st {};
+        if (::lstat(resolvePath(folder, part).c_str(), &st) != 0) return {};  // nothing there yet
+        if (S_ISLNK(st.st_mode)) return part;
+    }
+    return {};
+}
+
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

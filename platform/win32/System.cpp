@@ -26,6 +26,17 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string linkAlong(const std::string& folder, const std::string& relative) {
+    for (std::string::size_type end = 0; end != std::string::npos;) {
+        end = relative.find('/', end + 1);
+        const std::string part = relative.substr(0, end);
+        const DWORD attributes = GetFileAttributesW(widen(resolvePath(folder, part)).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // nothing there yet
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return part;
+    }
+    return {};
+}
+
 bool isFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

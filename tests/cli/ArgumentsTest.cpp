@@ -87,6 +87,9 @@ TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
         {{"batch", "a.csv", "--jobs", "0"}, "--jobs 应为 1 到 256"},
         {{"batch", "a.csv", "--jobs", "many"}, "--jobs 应为 1 到 256"},
         {{"batch", "a.csv", "--title", "x"}, "没有选项 --title"},
+        {{"batch", "a.xlsx", "--sheet"}, "--sheet 缺少值"},
+        {{"--help", "foo"}, "多余的参数“foo”"},
+        {{"--help", "batch", "more"}, "多余的参数“more”"},
     };
     for (const auto& c : cases) {
         cli::Arguments a;
@@ -121,24 +124,30 @@ TEST(Arguments, OnlyACommandWordOrHelpOrVersionLeavesTheDesktopProgram) {
 
 TEST(Progress, TheBarFitsTheTerminalAndSaysRateAndTimeLeft) {
     EXPECT_EQ(cli::displayWidth("12 页/秒"), 8);
-    const std::string start = cli::progressBar(0, 50, 0.0, 80);
+    const std::string start = cli::progressBar(0, 0, 50, 0.0, 80);
     EXPECT_EQ(start.find("页/秒"), std::string::npos);
     EXPECT_NE(start.find(" 0/50 页"), std::string::npos) << start;
 
-    const std::string half = cli::progressBar(25, 50, 5.0, 80);
+    const std::string half = cli::progressBar(25, 25, 50, 5.0, 80);
     EXPECT_NE(half.find("25/50 页  5.0 页/秒  剩余 5 秒"), std::string::npos) << half;
     EXPECT_LE(cli::displayWidth(half), 80);
     const auto bar = half.substr(1, half.find(']') - 1);
     EXPECT_EQ(std::count(bar.begin(), bar.end(), '='), static_cast<long>(bar.size()) / 2) << half;
 
-    const std::string done = cli::progressBar(50, 50, 4.0, 80);
+    const std::string done = cli::progressBar(50, 50, 50, 4.0, 80);
     EXPECT_EQ(done.find("剩余"), std::string::npos);
     EXPECT_EQ(done.find('>'), std::string::npos) << done;
-    EXPECT_NE(cli::progressBar(1, 400, 1.0, 80).find("剩余 6 分 39 秒"), std::string::npos);
+    EXPECT_NE(cli::progressBar(1, 1, 400, 1.0, 80).find("剩余 6 分 39 秒"), std::string::npos);
+
+    // Rows that failed made no pages: no count of them, no rate of nothing.
+    const std::string failed = cli::progressBar(3, 0, 3, 1.0, 80);
+    EXPECT_NE(failed.find("0/3 页"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("页/秒"), std::string::npos) << failed;
+    EXPECT_NE(cli::progressBar(4, 2, 8, 2.0, 80).find("2/8 页  1.0 页/秒  剩余 2 秒"), std::string::npos);
 
     // Too narrow for a bar: the figures alone.
-    EXPECT_EQ(cli::progressBar(3, 50, 1.0, 20).front(), ' ');
-    EXPECT_EQ(cli::progressBar(3, 50, 1.0, 20).find('['), std::string::npos);
+    EXPECT_EQ(cli::progressBar(3, 3, 50, 1.0, 20).front(), ' ');
+    EXPECT_EQ(cli::progressBar(3, 3, 50, 1.0, 20).find('['), std::string::npos);
 }
 
 }  // namespace

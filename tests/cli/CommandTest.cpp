@@ -179,7 +179,26 @@ TEST_F(Command, HelpAndVersionNeedNoDisplay) {
 }
 
 // The same two pages, from spreadsheets written every way a user's may be.
-TEST_F(Command, BatchReadsUtf8WithOrWithoutAMarkAndGbk) {
+// UTF-16 with its byte-order mark, from UTF-8.
+std::string utf16(const std::string& utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::uint32_t code = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += std::size_t(n);
+        auto unit = [&](std::uint32_t u) {
+            out += bigEndian ? char(u >> 8) : char(u & 0xFF);
+            out += bigEndian ? char(u & 0xFF) : char(u >> 8);
+        };
+        if (code >= 0x10000) unit(0xD800 + ((code - 0x10000) >> 10)), unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        else unit(code);
+    }
+    return out;
+}
+
+TEST_F(Command, BatchReadsEveryTextSheetAsSpreadsheetsWriteThem) {
     // Made one by one, for comparison.
     fs::create_directory(dir / "one");
     ASSERT_EQ(mockshot(renderArgs("velora", "杯子, 大号", "one/a.bmp")).code, 0);
@@ -202,9 +221,29 @@ TEST_F(Command, BatchReadsUtf8WithOrWithoutAMarkAndGbk) {
     const struct {
         std::string name, text, encoding;
     } sheets[] = {
-        {"english.csv", english, "UTF-8 编码"},
-        {"bom.csv", "\xEF\xBB\xBF" + chinese, "带 BOM 的 UTF-8 编码"},
-        {"gbk.csv", gbk, "GBK/GB18030 编码"},
+        {"english.csv", english, "UTF-8 编码，逗号分隔"},
+        {"bom.csv", "\xEF\xBB\xBF" + chinese, "带 BOM 的 UTF-8 编码，逗号分隔"},
+        {"gbk.csv", gbk, "GBK/GB18030 编码，逗号分隔"},
+        // Excel's CSV keeps the empty cells of columns once used; a header name may carry full-width spaces.
+        {"excel.csv",
+         "market,\u3000title\u3000,price,sales,deals,reviews,stock,picture,output,,,\r\n"
+         "velora,\"杯子, 大号\",59.00,3562,2987,1856,1200,mug.jpg,a.bmp,,,\r\n"
+         "sundok,\"多行\n标题\",59.00,3562,2987,1856,1200,anim.gif,b,,,\r\n"
+         ",,,,,,,,,,,\r\n",
+         "UTF-8 编码，逗号分隔"},
+        {"tabs.txt",
+         "输出\t图片\t平台\t标题\t价格\t销量\t交易\t评价\t库存\n"
+         "a.bmp\tmug.jpg\tVelora\t杯子, 大号\t59.00\t3562\t2987\t1856\t1200\n"
+         "b\tanim.gif\tSUNDOK\t\"多行\n标题\"\t59.00\t3562\t2987\t1856\t1200\n",
+         "UTF-8 编码，制表符分隔"},
+        // Excel's "Unicode text": UTF-16 LE, tab-separated, CRLF lines.
+        {"unicode.txt",
+         utf16("market\ttitle\tprice\tsales\tdeals\treviews\tstock\tpicture\toutput\r\n"
+               "velora\t杯子, 大号\t59.00\t3562\t2987\t1856\t1200\tmug.jpg\ta.bmp\r\n"
+               "sundok\t\"多行\n标题\"\t59.00\t3562\t2987\t1856\t1200\tanim.gif\tb\r\n",
+               false),
+         "UTF-16 LE 编码，制表符分隔"},
+        {"big-endian.txt", utf16(english, true), "UTF-16 BE 编码，逗号分隔"},
     };
     for (const auto& sheet : sheets) {
         put(sheet.name, sheet.text);
@@ -247,6 +286,51 @@ TEST_F(Command, ABadRowIsToldByNumberAndEveryOtherRowIsMade) {
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
 }
 
+TEST_F(Command, NothingASheetSaysCanWriteOutsideTheOutputFolder) {
+    fs::create_directories(dir / "victim");
+    put("victim/photo.jpg", std::string("precious"));
+    fs::create_directory(dir / "out");
+    fs::create_directory_symlink(dir / "victim", dir / "out" / "link");
+    fs::create_symlink(dir / "victim" / "photo.jpg", dir / "out" / "linkfile.jpg");
+    const std::string absolute = (dir / "victim" / "photo.jpg").string();
+    const struct {
+        std::string output, reason;
+    } hostile[] = {
+        {"../victim/photo.jpg", "“..”"},
+        {absolute, "绝对路径"},
+        {std::string("notes.txt\0.jpg", 15), "NUL"},
+        {"a\x1b]0;pwned\x07.jpg", "控制字符"},
+        {"link/photo.jpg", "符号链接 link"},
+        {"linkfile.jpg", "符号链接 linkfile.jpg"},
+        {"./good.jpg", "与第 2 行的相同"},
+        {"sub\\..\\..\\victim\\photo.jpg", "“..”"},
+    };
+    std::string sheet = "market,title,output\nvelora,好,good.jpg\n";
+    for (const auto& h : hostile) sheet += "velora,坏,\"" + h.output + "\"\n";
+    sheet += "sundok,好,good2.bmp\n";
+    put("sheet.csv", sheet);
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "--force" : "without --force");
+        std::vector<std::string> args{"batch", "sheet.csv", "-o", "out"};
+        if (force) args.push_back("--force");
+        const Outcome run = mockshot(args);
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_EQ(get("victim/photo.jpg"), "precious");
+        EXPECT_EQ(files("victim"), std::vector<std::string>{"photo.jpg"});
+        EXPECT_EQ(files("out"), (std::vector<std::string>{"good.jpg", "good2.bmp", "link", "linkfile.jpg"}));
+        for (std::size_t i = 0; i < std::size(hostile); ++i) {
+            const std::string line = "第 " + std::to_string(i + 3) + " 行：";
+            const auto at = run.err.find(line);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << run.err;
+            EXPECT_NE(run.err.substr(at, run.err.find('\n', at) - at).find(hostile[i].reason), std::string::npos)
+                << hostile[i].reason << "\n" << run.err;
+        }
+        // Nothing raw reaches the terminal: no escape, bell or NUL.
+        for (const char c : {'\x1b', '\x07', '\0'}) EXPECT_EQ(run.err.find(c), std::string::npos) << int(c);
+        EXPECT_NE(run.err.find("\\x1b]0;pwned\\x07"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(Command, AnExistingPageIsKeptUnlessForced) {
     fs::create_directory(dir / "out");
     put("out/a.jpg", std::string("mine"));
@@ -266,13 +350,17 @@ TEST_F(Command, ASheetThatCannotBeReadStopsBeforeAnythingIsWritten) {
     put("columns.csv", "market,colour\nvelora,red\n");
     put("quote.csv", "market,title\nvelora,\"open\n");
     put("binary.csv", std::string("\xFF\xFF\xFF\x00", 4));
+    put("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
+    put("sheet.ods", std::string("PK\x03\x04\x14\0\0\0\0\0mimetypeapplication/vnd.oasis.opendocument.spreadsheet", 70));
     const struct {
         std::string sheet, message;
     } cases[] = {
         {"missing.csv", "无法读取表格 missing.csv：文件不存在。"},
         {"columns.csv", "列名“colour”不认识"},
         {"quote.csv", "第 2 行的引号没有结束"},
-        {"binary.csv", "既不是 UTF-8 也不是 GBK/GB18030"},
+        {"binary.csv", "不是 UTF-8、GBK 或 UTF-16 编码的文本。能读的表格格式：CSV（UTF-8 或 GBK 编码）"},
+        {"old.xls", "旧版 Excel 工作簿（.xls），读不了。能读的表格格式"},
+        {"sheet.ods", "不是能读的 Excel 工作簿。能读的表格格式"},
     };
     for (const auto& c : cases) {
         const Outcome run = mockshot({"batch", c.sheet, "-o", "out"});

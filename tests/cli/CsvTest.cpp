@@ -19,6 +19,10 @@ TEST(SpreadsheetText, EachEncodingIsReadAndNamed) {
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF标题,平台\n", TextEncoding::Utf8WithBom, "标题,平台\n"},
         {"GBK", "\xB1\xEA\xCC\xE2,\xC6\xBD\xCC\xA8\n", TextEncoding::Gb18030, "标题,平台\n"},
         {"GBK with ASCII between", "a\xCC\xD5\xB4\xC9,59.00", TextEncoding::Gb18030, "a陶瓷,59.00"},
+        // Excel's "Unicode text": 标题 TAB a, and a character beyond the first plane.
+        {"UTF-16 LE", std::string("\xFF\xFE\x07\x68\x98\x98\t\0a\0\x3D\xD8\x00\xDE", 14), TextEncoding::Utf16Le,
+         "标题\ta😀"},
+        {"UTF-16 BE", std::string("\xFE\xFF\x68\x07\x98\x98\0,\0b", 10), TextEncoding::Utf16Be, "标题,b"},
     };
     for (const auto& c : cases) {
         const auto decoded = cli::decodeSpreadsheetText(c.bytes);
@@ -38,8 +42,10 @@ TEST(SpreadsheetText, GB18030sFourByteCharactersWhereTheSystemReadsThem) {
 }
 
 TEST(SpreadsheetText, BytesOfNeitherEncodingAreRefused) {
-    for (const std::string& bytes : std::vector<std::string>{std::string("\xFF\xFE" "a\0b\0", 6), std::string("\xEF\xBB\xBF\xB1\xEA"),
-                                    std::string("ok\x81")})
+    for (const std::string& bytes : std::vector<std::string>{std::string("\xFF\xFE" "a\0b", 5),  // an odd length
+                                    std::string("\xFF\xFE\x00\xDC", 4),                            // a lone low surrogate
+                                    std::string("\xFE\xFF\xD8\x3D\x00\x41", 6),                    // a high one without its pair
+                                    std::string("\xEF\xBB\xBF\xB1\xEA"), std::string("ok\x81")})
         EXPECT_FALSE(cli::decodeSpreadsheetText(bytes)) << bytes;
 }
 

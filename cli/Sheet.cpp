@@ -1,0 +1,33 @@
+#include "cli/Sheet.h"
+
+namespace cli {
+
+const char* const kSheetFormatsHelp =
+    "能读的表格格式：CSV（UTF-8 或 GBK 编码）、制表符分隔的文本、Unicode 文本（UTF-16）和 Excel 工作簿（.xlsx）。"
+    "在 Excel 或 WPS 里用“另存为”选择“CSV UTF-8（逗号分隔）”或“Excel 工作簿（*.xlsx）”即可。";
+
+namespace {
+
+bool startsWith(const std::string& bytes, std::string_view magic) { return bytes.compare(0, magic.size(), magic) == 0; }
+
+}  // namespace
+
+bool readSheet(const std::string& bytes, const std::string& sheetName, Sheet& sheet, std::string* why) {
+    sheet = {};
+    auto refuse = [&](const std::string& what) {
+        if (why) *why = what + kSheetFormatsHelp;
+        return false;
+    };
+    // Old Excel and OpenDocument files, and any other zip, are not text.
+    if (startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return refuse("这是旧版 Excel 工作簿（.xls），读不了。");
+    if (startsWith(bytes, "PK\x03\x04")) return refuse("这个压缩文件不是能读的 Excel 工作簿。");
+    (void)sheetName;
+    const auto decoded = decodeSpreadsheetText(bytes);
+    if (!decoded) return refuse("它不是 UTF-8、GBK 或 UTF-16 编码的文本。");
+    const char separator = separatorOf(decoded->text);
+    if (!parseCsv(decoded->text, sheet.records, why, separator)) return false;
+    sheet.description = std::string(encodingName(decoded->encoding)) + " 编码，" + (separator == '\t' ? "制表符分隔" : "逗号分隔");
+    return true;
+}
+
+}  // namespace cli
