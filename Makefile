@@ -2,7 +2,7 @@
 # Both first install what is missing from Debian's packages (as root, or through sudo).
 
 BUILD ?= build
-PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool xclip desktop-file-utils
 # The picture tests' reference reader and the writers of their corpus.
 TEST_PACKAGES := imagemagick libjpeg-turbo-progs

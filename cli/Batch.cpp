@@ -58,7 +58,7 @@ std::optional<std::string PageRequest::*> columnField(const std::string& raw) {
 }
 
 static bool blank(const CsvRecord& record) {
-    return std::all_of(record.fields.begin(), record.fields.end(),
+    return record.error.empty() && std::all_of(record.fields.begin(), record.fields.end(),
                        [](const std::string& f) { return trimmed(f).empty(); });
 }
 
@@ -102,7 +102,12 @@ bool planBatch(const std::vector<CsvRecord>& records, const std::string& csvFold
         const CsvRecord& record = records[r];
         if (blank(record)) continue;
         ++plan.rows;
-        const int row = static_cast<int>(r) + 1;  // the header is row 1, as a spreadsheet numbers it
+        // As the spreadsheet numbers it: a workbook says, a text sheet's header is row 1.
+        const int row = record.row > 0 ? record.row : static_cast<int>(r) + 1;
+        if (!record.error.empty()) {
+            plan.errors.push_back({row, record.error});
+            continue;
+        }
         const bool extra = std::any_of(record.fields.begin() + std::min(record.fields.size(), columns.size()),
                                        record.fields.end(), [](const std::string& f) { return !trimmed(f).empty(); });
         if (extra) {

@@ -27,6 +27,8 @@ bool isUtf8(const std::string& bytes);
 struct CsvRecord {
     std::vector<std::string> fields;
     int line = 0;  // the line of the file it starts on, from 1
+    int row = 0;   // the row number a workbook gives it; 0 when rows are counted
+    std::string error;  // why the record cannot be read as its spreadsheet shows it
 };
 
 // Records separated by line breaks (LF, CRLF or CR), fields by `separator`; a

@@ -1,5 +1,7 @@
 #include "cli/Sheet.h"
 
+#include "cli/Workbook.h"
+
 namespace cli {
 
 const char* const kSheetFormatsHelp =
@@ -20,8 +22,13 @@ bool readSheet(const std::string& bytes, const std::string& sheetName, Sheet& sh
     };
     // Old Excel and OpenDocument files, and any other zip, are not text.
     if (startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return refuse("这是旧版 Excel 工作簿（.xls），读不了。");
-    if (startsWith(bytes, "PK\x03\x04")) return refuse("这个压缩文件不是能读的 Excel 工作簿。");
-    (void)sheetName;
+    if (isWorkbook(bytes)) {
+        if (!readWorkbook(bytes, sheetName, sheet.records, why)) return false;
+        sheet.description = sheetName.empty() ? "Excel 工作簿" : "Excel 工作簿，工作表“" + sheetName + "”";
+        return true;
+    }
+    if (startsWith(bytes, "PK\x03\x04")) return refuse("这个压缩文件不是能读的 Excel 工作簿（可能是 .ods 或 .numbers）。");
+    if (!sheetName.empty()) return refuse("--sheet 只用于 Excel 工作簿，而这个表格是文本。");
     const auto decoded = decodeSpreadsheetText(bytes);
     if (!decoded) return refuse("它不是 UTF-8、GBK 或 UTF-16 编码的文本。");
     const char separator = separatorOf(decoded->text);

@@ -331,6 +331,48 @@ TEST_F(Command, NothingASheetSaysCanWriteOutsideTheOutputFolder) {
     }
 }
 
+TEST_F(Command, BatchReadsWorkbooksWithTheFiguresTheSpreadsheetShows) {
+    for (const char* book : {"products.xlsx", "shared.xlsx"})
+        fs::copy_file(fs::path(MOCKSHOT_WORKBOOKS) / book, dir / book);
+    fs::create_directory(dir / "one");
+    auto render = [&](std::vector<std::string> args, const std::string& output) {
+        args.insert(args.begin(), "render");
+        args.insert(args.end(), {"-o", "one/" + output});
+        ASSERT_EQ(mockshot(args).code, 0) << output;
+    };
+    // openpyxl's workbook: inline strings, 59 in a 0.00 cell, grouped thousands, a formula, an empty row, a date.
+    render({"--market", "velora", "--title", "杯子, 大号", "--price", "59.00", "--sales", "3562", "--deals", "2987",
+            "--reviews", "1856", "--stock", "1200", "--picture", "mug.jpg"},
+           "a.bmp");
+    render({"--market", "sundok", "--title", "多行\n标题", "--price", "1,234.50", "--sales", "12,345", "--deals", "2345",
+            "--picture", "anim.gif"},
+           "b.jpg");
+    const Outcome products = mockshot({"batch", "products.xlsx", "-o", "products"});
+    EXPECT_EQ(products.code, 1) << products.err;
+    EXPECT_NE(products.out.find("读取 products.xlsx（Excel 工作簿）：3 行。"), std::string::npos) << products.out;
+    EXPECT_NE(products.err.find("第 5 行：单元格 C5 的格式（yyyy-mm-dd）"), std::string::npos) << products.err;
+    EXPECT_EQ(files("products"), (std::vector<std::string>{"a.bmp", "b.jpg"}));
+    EXPECT_EQ(get("products/a.bmp"), get("one/a.bmp"));
+    EXPECT_EQ(get("products/b.jpg"), get("one/b.jpg"));
+
+    // A workbook with a shared-string table (rich text, a phonetic guide), as Excel and WPS write.
+    render({"--market", "velora", "--title", "杯子, 大号", "--price", "59.00"}, "shared-a.bmp");
+    render({"--market", "sundok", "--title", "第四行", "--price", "100.00"}, "shared-b.jpg");
+    const Outcome shared = mockshot({"batch", "shared.xlsx", "-o", "shared"});
+    EXPECT_EQ(shared.code, 0) << shared.err;
+    EXPECT_EQ(get("shared/a.bmp"), get("one/shared-a.bmp"));
+    EXPECT_EQ(get("shared/b.jpg"), get("one/shared-b.jpg"));
+
+    // Another sheet by name; a name that is not there says which are.
+    const Outcome second = mockshot({"batch", "products.xlsx", "--sheet", "第二页", "-o", "second"});
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(files("second"), std::vector<std::string>{"d.jpg"});
+    const Outcome missing = mockshot({"batch", "products.xlsx", "--sheet", "价目", "-o", "none"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("没有名为“价目”的工作表。有：“商品”、“第二页”"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
 TEST_F(Command, AnExistingPageIsKeptUnlessForced) {
     fs::create_directory(dir / "out");
     put("out/a.jpg", std::string("mine"));

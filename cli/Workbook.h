@@ -1,0 +1,32 @@
+#pragma once
+// Excel workbooks (.xlsx, .xlsm): a zip of XML parts, read with minizip and expat.
+// A workbook is data from anyone: every part is read within a size, and the
+// sheet within a count of rows and cells, so that a hostile file costs bounded
+// time and memory and is refused with a reason.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Csv.h"
+
+namespace cli {
+
+// Whether the bytes are a zip whose parts make an Excel workbook.
+bool isWorkbook(const std::string& bytes);
+
+// The records of a workbook's sheet (the first one, or the one named
+// `sheetName`), each with the row number the spreadsheet shows. Texts come from
+// the shared-string table or inline; numbers are written as the spreadsheet
+// shows them in the formats such sheets use (General, 0, 0.00, #,##0, #,##0.00,
+// text); a formula gives its cached value. A cell in any other format (a date)
+// makes its record's `error` name the cell. False, and the reason in the user's
+// words, when the workbook cannot be read.
+bool readWorkbook(const std::string& bytes, const std::string& sheetName, std::vector<CsvRecord>& records,
+                  std::string* why);
+
+// A number as the spreadsheet shows it in a cell of format `formatCode`
+// ("General", "0.00", ...); nothing for a format not read.
+std::optional<std::string> formatNumber(const std::string& value, const std::string& formatCode);
+
+}  // namespace cli
