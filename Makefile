@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 60
 # the build: i686 (the program users get, in build-windows/) or x86_64 (in
 # build-windows-x64/); each has its own Wine prefix and loader.
 WINDOWS_PACKAGES := g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest zip \
-                    wine wine32:i386 wine64
+                    libz-mingw-w64-dev wine wine32:i386 wine64
 WIN_ARCH ?= i686
 ifeq ($(WIN_ARCH),x86_64)
 WIN := build-windows-x64
@@ -98,8 +98,9 @@ bench:
 	$(BUILD)/bench/flow_bench
 	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files
 
-# Runs the picture fuzzer for FUZZ_SECONDS; findings (crashes, and inputs that take over a
-# second) land in build-fuzz/ as crash-* and timeout-* files.
+# Runs the picture fuzzer, then the workbook fuzzer, for FUZZ_SECONDS each; findings
+# (crashes, inputs that take over a second or 2 GB) land in build-fuzz/ as crash-*,
+# timeout-* and oom-* files.
 fuzz:
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DMOCKSHOT_FUZZ=ON \
@@ -109,6 +110,10 @@ fuzz:
 	build-fuzz/tests/fuzz/picture_fuzz_seeds build-fuzz/seeds
 	cd build-fuzz && ./tests/fuzz/picture_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus seeds
+	mkdir -p build-fuzz/workbook-seeds build-fuzz/workbook-corpus
+	build-fuzz/tests/fuzz/workbook_fuzz_seeds build-fuzz/workbook-seeds
+	cd build-fuzz && ./tests/fuzz/workbook_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 workbook-corpus workbook-seeds
 
 # Wine runs 32-bit programs only with the i386 architecture added; the cross
 # builds need Debian's source packages, so apt learns where they are.
@@ -125,15 +130,39 @@ windows-deps:
 	  $(SUDO) apt-get update; \
 	fi
 
+# Debian's own sources, of the release itself: the security suite's may not be
+# served as sources.
+$(WIN)/src/%.dsc: | windows-deps
+	mkdir -p $(WIN)/src/$*
+	cd $(WIN)/src/$* && rm -rf source && apt-get source --download-only $*/bookworm && dpkg-source -x $*_*.dsc source >/dev/null
+	touch $@
+
 # libjpeg-turbo from Debian's source package, with its SIMD code, as a static library.
-$(WIN)/sysroot/lib/libjpeg.a: | windows-deps
-	rm -rf $(WIN)/src/libjpeg-turbo && mkdir -p $(WIN)/src/libjpeg-turbo
-	cd $(WIN)/src/libjpeg-turbo && apt-get source --download-only libjpeg-turbo && dpkg-source -x libjpeg-turbo_*.dsc source
+$(WIN)/sysroot/lib/libjpeg.a: $(WIN)/src/libjpeg-turbo.dsc
 	cmake -S $(WIN)/src/libjpeg-turbo/source -B $(WIN)/src/libjpeg-turbo/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=$(WIN_SYSROOT)/lib \
 	  -DCMAKE_INSTALL_INCLUDEDIR=$(WIN_SYSROOT)/include -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 	cmake --build $(WIN)/src/libjpeg-turbo/build
 	cmake --install $(WIN)/src/libjpeg-turbo/build >/dev/null
+
+# expat, for reading workbooks, as a static library. Without document types:
+# workbooks have none (the reader refuses them), and Debian's patches of that
+# code test a value that its CMake build leaves empty.
+$(WIN)/sysroot/lib/libexpat.a: $(WIN)/src/expat.dsc
+	cmake -S $(WIN)/src/expat/source/expat -B $(WIN)/src/expat/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=lib \
+	  -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+	  -DEXPAT_BUILD_DOCS=OFF -DEXPAT_MSVC_STATIC_CRT=OFF -DEXPAT_DTD=OFF
+	cmake --build $(WIN)/src/expat/build
+	cmake --install $(WIN)/src/expat/build >/dev/null
+
+# minizip's reader from zlib's sources, over Debian's zlib for mingw.
+$(WIN)/sysroot/lib/libminizip.a: $(WIN)/src/zlib.dsc
+	cmake -S cmake/minizip -B $(WIN)/src/minizip -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) \
+	  -DMINIZIP_SOURCE=$(CURDIR)/$(WIN)/src/zlib/source/contrib/minizip
+	cmake --build $(WIN)/src/minizip
+	cmake --install $(WIN)/src/minizip >/dev/null
 
 # GoogleTest from Debian's googletest sources.
 $(WIN)/sysroot/lib/libgtest.a: | windows-deps
@@ -143,7 +172,8 @@ $(WIN)/sysroot/lib/libgtest.a: | windows-deps
 	cmake --build $(WIN)/src/googletest
 	cmake --install $(WIN)/src/googletest >/dev/null
 
-$(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a
+$(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a $(WIN)/sysroot/lib/libexpat.a \
+                      $(WIN)/sysroot/lib/libminizip.a
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) \
 	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT)
 

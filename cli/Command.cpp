@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
@@ -180,7 +181,9 @@ public:
             ++failed_;
             warn(prefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error);
         } else if (!bar_) {
+            // A line as each page is made, even into a pipe or a log being watched.
             std::printf("[%d/%d] %s%s\n", done_, total_, prefix(row).c_str(), result.path.c_str());
+            std::fflush(stdout);
         }
         draw(false);
     }
@@ -295,6 +298,12 @@ int batch(const Arguments& args) {
             printError("无法创建输出文件夹 " + outFolder + "：" + problem);
             return static_cast<int>(Exit::SomeFailed);
         }
+        // What a run that was killed outright left behind in the folders written to.
+        std::set<std::string> folders{outFolder};
+        for (const PageRequest& page : plan.pages) folders.insert(platform::folderOfPath(page.output));
+        int removed = 0;
+        for (const std::string& folder : folders) removed += platform::removeLeftTemporaries(folder);
+        if (removed > 0) std::printf("清除了中断的运行留下的 %d 个临时文件。\n", removed);
     }
 
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;

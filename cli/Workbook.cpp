@@ -21,11 +21,21 @@ constexpr std::size_t kMaxPartBytes = 64u << 20;
 // Excel's own limits of a sheet, and the cells and text a batch will hold.
 constexpr long kMaxRow = 1'048'576;
 constexpr int kMaxColumns = 256;
-constexpr std::size_t kMaxCells = 4'000'000;
+constexpr std::size_t kMaxCells = 1'000'000;  // rows count as cells: an empty row costs a record
 constexpr std::size_t kMaxSharedStrings = 1'000'000;
-constexpr std::size_t kMaxTextBytes = 128u << 20;
+constexpr std::size_t kMaxTextBytes = 64u << 20;
 // Spreadsheet parts nest a few levels deep; more is no spreadsheet.
 constexpr int kMaxDepth = 64;
+
+// A count written in decimal, or -1 when it is none or passes `max`.
+long count(const char* text, long max) {
+    if (!text || !*text) return -1;
+    long v = 0;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9' || (v = v * 10 + (*text - '0')) > max) return -1;
+    }
+    return v;
+}
 
 // A zip held in memory, for minizip's file functions.
 struct MemoryFile {
@@ -237,12 +247,11 @@ private:
         if (std::strcmp(name, "numFmt") == 0) {
             const char* id = attribute(a, "numFmtId");
             const char* code = attribute(a, "formatCode");
-            if (id && code) custom_[std::atoi(id)] = code;
+            if (count(id, 65535) >= 0 && code && custom_.size() < 65536) custom_[int(count(id, 65535))] = code;
         } else if (std::strcmp(name, "cellXfs") == 0) {
             inCellXfs_ = true;
         } else if (inCellXfs_ && std::strcmp(name, "xf") == 0) {
-            const char* id = attribute(a, "numFmtId");
-            if (cellFormats.size() < 65536) cellFormats.push_back(codeOf(id ? std::atoi(id) : 0));
+            if (cellFormats.size() < 65536) cellFormats.push_back(codeOf(int(std::max(0L, count(attribute(a, "numFmtId"), 65535)))));
         }
     }
     void end(const char* name) override {
@@ -299,17 +308,18 @@ public:
 private:
     void start(const char* name, const char** a) override {
         if (std::strcmp(name, "row") == 0) {
-            long r = 0;
             const char* number = attribute(a, "r");
-            r = number ? std::atol(number) : lastRow_ + 1;
-            if (r <= lastRow_ || r > kMaxRow) return stop("行号不对（第 " + std::to_string(r) + " 行）");
+            const long r = number ? count(number, kMaxRow) : lastRow_ + 1;
+            if (r <= lastRow_ || r > kMaxRow)
+                return stop(std::string("行号不对（") + (number ? number : "") + "）：行号从 1 到 1048576，依次增加");
+            if (++cells_ > kMaxCells) return stop("行和单元格太多");
             lastRow_ = r;
             records.emplace_back();
             records.back().row = int(r);
             records.back().line = int(r);
             nextColumn_ = 0;
         } else if (std::strcmp(name, "c") == 0 && !records.empty()) {
-            if (++cells_ > kMaxCells) return stop("单元格太多");
+            if (++cells_ > kMaxCells) return stop("行和单元格太多");
             const char* ref = attribute(a, "r");
             long r = 0;
             if (ref ? !parseReference(ref, column_, r) || r != lastRow_ : false) return stop("单元格位置不对");
@@ -317,8 +327,7 @@ private:
             nextColumn_ = column_ + 1;
             const char* type = attribute(a, "t");
             type_ = type ? type : "n";
-            const char* style = attribute(a, "s");
-            const int s = style ? std::atoi(style) : 0;
+            const long s = count(attribute(a, "s"), 65535);
             format_ = s >= 0 && std::size_t(s) < formats_.size() ? formats_[std::size_t(s)] : "General";
             value_.clear();
             inCell_ = true;
@@ -346,7 +355,7 @@ private:
     void finishCell() {
         std::string shown;
         if (type_ == "s") {
-            const long index = value_.empty() ? -1 : std::atol(value_.c_str());
+            const long index = count(value_.c_str(), long(kMaxSharedStrings));
             if (index < 0 || std::size_t(index) >= shared_.size()) return stop("共享字符串的编号不对");
             shown = shared_[std::size_t(index)];
         } else if (type_ == "inlineStr" || type_ == "str" || type_ == "e") {

@@ -35,6 +35,11 @@ enum class Existing { Replace, Keep };
 // while this one is written.
 std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing = Existing::Replace);
 
+// Removes the temporary files that writeFileAtomic left in `folder` when its
+// process was killed outright: their names carry the process's id, and only those
+// whose process is gone (or is no longer a mockshot) are removed. Returns how many.
+int removeLeftTemporaries(const std::string& folder);
+
 // The reason writeFileAtomic gives for a file it kept.
 extern const char* const kFileExists;
 

@@ -1,9 +1,11 @@
 #include "platform/FileIO.h"
+#include "platform/System.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <csignal>
@@ -98,7 +100,8 @@ int createTemporary(const std::string& folder, mode_t mode, std::string& name) {
     std::minstd_rand random(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                             std::uint32_t(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.mockshot-";
+        // The process's id in the name tells a later run whether the file may still be written.
+        name = folder + "/.mockshot-" + std::to_string(::getpid()) + "-";
         for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -153,6 +156,44 @@ int renameKeeping(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the process may still write its temporaries: alive, and a mockshot
+// (an id the system gave again to another program is no longer ours).
+bool liveMockshot(pid_t pid) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+    char comm[32] = {};
+    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/comm").c_str(), "r")) {
+        const bool read = std::fgets(comm, sizeof comm, f) != nullptr;
+        std::fclose(f);
+        if (read) return std::strncmp(comm, "mockshot", 8) == 0;
+    }
+    return true;  // alive, and nothing tells whose: keep its files
+}
+
+}  // namespace
+
+int removeLeftTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (!name.starts_with(".mockshot-")) continue;
+        const std::size_t dash = name.find('-', 10);
+        if (dash == std::string::npos || dash == 10 || dash - 10 > 9 ||
+            name.find_first_not_of("0123456789", 10) != dash)
+            continue;  // an older name without its process: nothing tells whether it is in use
+        const pid_t pid = pid_t(std::stol(name.substr(10, dash - 10)));
+        const std::string path = resolvePath(folder, name);
+        struct stat st {};
+        if (pid <= 0 || liveMockshot(pid) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        removed += ::unlink(path.c_str()) == 0;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
     std::string target = path;

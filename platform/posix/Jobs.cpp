@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,7 @@ void runJobs(int count, int workers, const JobRunner& runner) {
     auto* next = new (shared) std::atomic<int>(0);
 
     std::fflush(nullptr);  // nothing buffered may be written twice
+    const pid_t parent = ::getpid();
     std::vector<Worker> pool;
     for (int w = 0; w < workers; ++w) {
         int fds[2];
@@ -66,6 +69,10 @@ void runJobs(int count, int workers, const JobRunner& runner) {
             break;
         }
         if (pid == 0) {
+            // A worker ends with the batch: when its parent goes, killed or not, it
+            // is told to stop, and a save under way still finishes (see FileIO).
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(0);  // the parent went before the line above
             ::close(fds[0]);
             for (const Worker& other : pool) ::close(other.fd);
             runner.session([&] {

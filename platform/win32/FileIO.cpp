@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwctype>
 #include <random>
+#include <string>
 #include <windows.h>
 
 #include "platform/win32/Text.h"
@@ -98,6 +100,50 @@ Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why
 bool pathExists(const std::string& path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 
+namespace {
+
+// Whether the process may still write its temporaries: running, and a mockshot
+// (an id the system gave again to another program is no longer ours).
+bool liveMockshot(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;  // denied: alive, and not ours to judge
+    DWORD code = 0;
+    wchar_t image[MAX_PATH];
+    DWORD length = MAX_PATH;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    const bool named = QueryFullProcessImageNameW(process, 0, image, &length) != 0;
+    CloseHandle(process);
+    if (!running) return false;
+    if (!named) return true;
+    std::wstring file(image, length);
+    file = file.substr(file.find_last_of(L"\\/") + 1);
+    for (wchar_t& c : file) c = wchar_t(towlower(c));
+    return file.starts_with(L"mockshot");
+}
+
+}  // namespace
+
+int removeLeftTemporaries(const std::string& folder) {
+    const std::wstring base = widen(folder.empty() ? "." : folder);
+    const std::wstring prefix = base + (base.back() == L'\\' || base.back() == L'/' ? L"" : L"\\");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((prefix + L".mockshot-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        const std::wstring name = found.cFileName;
+        const std::size_t dash = name.find(L'-', 10);
+        if (dash == std::wstring::npos || dash == 10 || dash - 10 > 10 || name.find_first_not_of(L"0123456789", 10) != dash)
+            continue;  // an older name without its process: nothing tells whether it is in use
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        const unsigned long long pid = std::stoull(name.substr(10, dash - 10));
+        if (pid == 0 || pid > 0xFFFFFFFFull || liveMockshot(DWORD(pid))) continue;
+        removed += DeleteFileW((prefix + name).c_str()) != 0;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}
+
 std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
     if (path.empty() || path.back() == '/' || path.back() == '\\') return "文件名是空的。";
     const std::wstring target = widen(path);
@@ -115,7 +161,8 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existin
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100 && out == INVALID_HANDLE_VALUE; ++attempt) {
         static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        std::wstring name = L".mockshot-";
+        // The process's id in the name tells a later run whether the file may still be written.
+        std::wstring name = L".mockshot-" + std::to_wstring(GetCurrentProcessId()) + L"-";
         for (int i = 0; i < 8; ++i) name += letters[random() % 62];
         temp = (folder.back() == L'\\' || folder.back() == L'/') ? folder + name : folder + L"\\" + name;
         out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

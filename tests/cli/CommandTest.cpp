@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -371,6 +372,49 @@ TEST_F(Command, BatchReadsWorkbooksWithTheFiguresTheSpreadsheetShows) {
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("没有名为“价目”的工作表。有：“商品”、“第二页”"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+TEST_F(Command, WorkersEndWithTheirParentAndTheNextRunClearsWhatWasLeft) {
+    std::string sheet = "market,title,picture\n";
+    for (int i = 0; i < 200; ++i) sheet += "sundok,第 " + std::to_string(i) + " 页,mug.jpg\n";
+    put("many.csv", sheet);
+    fs::create_directory(dir / "out");
+    // Left by a run killed outright: its process is gone.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    put("out/.mockshot-" + std::to_string(gone) + "-AbCdEfGh", std::string("half a page"));
+
+    // Orphaned workers come to this process, so that it can see them end.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const pid_t batch = ::fork();
+    if (batch == 0) {
+        ::chdir(dir.c_str());
+        ::dup2(output[1], 1);
+        ::close(output[0]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execl(MOCKSHOT_BINARY, MOCKSHOT_BINARY, "batch", "many.csv", "-o", "out", "--jobs", "2", nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    // Once the first pages are made, the parent alone is killed outright.
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; said.find("[2/200]") == std::string::npos && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(n));
+    ASSERT_NE(said.find("清除了中断的运行留下的 1 个临时文件。"), std::string::npos) << said;
+    ASSERT_EQ(::kill(batch, SIGKILL), 0);
+    ::close(output[0]);
+    // Every process of the batch ends, the workers once their page under way is saved.
+    for (pid_t pid; (pid = ::wait(nullptr)) > 0 || errno == EINTR;) {
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    const std::vector<std::string> made = files("out");
+    EXPECT_LT(made.size(), 20u) << "the workers went on without their parent";
+    for (const std::string& name : made) EXPECT_TRUE(name.ends_with(".jpg") && !name.starts_with(".")) << name;
 }
 
 TEST_F(Command, AnExistingPageIsKeptUnlessForced) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -134,6 +135,61 @@ TEST_F(FileIOTest, AStopSignalDuringASaveWaitsForItAndLeavesNoTemporary) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(names(), std::vector<std::string>{"page.bmp"});
     EXPECT_EQ(fs::file_size(dir / "page.bmp"), page.size());
+}
+
+TEST_F(FileIOTest, OnlyTemporariesWhoseProcessIsGoneAreRemoved) {
+    // A process that is gone, and one that lives on under the program's name until told.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    int hold[2], named[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    ASSERT_EQ(::pipe(named), 0);
+    const pid_t alive = ::fork();
+    if (alive == 0) {
+        ::prctl(PR_SET_NAME, "mockshot");
+        ::close(hold[1]);
+        (void)!::write(named[1], "x", 1);
+        char c;
+        (void)!::read(hold[0], &c, 1);  // until the test closes its end
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    ::close(named[1]);
+    char c;
+    ASSERT_EQ(::read(named[0], &c, 1), 1);  // named before the test looks
+    ::close(named[0]);
+    const std::string self = std::to_string(::getpid());  // alive, but not a mockshot: its id was given again
+    put(".mockshot-" + std::to_string(gone) + "-abcdefgh", "half a page");
+    put(".mockshot-" + self + "-abcdefgh", "half a page");
+    // Kept: a live mockshot's, a name without a process, other files, a folder of that name.
+    put(".mockshot-" + std::to_string(alive) + "-abcdefgh", "being written");
+    put(".mockshot-abcdefgh", "older name");
+    put("page.jpg", "a page");
+    fs::create_directory(dir / (".mockshot-" + std::to_string(gone) + "-folder"));
+    EXPECT_EQ(platform::removeLeftTemporaries(dir.string()), 2);
+    std::vector<std::string> kept{".mockshot-" + std::to_string(alive) + "-abcdefgh",
+                                  ".mockshot-" + std::to_string(gone) + "-folder", ".mockshot-abcdefgh", "page.jpg"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names(), kept);
+    ::close(hold[1]);
+    ::waitpid(alive, nullptr, 0);
+}
+
+TEST_F(FileIOTest, ATemporaryNamesItsProcess) {
+    // Caught mid-write: the temporary's name as a later run reads it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        stopSignalOnWrite = SIGKILL;
+        ::_exit(platform::writeFileAtomic(path("page.bmp"), Bytes(1000, 1)).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(names().size(), 1u);
+    EXPECT_TRUE(names().at(0).starts_with(".mockshot-" + std::to_string(child) + "-")) << names().at(0);
+    EXPECT_EQ(platform::removeLeftTemporaries(dir.string()), 1);
+    EXPECT_TRUE(names().empty());
 }
 
 TEST_F(FileIOTest, TheCapIsInclusive) {
