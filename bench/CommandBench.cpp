@@ -104,6 +104,12 @@ std::vector<Row> rows(int count) {
     return all;
 }
 
+// The same rows, each naming a picture of its own (copies of one photo).
+std::vector<Row> ownPictures(std::vector<Row> all) {
+    for (std::size_t i = 0; i < all.size(); ++i) all[i].picture = "copies/photo-" + std::to_string(i + 1) + ".jpg";
+    return all;
+}
+
 void writeSheet(const fs::path& path, const std::vector<Row>& all) {
     std::ofstream csv(path);
     csv << "market,title,price,sales,deals,reviews,stock,picture,output\n";
@@ -169,6 +175,28 @@ int main(int argc, char** argv) {
     const double peerBatch = run({"bash", (work / "peer_batch.sh").string(), "rows50.csv"}, work).ms;
     std::printf("  50 pages                       batch  %7.0f ms = %5.1f pages/s   peer loop %7.0f ms = %4.2f pages/s (%.1f times)\n",
                 batch, 50000 / batch, peerBatch, 50000 / peerBatch, peerBatch / batch);
+
+    // Two hundred rows naming one photo, as sheets often do: a worker decodes it once,
+    // not once a row. Beside it the same rows with a copy of the photo each (a decode
+    // a row), and the floor: one decode and 200 pages encoded, shared over the cores.
+    writeSheet(work / "rows200.csv", rows(200));
+    writeSheet(work / "copies200.csv", ownPictures(rows(200)));
+    fs::create_directory(work / "copies");
+    for (int i = 1; i <= 200; ++i) fs::copy_file(work / "photo.jpg", work / "copies" / ("photo-" + std::to_string(i) + ".jpg"));
+    std::vector<double> shared, copies, floors200;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all(work / "out");
+        shared.push_back(run({mockshot, "batch", "rows200.csv", "-o", "out"}, work).ms);
+        fs::remove_all(work / "out");
+        copies.push_back(run({mockshot, "batch", "copies200.csv", "-o", "out"}, work).ms);
+        floors200.push_back(run({floor, "photo.jpg", "355", "375", "982", "507", "floor200", "200"}, work).ms / cores);
+    }
+    const double one200 = bench::median(shared), copies200 = bench::median(copies), floor200 = bench::median(floors200);
+    std::printf("  200 pages of one photo         batch  %7.0f ms = %5.1f pages/s   a photo each %7.0f ms = %5.1f pages/s\n"
+                "                                 floor  %7.0f ms (one decode, 200 encodes, over %u cores; ratio %.2f)"
+                "   peer (its 50-page rate) %.2f pages/s (%.0f times)\n",
+                one200, 200000 / one200, copies200, 200000 / copies200, floor200, cores, one200 / floor200,
+                50000 / peerBatch, (200000 / one200) / (50000 / peerBatch));
 
     // Memory: all the batch's processes together, at their peak.
     std::printf("  peak memory of a batch (all its processes):\n");

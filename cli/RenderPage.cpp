@@ -2,6 +2,9 @@
 
 #include "cli/SheetValue.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "input/InputWindowDef.h"
 #include "platform/Services.h"
 #include "platform/System.h"
@@ -64,32 +67,82 @@ bool prepareRendering(std::string* why) {
     return platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless, why);
 }
 
+namespace {
+
+// The files read last, by what they are rather than by the name a row gives:
+// a changed file is read again. Bounded as the decodes kept are.
+struct ReadFile {
+    platform::FileIdentity identity;
+    platform::SharedBytes bytes;
+};
+std::deque<ReadFile>& filesRead() {
+    static std::deque<ReadFile> files;
+    return files;
+}
+
+platform::SharedBytes readShared(const std::string& path, std::string& why) {
+    const auto identity = platform::fileIdentity(path);
+    auto& files = filesRead();
+    if (identity)
+        for (auto it = files.begin(); it != files.end(); ++it)
+            if (it->identity == *identity) {
+                std::rotate(files.begin(), it, std::next(it));
+                return files.front().bytes;
+            }
+    platform::Bytes bytes = platform::readWholeFile(path, platform::kMaxReadBytes, &why);
+    if (bytes.empty()) return nullptr;
+    platform::SharedBytes shared = platform::share(std::move(bytes));
+    // Kept only when what was read is the file looked at, whole.
+    if (identity && identity->size == shared->size() && shared->size() <= picture::kKeptBytes) {
+        files.push_front({*identity, shared});
+        std::size_t held = 0;
+        for (const ReadFile& f : files) held += f.bytes->size();
+        while (files.size() > picture::kKeptDecodes || held > picture::kKeptBytes) {
+            held -= files.back().bytes->size();
+            files.pop_back();
+        }
+    }
+    return shared;
+}
+
+}  // namespace
+
 PagePicture readPagePicture(const PageRequest& request) {
     PagePicture picture;
     if (request.picture.empty()) return picture;
     std::string why;
-    platform::Bytes bytes = platform::readWholeFile(request.picture, platform::kMaxReadBytes, &why);
-    if (bytes.empty()) {
+    platform::SharedBytes bytes = readShared(request.picture, why);
+    if (!bytes) {
         picture.error = "无法读取图片 " + shownValue(request.picture, kShownPathLength) + "：" + why;
-    } else if (picture::recognise(bytes.data(), bytes.size()) == picture::PictureFormat::None) {
+    } else if (picture::recognise(bytes->data(), bytes->size()) == picture::PictureFormat::None) {
         picture.error = "图片 " + shownValue(request.picture, kShownPathLength) + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。";
     } else {
-        picture.bytes = platform::share(std::move(bytes));
+        picture.bytes = std::move(bytes);
     }
     return picture;
 }
 
+namespace {
+
+// The area inside the page's picture box, which a picture is decoded to cover.
+picture::Size boxArea(const pages::PageDef& page) {
+    for (const platform::ControlDef& control : page.window.controls)
+        if (control.name == page.pictureBox)
+            return {control.width - 2 * platform::kPictureFrame, control.height - 2 * platform::kPictureFrame};
+    return {};
+}
+
+bool isGif(const platform::SharedBytes& bytes) {
+    return picture::recognise(bytes->data(), bytes->size()) == picture::PictureFormat::Gif;
+}
+
+}  // namespace
+
 void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
     const auto market = marketNamed(request.market);
     // A GIF plays frame by frame from its bytes: there is nothing to decode ahead.
-    if (!market || !picture.bytes ||
-        picture::recognise(picture.bytes->data(), picture.bytes->size()) == picture::PictureFormat::Gif)
-        return;
-    const pages::PageDef& page = pageOf(*market);
-    for (const platform::ControlDef& control : page.window.controls)
-        if (control.name == page.pictureBox)  // the area inside the box's frame
-            picture::decodeAhead(picture.bytes, {control.width - 2 * platform::kPictureFrame,
-                                                 control.height - 2 * platform::kPictureFrame});
+    if (!market || !picture.bytes || isGif(picture.bytes)) return;
+    picture::decodeAhead(picture.bytes, boxArea(pageOf(*market)));
 }
 
 // A page that would not be written, known before anything is read or decoded.
@@ -132,6 +185,8 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         result.error = picture.error;
         return result;
     }
+    // Decoded once for all the rows that share the file (a GIF plays from its bytes).
+    if (picture.bytes && !isGif(picture.bytes)) picture::keepDecoded(picture.bytes, boxArea(page));
     shell::productPicture().replaceShared(picture.bytes);
 
     // The page fills itself from the fields and the picture as it is created.

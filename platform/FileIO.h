@@ -6,6 +6,7 @@
 // leaves a partial file behind.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Bytes.h"
@@ -19,6 +20,16 @@ constexpr std::uint64_t kMaxReadBytes = 256ull * 1024 * 1024;
 // a short read keeps the bytes that arrived. When nothing was read, `why` (if
 // given) gets the reason in the user's words.
 Bytes readWholeFile(const std::string& path, std::uint64_t cap = kMaxReadBytes, std::string* why = nullptr);
+
+// What tells one file from another, and one version of a file from the next:
+// its volume and number there, its size and the time it was last written.
+struct FileIdentity {
+    std::uint64_t volume = 0, file = 0, size = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when the path names no file that can be looked at.
+std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 // Whether anything (a file, a folder, a link) goes by that name.
 bool pathExists(const std::string& path);

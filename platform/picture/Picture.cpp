@@ -3,6 +3,8 @@
 #include "platform/picture/Decoders.h"
 #include "platform/picture/GifAnimation.h"
 
+#include <algorithm>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <utility>
@@ -21,6 +23,21 @@ struct Ahead {
 Ahead& ahead() {
     static Ahead a;
     return a;
+}
+
+// The decodes kept, the latest first; each holds its bytes so that their address stays theirs.
+struct Kept {
+    platform::SharedBytes bytes;
+    Size target;
+    Image image;
+};
+struct KeptDecodes {
+    std::mutex lock;
+    std::deque<Kept> kept;
+};
+KeptDecodes& keptDecodes() {
+    static KeptDecodes k;
+    return k;
 }
 
 Image decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
@@ -55,7 +72,36 @@ void decodeAhead(platform::SharedBytes bytes, Size target) {
     // A decode that nobody took ends here, outside the lock.
 }
 
+void keepDecoded(platform::SharedBytes bytes, Size target) {
+    if (!bytes || bytes->empty()) return;
+    KeptDecodes& k = keptDecodes();
+    {
+        std::lock_guard hold(k.lock);
+        for (auto it = k.kept.begin(); it != k.kept.end(); ++it)
+            if (it->bytes == bytes && it->target == target) {
+                std::rotate(k.kept.begin(), it, std::next(it));
+                return;
+            }
+    }
+    Image image = decodePicture(bytes->data(), bytes->size(), target);
+    if (bytes->size() > kKeptBytes) return;
+    std::lock_guard hold(k.lock);
+    k.kept.push_front({std::move(bytes), target, std::move(image)});
+    std::size_t held = 0;
+    for (const Kept& kept : k.kept) held += kept.bytes->size();
+    while (k.kept.size() > kKeptDecodes || held > kKeptBytes) {
+        held -= k.kept.back().bytes->size();
+        k.kept.pop_back();
+    }
+}
+
 Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+    {
+        KeptDecodes& k = keptDecodes();
+        std::lock_guard hold(k.lock);
+        for (const Kept& kept : k.kept)
+            if (kept.bytes->data() == data && kept.bytes->size() == size && kept.target == target) return kept.image;
+    }
     std::future<Image> early;
     platform::SharedBytes held;
     {

@@ -446,7 +446,7 @@ TEST_F(Command, ASheetThatCannotBeReadStopsBeforeAnythingIsWritten) {
         {"quote.csv", "第 2 行的引号没有结束"},
         {"binary.csv", "不是 UTF-8、GBK 或 UTF-16 编码的文本。能读的表格格式：CSV（UTF-8 或 GBK 编码）"},
         {"old.xls", "旧版 Excel 工作簿（.xls），读不了。能读的表格格式"},
-        {"sheet.ods", "不是能读的 Excel 工作簿。能读的表格格式"},
+        {"sheet.ods", "不是能读的 Excel 工作簿（可能是 .ods 或 .numbers）。能读的表格格式"},
     };
     for (const auto& c : cases) {
         const Outcome run = mockshot({"batch", c.sheet, "-o", "out"});
