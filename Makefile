@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfon
 TEST_PACKAGES := imagemagick libjpeg-turbo-progs
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
-BENCH_PACKAGES := imagemagick
+BENCH_PACKAGES := imagemagick time
 FUZZ_SECONDS ?= 60
 # The Windows program: Debian's mingw-w64, libjpeg-turbo and GoogleTest
 # cross-built from Debian's own sources, and Wine to run its tests. WIN_ARCH picks
@@ -97,6 +97,7 @@ bench:
 	$(BUILD)/bench/picture_bench
 	$(BUILD)/bench/flow_bench
 	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files
+	bench/hostile_workbooks.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_workbooks
 
 # Runs the picture fuzzer, then the workbook fuzzer, for FUZZ_SECONDS each; findings
 # (crashes, inputs that take over a second or 2 GB) land in build-fuzz/ as crash-*,

@@ -312,14 +312,14 @@ private:
             const long r = number ? count(number, kMaxRow) : lastRow_ + 1;
             if (r <= lastRow_ || r > kMaxRow)
                 return stop(std::string("行号不对（") + (number ? number : "") + "）：行号从 1 到 1048576，依次增加");
-            if (++cells_ > kMaxCells) return stop("行和单元格太多");
+            if (++cells_ > kMaxCells) return stop("行和单元格超过 " + std::to_string(kMaxCells) + " 个");
             lastRow_ = r;
             records.emplace_back();
             records.back().row = int(r);
             records.back().line = int(r);
             nextColumn_ = 0;
         } else if (std::strcmp(name, "c") == 0 && !records.empty()) {
-            if (++cells_ > kMaxCells) return stop("行和单元格太多");
+            if (++cells_ > kMaxCells) return stop("行和单元格超过 " + std::to_string(kMaxCells) + " 个");
             const char* ref = attribute(a, "r");
             long r = 0;
             if (ref ? !parseReference(ref, column_, r) || r != lastRow_ : false) return stop("单元格位置不对");
@@ -440,11 +440,12 @@ std::optional<std::string> formatNumber(const std::string& value, const std::str
     return (rounded < 0 ? "-" : "") + s;
 }
 
-bool isWorkbook(const std::string& bytes) {
-    if (!bytes.starts_with("PK\x03\x04")) return false;
+ZipKind zipKind(const std::string& bytes) {
+    if (!bytes.starts_with("PK\x03\x04")) return ZipKind::NotAZip;
     MemoryFile file{&bytes};
     const Zip zip = openZip(file);
-    return zip && unzLocateFile(zip.get(), "xl/workbook.xml", 2) == UNZ_OK;
+    if (!zip) return ZipKind::Broken;
+    return unzLocateFile(zip.get(), "xl/workbook.xml", 2) == UNZ_OK ? ZipKind::Workbook : ZipKind::Other;
 }
 
 bool readWorkbook(const std::string& bytes, const std::string& sheetName, std::vector<CsvRecord>& records,

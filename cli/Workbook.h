@@ -12,8 +12,10 @@
 
 namespace cli {
 
-// Whether the bytes are a zip whose parts make an Excel workbook.
-bool isWorkbook(const std::string& bytes);
+// What a zip's bytes hold, as far as a workbook goes.
+enum class ZipKind { NotAZip, Broken, Workbook, Other };
+ZipKind zipKind(const std::string& bytes);
+inline bool isWorkbook(const std::string& bytes) { return zipKind(bytes) == ZipKind::Workbook; }
 
 // The records of a workbook's sheet (the first one, or the one named
 // `sheetName`), each with the row number the spreadsheet shows. Texts come from
