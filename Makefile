@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 60
 # the build: i686 (the program users get, in build-windows/) or x86_64 (in
 # build-windows-x64/); each has its own Wine prefix and loader.
 WINDOWS_PACKAGES := g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest zip \
-                    libz-mingw-w64-dev wine wine32:i386 wine64
+                    libz-mingw-w64-dev locales wine wine32:i386 wine64
 WIN_ARCH ?= i686
 ifeq ($(WIN_ARCH),x86_64)
 WIN := build-windows-x64
@@ -117,10 +117,13 @@ fuzz:
 	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 workbook-corpus workbook-seeds
 
 # Wine runs 32-bit programs only with the i386 architecture added; the cross
-# builds need Debian's source packages, so apt learns where they are.
+# builds need Debian's source packages, so apt learns where they are; the tests
+# run Wine as a Chinese Windows, which needs the zh_CN.UTF-8 locale.
 windows-deps:
 	@dpkg --print-foreign-architectures | grep -qx i386 || { $(SUDO) dpkg --add-architecture i386 && $(SUDO) apt-get update; }
 	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
+	@locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' || { echo "Generating the zh_CN.UTF-8 locale"; \
+	  $(SUDO) sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen && $(SUDO) locale-gen >/dev/null; }
 	@if ! grep -Rqs -e '^deb-src ' -e '^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then \
 	  echo "Adding Debian's source packages to apt's sources"; \
 	  if [ -f /etc/apt/sources.list.d/debian.sources ]; then \
@@ -200,7 +203,11 @@ test-windows: windows
 	  $(MAKE) --no-print-directory test-windows-arch WIN_ARCH=$$arch || exit 1; \
 	done
 
-# One architecture's tests, on an Xvfb of its own, since Wine's windows need a display.
+# One architecture's tests, on an Xvfb of its own, since Wine's windows need a
+# display, in a Chinese (Simplified, PRC) Windows: the locale, code page 936, the
+# system's dialogs and fonts of one.
+test-windows-arch: export LANG := zh_CN.UTF-8
+test-windows-arch: export LC_ALL := zh_CN.UTF-8
 test-windows-arch: windows
 	[ -f $(WINEPREFIX)/system.reg ] || { $(WINE) wineboot -u >/dev/null 2>&1 </dev/null && tests/win32/prepare_prefix.sh; }
 	$(WINESERVER) -k 2>/dev/null || true

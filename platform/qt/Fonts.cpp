@@ -10,8 +10,10 @@ namespace platform {
 static const char* const kSans = "Noto Sans CJK SC";
 static const char* const kSerif = "Noto Serif CJK SC";
 
+// What a Chinese Windows gives the controls without a font of their own: its
+// Song face (宋体, through "MS Shell Dlg") at 12 pixels.
 QFont defaultGuiFont() {
-    QFont f(QString::fromUtf8(kSans));
+    QFont f(QString::fromUtf8(kSerif));
     f.setPixelSize(12);
     return f;
 }

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include "platform/picture/Picture.h"
+#include "platform/win32/Gdi.h"
 #include "platform/win32/Text.h"
 
 namespace platform::win32 {
@@ -181,11 +182,32 @@ void drawButton(const DRAWITEMSTRUCT& item) {
     DrawTextW(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+// The font narrowed so that the text fits in `room` pixels with one to spare
+// (it never touches what follows), when the control's own is too wide for it (a
+// substitute face wider than the one the tables were drawn for); none when it fits.
+Font fittedFont(HDC dc, HFONT font, const std::wstring& text, int room) {
+    const Selected selected(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    TEXTMETRICW metrics{};
+    LOGFONTW narrower{};
+    if (size.cx < room || room <= 1 || !GetTextMetricsW(dc, &metrics) || !GetObjectW(font, sizeof narrower, &narrower))
+        return {};
+    for (LONG width = std::max<LONG>(1, metrics.tmAveCharWidth * room / size.cx); width >= 1; --width) {
+        narrower.lfWidth = width;
+        Font fitted(CreateFontIndirectW(&narrower));
+        const Selected trying(dc, fitted.get());
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        if (size.cx < room || width == 1) return fitted;
+    }
+    return {};
+}
+
 // A check box in the skin, drawn whole in place of the system's: an 11-pixel
 // box (white to the scheme's face, framed in its colour, stronger under the
 // pointer) with the tick when checked, and the text 2 pixels after it. The
 // system's box and gap are wider: in the tables' 56 pixels they cut the last
-// letter of "Sundok".
+// letter of "Sundok"; a text still too wide is narrowed, never cut.
 void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background) {
     const HDC dc = item.hdc;
     const RECT r = item.rc;
@@ -200,11 +222,12 @@ void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background) {
                 if (kTick[y][x] == '#') SetPixel(dc, box.left + 1 + x, box.top + 1 + y, colourOf(currentSkin->mark));
 
     const std::wstring text = windowText(item.hdr.hwndFrom);
+    RECT area{box.right + kCheckBoxSpacing, r.top, r.right, r.bottom};
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hdr.hwndFrom, WM_GETFONT, 0, 0));
-    const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    const Font narrowed = fittedFont(dc, font, text, area.right - area.left);
+    const Selected selected(dc, narrowed ? narrowed.get() : font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, item.uItemState & CDIS_DISABLED ? RGB(0x8c, 0x8c, 0x8c) : RGB(0, 0, 0));
-    RECT area{box.right + kCheckBoxSpacing, r.top, r.right, r.bottom};
     DrawTextW(dc, text.c_str(), -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if ((item.uItemState & CDIS_FOCUS) && !(SendMessageW(item.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
         RECT focus = area;
@@ -213,7 +236,6 @@ void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background) {
         InflateRect(&focus, 1, 0);
         DrawFocusRect(dc, &focus);
     }
-    if (oldFont) SelectObject(dc, oldFont);
 }
 
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
@@ -253,9 +275,13 @@ std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, std::string*
     // A fixed frame: caption, system menu and close box; no minimise, maximise or sizing.
     // No WS_CLIPCHILDREN: a group box draws only its frame, and the window paints what lies inside it.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    // The client area is the tables'; the frame around it is the system's own,
+    // whatever its caption and borders (Windows 10 and 11 draw larger ones).
+    RECT outer{0, 0, clientWidth(def), clientHeight(def)};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
     window->hwnd_ = CreateWindowExW(0, kWindowClass, widen(def.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    def.outerWidth, def.outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                    nullptr);
+                                    outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window->hwnd_) {
         if (error) *error = "无法创建窗口 " + def.name + "。";
         return nullptr;
@@ -268,8 +294,7 @@ std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, std::string*
         return nullptr;
     }
     // Centred on the whole screen, by integer division.
-    const Point at = centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), def.outerWidth,
-                               def.outerHeight);
+    const Point at = centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outerWidth, outerHeight);
     SetWindowPos(window->hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     registry().push_back(window.get());
     return window;

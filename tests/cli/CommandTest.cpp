@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Fixtures.h"
+#include "WorkbookFixtures.h"
 #include "platform/picture/Picture.h"
 
 namespace fs = std::filesystem;
@@ -437,7 +438,7 @@ TEST_F(Command, ASheetThatCannotBeReadStopsBeforeAnythingIsWritten) {
     put("quote.csv", "market,title\nvelora,\"open\n");
     put("binary.csv", std::string("\xFF\xFF\xFF\x00", 4));
     put("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
-    put("sheet.ods", std::string("PK\x03\x04\x14\0\0\0\0\0mimetypeapplication/vnd.oasis.opendocument.spreadsheet", 70));
+    put("sheet.ods", fixtures::zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}, false));
     const struct {
         std::string sheet, message;
     } cases[] = {

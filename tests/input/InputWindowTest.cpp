@@ -246,3 +246,26 @@ TEST_F(InputWindowTest, ATickedBoxShowsTheSkinsTick) {
     EXPECT_EQ(inkIn(get<QCheckBox>("选择框2")), tick);
     EXPECT_EQ(inkIn(get<QCheckBox>("选择框1")), blank);
 }
+
+TEST_F(InputWindowTest, TheMarketplaceNamesAreDrawnWholeWithinTheirBoxes) {
+    // Whatever the face: ink well into the room after the box, and none in the
+    // last column, where a cut would leave it. A face twice as wide shows the narrowing.
+    for (const bool wide : {false, true}) {
+        for (const char* name : {"选择框1", "选择框2"}) {
+            SCOPED_TRACE(std::string(name) + (wide ? ", in a wide face" : ""));
+            auto* box = get<QCheckBox>(name);
+            if (wide) {
+                QFont font = box->font();
+                font.setStretch(200);
+                box->setFont(font);
+            }
+            const QImage image = box->grab().toImage();
+            int rightmost = -1;
+            for (int x = platform::kCheckBoxSize + platform::kCheckBoxSpacing; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+            EXPECT_GT(rightmost, image.width() / 2);
+            EXPECT_LT(rightmost, image.width() - 1) << "cut at the control's edge";
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "pages/PageDef.h"
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/DrawPanel.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/qt/PicBox.h"
 #include "platform/Services.h"
@@ -154,7 +155,7 @@ TEST(PageDefinitions, BothPagesMatchTheirTables) {
         EXPECT_EQ(c->geometry(), r.place);
         if (auto* l = qobject_cast<TransLabel*>(c)) {
             EXPECT_EQ(l->text(), QString::fromUtf8(r.text));
-            EXPECT_EQ(l->font().family(), *r.face ? QString::fromUtf8(r.face) : QString("Noto Sans CJK SC"));
+            EXPECT_EQ(l->font().family(), *r.face ? QString::fromUtf8(r.face) : platform::defaultGuiFont().family());
             EXPECT_EQ(l->font().pixelSize(), r.pixels);
             EXPECT_EQ(l->font().weight(), r.weight);
             EXPECT_EQ(l->colour(), r.colour);

@@ -72,7 +72,7 @@ client_click input 90 123; xdotool type --delay 20 1200
 
 # Load the picture: the button lies in the group box at 6,3.
 client_click input $((6 + 236)) $((3 + 123))
-answer_dialog Open "$out/mug.jpg"
+answer_dialog 打开 "$out/mug.jpg"
 sleep 1
 activate input 25 52
 
@@ -86,7 +86,7 @@ save_page() {
     sleep 1
     activate page 200 200
     client_click page 708 "$y"
-    answer_dialog 'Save As' "$file"
+    answer_dialog 另存为 "$file"
     wait_file "$file" || fail "$(basename "$file") not written: $(ls "$out")"
     # The picture box takes a click and does nothing.
     activate page 200 200

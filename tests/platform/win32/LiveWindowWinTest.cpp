@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "input/InputWindowDef.h"
+#include "pages/PageDef.h"
 #include "platform/Services.h"
 #include "platform/win32/LiveWindow.h"
 #include "platform/win32/Text.h"
@@ -53,26 +54,26 @@ protected:
     platform::win32::LiveWindow* window = nullptr;
 };
 
-TEST_F(InputWindowWin, TheClientAreaIsTheOuterSizeLessTheSystemsFrame) {
+TEST_F(InputWindowWin, TheClientAreaIsTheTablesAndTheFrameTheSystems) {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, GetWindowLongW(window->hwnd(), GWL_STYLE), FALSE, 0);
     RECT client, outer;
     GetClientRect(window->hwnd(), &client);
     GetWindowRect(window->hwnd(), &outer);
-    EXPECT_EQ(outer.right - outer.left, def.outerWidth);
-    EXPECT_EQ(outer.bottom - outer.top, def.outerHeight);
-    EXPECT_EQ(client.right, def.outerWidth - (frame.right - frame.left));
-    EXPECT_EQ(client.bottom, def.outerHeight - (frame.bottom - frame.top));
+    EXPECT_EQ(client.right, platform::clientWidth(def));
+    EXPECT_EQ(client.bottom, platform::clientHeight(def));
+    EXPECT_EQ(outer.right - outer.left, client.right + (frame.right - frame.left));
+    EXPECT_EQ(outer.bottom - outer.top, client.bottom + (frame.bottom - frame.top));
     std::printf("client area %ld x %ld (frame %ld, caption and frame %ld)\n", client.right, client.bottom,
                 -frame.left, -frame.top);
-    // Under Wine the frame is 3 pixels and the caption 19: the client area the tables were drawn for.
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
-        EXPECT_EQ(client.right, 469);
-        EXPECT_EQ(client.bottom, 196);
+    // Under Wine's frame (3 pixels, a 19-pixel caption) the outer size is the tables' own.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") && -frame.left == 3 && -frame.top == 22) {
+        EXPECT_EQ(outer.right - outer.left, def.outerWidth);
+        EXPECT_EQ(outer.bottom - outer.top, def.outerHeight);
     }
     // Centred on the screen by integer division.
     const platform::Point at = platform::centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                                   def.outerWidth, def.outerHeight);
+                                                   outer.right - outer.left, outer.bottom - outer.top);
     EXPECT_EQ(outer.left, at.x);
     EXPECT_EQ(outer.top, at.y);
 }
@@ -168,17 +169,22 @@ TEST_F(InputWindowWin, TheBlueSkinDrawsTheMarketplaceBoxesWithTheTickAndTheirNam
     EXPECT_EQ(tickOf("选择框1"), 0);
     EXPECT_EQ(tickOf("选择框2"), tickPixels);
 
-    // The system's box and gap would cut the last letter of "Sundok", under the next box.
+    // The names drawn whole after their boxes, whatever the face: ink well into
+    // the room, and none in the last column, where a cut would leave it.
     for (const char* name : {"选择框1", "选择框2"}) {
         const HWND box = hwndOf(name);
         const HDC dc = GetDC(box);
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
-        const std::wstring text = platform::widen(platform::findControl(def, name)->text);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        RECT r;
+        GetClientRect(box, &r);
+        int rightmost = -1;
+        for (int x = platform::kCheckBoxSize + platform::kCheckBoxSpacing; x < r.right; ++x)
+            for (int y = 0; y < r.bottom; ++y) {
+                const COLORREF p = GetPixel(dc, x, y);
+                if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128) rightmost = x;
+            }
         ReleaseDC(box, dc);
-        EXPECT_LE(platform::kCheckBoxSize + platform::kCheckBoxSpacing + size.cx, platform::findControl(def, name)->width)
-            << name;
+        EXPECT_GT(rightmost, r.right / 2) << name;
+        EXPECT_LT(rightmost, r.right - 1) << name << ": cut at the control's edge";
     }
 }
 
@@ -315,3 +321,74 @@ TEST_F(PagesWin, BytesThatAreNoPictureLeaveTheBoxWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame of a Windows 10-like system while it lives: a 30-pixel caption and
+// 4-pixel borders, for the windows made meanwhile.
+class Windows10Frame {
+public:
+    Windows10Frame() {
+        saved_.cbSize = sizeof saved_;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved_, &saved_, 0);
+        NONCLIENTMETRICSW larger = saved_;
+        larger.iCaptionHeight = 30;
+        larger.iBorderWidth = 4;
+        SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, 0);
+    }
+    ~Windows10Frame() { SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved_, &saved_, 0); }
+    Windows10Frame(const Windows10Frame&) = delete;
+    Windows10Frame& operator=(const Windows10Frame&) = delete;
+
+private:
+    NONCLIENTMETRICSW saved_{};
+};
+
+}  // namespace
+
+TEST(Win32Frame, AWindows10FrameCutsNothingOff) {
+    Windows10Frame frame;
+    RECT nominal{0, 0, 0, 0};
+    AdjustWindowRectEx(&nominal, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    ASSERT_GT(-nominal.top, 22) << "the larger frame did not take";
+    for (const platform::WindowDef* def :
+         {&input::inputWindowDef(), &pages::veloraPage().window, &pages::sundokPage().window}) {
+        SCOPED_TRACE(def->name);
+        std::string why;
+        ASSERT_TRUE(platform::loadWindow(*def, platform::Modality::Modeless, &why)) << why;
+        pump();
+        const HWND hwnd = liveWindow(def->name)->hwnd();
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, platform::clientWidth(*def));
+        EXPECT_EQ(client.bottom, platform::clientHeight(*def));
+        if (def == &input::inputWindowDef()) {
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            pump();
+            const HDC dc = GetDC(hwnd);
+            // The group box's bottom line, and the footer's glyphs, in the window's own pixels.
+            EXPECT_EQ(GetPixel(dc, 6 + 20, 3 + 189 - 1), RGB(123, 158, 189));
+            int ink = 0;
+            for (int y = 181; y < 196; ++y)
+                for (int x = 191; x < 277; ++x) {
+                    const COLORREF p = GetPixel(dc, x, y);
+                    ink += p != CLR_INVALID && GetRValue(p) + GetGValue(p) + GetBValue(p) < 300;
+                }
+            EXPECT_GT(ink, 20) << "the footer \"Dovrek 出品\"";
+            ReleaseDC(hwnd, dc);
+        }
+        platform::unloadWindow(def->name);
+        pump();
+    }
+}
+
+TEST(Win32System, TheTestsRunInAChineseWindows) {
+    EXPECT_EQ(GetACP(), 936u) << "the code page of Simplified Chinese";
+    EXPECT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_CHINESE);
+    // What the labels without a font of their own draw in: told here, matched on Linux.
+    LOGFONTW font{};
+    ASSERT_NE(GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font), 0);
+    std::printf("default GUI font: %s, %ld pixels, charset %d\n", platform::narrow(font.lfFaceName).c_str(),
+                font.lfHeight, font.lfCharSet);
+    EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+}
