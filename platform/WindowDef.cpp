@@ -88,4 +88,16 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
     return problems;
 }
 
+std::string cannotMake(const ControlDef& c) {
+    if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) return c.name + "：找不到它的背景图片 " + c.picture + "。";
+    return c.name + "：无法创建 " + kindName(c.kind) + "。";
+}
+
+bool isSongFace(const std::string& face) { return face == "宋体" || face == "新宋体" || face == "SimSun" || face == "NSimSun"; }
+
+std::vector<std::string> chineseFacesFor(const std::string& face) {
+    if (isSongFace(face)) return {"SimSun", "NSimSun", "Microsoft YaHei", "SimHei", "Noto Serif CJK SC"};
+    return {"Microsoft YaHei", "SimHei", "SimSun", "NSimSun", "Noto Sans CJK SC"};
+}
+
 }  // namespace platform

@@ -94,4 +94,16 @@ std::vector<std::string> checkDefinition(const WindowDef& def);
 
 const ControlDef* findControl(const WindowDef& def, const std::string& name);
 
+// The characters an edit box takes: its row's limit, or a classic edit control's.
+inline int editLimit(const ControlDef& c) { return c.maxLength > 0 ? c.maxLength : 32767; }
+
+// Why a control could not be made: a canvas whose background picture is missing, or another failure.
+std::string cannotMake(const ControlDef& c);
+
+// The faces that draw Chinese, in the order a window layer tries them for a
+// face of the tables it lacks: Song (serif) ones for 宋体 and 新宋体, plain ones
+// for the rest, then the Noto CJK face of the same kind that Linux has.
+std::vector<std::string> chineseFacesFor(const std::string& face);
+bool isSongFace(const std::string& face);
+
 }  // namespace platform

@@ -39,9 +39,10 @@ void FontWarmup::wait() {
 }
 
 void installFonts() {
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QString::fromUtf8(kSans));
-    QFont::insertSubstitution(QStringLiteral("宋体"), QString::fromUtf8(kSerif));
-    QFont::insertSubstitution(QStringLiteral("新宋体"), QString::fromUtf8(kSerif));
+    // The Windows faces the tables name, each to the last of its kind in the
+    // table of faces, the Noto CJK one this system has.
+    for (const char* face : {"微软雅黑", "宋体", "新宋体"})
+        QFont::insertSubstitution(QString::fromUtf8(face), QString::fromStdString(chineseFacesFor(face).back()));
     QApplication::setFont(defaultGuiFont());
 }
 

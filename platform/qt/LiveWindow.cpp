@@ -37,7 +37,7 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
     case ControlKind::EditBox: {
         auto* edit = new QLineEdit(text, parent);
         // Without a limit of our own the box takes as much as a classic edit control.
-        edit->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+        edit->setMaxLength(editLimit(c));
         edit->setAlignment(alignmentOf(c.align));
         w = edit;
         break;
@@ -148,8 +148,7 @@ QString LiveWindow::createChildren(const std::string& parentName, QWidget* paren
     for (auto it = def_.controls.rbegin(); it != def_.controls.rend(); ++it) {
         if (it->parent != parentName) continue;
         QObject* made = createControl(*it, parent);
-        if (!made) return QStringLiteral("%1: the %2 cannot be made (is its picture missing?)")
-                              .arg(QString::fromStdString(it->name), QString::fromUtf8(kindName(it->kind)));
+        if (!made) return QString::fromStdString(cannotMake(*it));
         made->setObjectName(QString::fromStdString(it->name));
         controls_[it->name] = made;
         if (auto* w = qobject_cast<QWidget*>(made)) {

@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/picture/Decoders.h"
-#include "platform/picture/Picture.h"
 #include "platform/qt/Capture.h"
 
 namespace platform {
@@ -18,25 +16,9 @@ PicBox::~PicBox() = default;
 
 void PicBox::setPicture(SharedBytes bytes) {
     frameTimer_.stop();
-    animation_.reset();
-    bytes_ = std::move(bytes);
-    const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
-    const std::size_t size = bytes_ ? bytes_->size() : 0;
     const QRect inner = innerRect();
-    const picture::Size target{inner.width(), inner.height()};
-    if (picture::recognise(data, size) != picture::PictureFormat::Gif) {
-        show(picture::decodePicture(data, size, target));
-        return;
-    }
-    auto gif = std::make_unique<picture::GifAnimation>(data, size, target);
-    if (!gif->advance()) {
-        show({});
-        return;
-    }
-    show(gif->canvas());
-    if (!gif->isAnimated()) return;
-    animation_ = std::move(gif);
-    scheduleNextFrame();
+    show(player_.load(std::move(bytes), {inner.width(), inner.height()}));
+    if (player_.playing()) frameTimer_.start(player_.delayMs());
 }
 
 QImage PicBox::currentImage() const { return viewOf(picture_).copy(); }
@@ -47,20 +29,11 @@ void PicBox::show(picture::Image frame) {
     update();
 }
 
-void PicBox::scheduleNextFrame() {
-    frameTimer_.start(animation_->shownDelayMs());
-}
-
 void PicBox::nextFrame() {
-    if (!animation_) return;
-    // After the last frame the animation starts again from the first; it ends
-    // only when not even that can be shown.
-    if (!animation_->advance()) {
-        animation_.reset();
-        return;
-    }
-    show(animation_->canvas());
-    scheduleNextFrame();
+    picture::Image frame = player_.next();
+    if (frame.isNull()) return;  // the animation has ended on what it showed
+    show(std::move(frame));
+    frameTimer_.start(player_.delayMs());
 }
 
 void PicBox::paintEvent(QPaintEvent*) {

@@ -7,11 +7,10 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
 #include "platform/Bytes.h"
 #include "platform/WindowDef.h"
-#include "platform/picture/GifAnimation.h"
+#include "platform/PicturePlayer.h"
 
 
 namespace platform {
@@ -28,7 +27,7 @@ public:
     void setPicture(SharedBytes bytes);
 
     QImage currentImage() const;  // the frame shown, at the size it was decoded
-    bool isAnimated() const { return animation_ != nullptr; }
+    bool isAnimated() const { return player_.playing(); }
     bool showsPicture() const { return !picture_.isNull(); }
     QRect innerRect() const {
         return rect().adjusted(kPictureFrame, kPictureFrame, -kPictureFrame, -kPictureFrame);
@@ -42,12 +41,10 @@ protected:
 private:
     void show(picture::Image frame);
     void nextFrame();
-    void scheduleNextFrame();
 
-    SharedBytes bytes_;  // what an animation reads its frames from
+    PicturePlayer player_;
     picture::Image picture_;
     QImage scaled_;  // picture_ at the inner size, made when first painted
-    std::unique_ptr<picture::GifAnimation> animation_;
     QTimer frameTimer_;
 };
 

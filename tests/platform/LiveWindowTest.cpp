@@ -78,7 +78,8 @@ TEST(LiveWindow, AnUnsoundDefinitionOrAMissingPictureIsRefused) {
     WindowDef later = testWindow();
     later.controls.push_back({.name = "canvas", .kind = ControlKind::DrawPanel, .width = 5, .height = 5, .picture = ":/no/such.jpg"});
     EXPECT_FALSE(LiveWindow::build(later, &why));
-    EXPECT_TRUE(why.contains("DrawPanel"));
+    // In the user's words, naming the control and the picture, as on Windows.
+    EXPECT_EQ(why, QString::fromUtf8("canvas：找不到它的背景图片 :/no/such.jpg。")) << why.toStdString();
     EXPECT_FALSE(loadWindow(later, Modality::Modeless));
 }
 
