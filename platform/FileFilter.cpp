@@ -26,25 +26,16 @@ std::vector<FilterEntry> parseFilter(const std::string& filter) {
     return entries;
 }
 
-std::string qtNameFilter(const FilterEntry& entry) {
-    std::string patterns;
-    std::size_t from = 0;
-    while (from <= entry.pattern.size()) {
+std::vector<std::string> patternsOf(const FilterEntry& entry) {
+    std::vector<std::string> patterns;
+    for (std::size_t from = 0; from <= entry.pattern.size();) {
         const auto semi = entry.pattern.find(';', from);
         std::string one = trimmed(entry.pattern.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
-        if (!one.empty()) {
-            if (!patterns.empty()) patterns += ' ';
-            patterns += one;
-        }
+        if (!one.empty()) patterns.push_back(std::move(one));
         if (semi == std::string::npos) break;
         from = semi + 1;
     }
-    if (patterns.empty()) patterns = "*";
-    const std::string bracketed = "(" + patterns + ")";
-    const std::string& d = entry.description;
-    if (d.size() >= bracketed.size() && d.compare(d.size() - bracketed.size(), bracketed.size(), bracketed) == 0)
-        return d;
-    return d.empty() ? bracketed : d + " " + bracketed;
+    return patterns;
 }
 
 }  // namespace platform

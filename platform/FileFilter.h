@@ -1,6 +1,6 @@
 #pragma once
-// File dialog filters written the classic way, "description|pattern|...":
-// split into entries and turned into the name filters a Qt dialog takes.
+// File dialog filters written the classic way, "description|pattern|...",
+// split into entries for each system's dialog to take in its own form.
 
 #include <string>
 #include <vector>
@@ -16,8 +16,7 @@ struct FilterEntry {
 // Pairs of description and pattern; an unpaired trailing part or white space adds nothing.
 std::vector<FilterEntry> parseFilter(const std::string& filter);
 
-// "JPG图片(*.jpg)" stays as it is when it already names its pattern in brackets;
-// otherwise the patterns are added: "Pictures (*.jpg *.bmp)".
-std::string qtNameFilter(const FilterEntry& entry);
+// The patterns of an entry, one by one, without the spaces around them.
+std::vector<std::string> patternsOf(const FilterEntry& entry);
 
 }  // namespace platform

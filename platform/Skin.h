@@ -1,7 +1,8 @@
 #pragma once
-// The flat skin of the standard controls: three colour schemes, turned into an
-// application style sheet. Labels, canvases, picture boxes and transparent
-// labels are left alone: the sheet names only the standard control classes.
+// The flat skin of the standard controls: three colour schemes and the tick of
+// a checked box. Each window layer draws the standard controls in them (Qt by a
+// style sheet, Win32 by drawing them); labels, canvases, picture boxes and
+// transparent labels are left alone.
 
 #include <string>
 
@@ -29,10 +30,5 @@ inline constexpr int kCheckBoxSize = kTickSize + 2;
 inline constexpr int kCheckBoxSpacing = 2;
 
 const ColorScheme& colorScheme(SkinScheme scheme);
-
-// The style sheet that draws the standard controls in a scheme.
-std::string skinStyleSheet(SkinScheme scheme);
-
-std::string cssColor(Rgb c);
 
 }  // namespace platform

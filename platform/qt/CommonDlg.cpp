@@ -10,6 +10,15 @@
 
 namespace platform {
 
+std::string qtNameFilter(const FilterEntry& entry) {
+    std::string patterns;
+    for (const std::string& one : patternsOf(entry)) patterns += (patterns.empty() ? "" : " ") + one;
+    const std::string bracketed = "(" + (patterns.empty() ? std::string("*") : patterns) + ")";
+    const std::string& d = entry.description;
+    if (d.ends_with(bracketed)) return d;
+    return d.empty() ? bracketed : d + " " + bracketed;
+}
+
 namespace {
 
 // Qt's own dialog, which would accept a name in a folder that does not exist

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FileFilter.h"
 // The invisible file-dialog component of a window: it stores its settings and
 // the last chosen path, and shows Qt's own file dialog when asked.
 
@@ -14,6 +15,10 @@
 class QWidget;
 
 namespace platform {
+
+// A filter entry as Qt's dialog names it: "JPG图片(*.jpg)" stays as it is when it
+// already names its patterns in brackets; otherwise they are added: "Pictures (*.jpg *.bmp)".
+std::string qtNameFilter(const FilterEntry& entry);
 
 
 // What a dialog would show; handed to the test hook instead of a real dialog.

@@ -110,6 +110,8 @@ LiveWindow::LiveWindow(const WindowDef& def) : QWidget(nullptr), def_(def) {
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(appIcon());
 }
 
+LiveWindow::~LiveWindow() { liveWindows().remove(this); }
+
 std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, QString* error) {
     const auto problems = checkDefinition(def);
     if (!problems.empty()) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/LiveRegistry.h"
 #include "platform/WindowDef.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ public:
     // Builds the window and all its controls; nullptr and a reason when the
     // definition is unsound. The window is not shown.
     static std::unique_ptr<LiveWindow> build(const WindowDef& def, QString* error);
+    ~LiveWindow() override;
 
     const WindowDef& definition() const { return def_; }
     QObject* control(const std::string& name) const;
@@ -43,6 +45,8 @@ private:
     std::map<std::string, QObject*> controls_;
 };
 
+// The windows loaded and not yet destroyed.
+LiveRegistry<LiveWindow>& liveWindows();
 // The newest live window of that name, or nullptr.
 LiveWindow* liveWindow(const std::string& window);
 

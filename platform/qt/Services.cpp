@@ -16,20 +16,18 @@
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/qt/PicBox.h"
+#include "platform/qt/StyleSheet.h"
 #include "platform/qt/TransLabel.h"
 
 namespace platform {
 
-static std::vector<QPointer<LiveWindow>>& liveWindows() {
-    static std::vector<QPointer<LiveWindow>> windows;
+LiveRegistry<LiveWindow>& liveWindows() {
+    static LiveRegistry<LiveWindow> windows;
     return windows;
 }
 
 LiveWindow* liveWindow(const std::string& window) {
-    auto& all = liveWindows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (*it && (*it)->definition().name == window) return *it;
-    return nullptr;
+    return liveWindows().newest(window, [](const LiveWindow&) { return true; });
 }
 
 static void centreOnScreen(QWidget* w, const WindowDef& def) {
@@ -47,9 +45,7 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
         if (error) *error = why.toStdString();
         return false;
     }
-    auto& all = liveWindows();
-    std::erase_if(all, [](const QPointer<LiveWindow>& w) { return w.isNull(); });
-    all.emplace_back(window.get());
+    liveWindows().add(window.get());
 
     window->deliver({}, EventKind::Created);
     centreOnScreen(window.get(), def);

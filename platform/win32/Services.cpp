@@ -1,3 +1,4 @@
+#include "platform/FileFilter.h"
 #include "platform/Services.h"
 #include "platform/SystemDialogs.h"
 
@@ -140,12 +141,11 @@ void setFileDialog(const std::string& window, const std::string& control, Dialog
     LiveControl* c = find(window, control);
     if (!c) return;
     c->dialogKind = kind;
-    // "description|pattern|..." becomes the system's "description\0pattern\0...\0".
-    std::wstring list = widen(filter);
-    for (wchar_t& ch : list)
-        if (ch == L'|') ch = L'\0';
-    if (list.empty() || list.back() != L'\0') list.push_back(L'\0');
-    list.push_back(L'\0');
+    // The system's list: "description\0pattern\0...\0\0", none when the filter has no entry.
+    std::wstring list;
+    for (const FilterEntry& entry : parseFilter(filter))
+        list += widen(entry.description) + L'\0' + widen(entry.pattern) + L'\0';
+    if (!list.empty()) list.push_back(L'\0');
     c->filter = list;
     c->defaultSuffix = widen(defaultSuffix);
 }

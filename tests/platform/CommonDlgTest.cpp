@@ -198,3 +198,18 @@ TEST(CommonDlg, TheSaveDialogStaysOpenOnAFolderThatDoesNotExist) {
     EXPECT_TRUE(accepted);
     EXPECT_EQ(dlg.fileName, dir.filePath("a.jpg").toStdString());
 }
+
+TEST(CommonDlg, QtNameFilters) {
+    struct Case {
+        FilterEntry entry;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"JPG图片(*.jpg)", "*.jpg"}, "JPG图片(*.jpg)"},
+        {{"Pictures", "*.jpg;*.bmp"}, "Pictures (*.jpg *.bmp)"},
+        {{"Pictures", "*.jpg; *.bmp;"}, "Pictures (*.jpg *.bmp)"},
+        {{"", "*.png"}, "(*.png)"},
+        {{"Everything", ""}, "Everything (*)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::qtNameFilter(c.entry), c.expected) << c.entry.description;
+}

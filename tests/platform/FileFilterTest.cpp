@@ -21,17 +21,8 @@ TEST(FileFilter, SplitsIntoDescriptionAndPattern) {
     for (const auto& c : cases) EXPECT_EQ(platform::parseFilter(c.filter), c.expected) << c.filter;
 }
 
-TEST(FileFilter, QtNameFilters) {
-    struct Case {
-        FilterEntry entry;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {{"JPG图片(*.jpg)", "*.jpg"}, "JPG图片(*.jpg)"},
-        {{"Pictures", "*.jpg;*.bmp"}, "Pictures (*.jpg *.bmp)"},
-        {{"Pictures", "*.jpg; *.bmp;"}, "Pictures (*.jpg *.bmp)"},
-        {{"", "*.png"}, "(*.png)"},
-        {{"Everything", ""}, "Everything (*)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(platform::qtNameFilter(c.entry), c.expected) << c.entry.description;
+TEST(FileFilter, PatternsOneByOne) {
+    EXPECT_EQ(platform::patternsOf({"P", "*.jpg; *.bmp;"}), (std::vector<std::string>{"*.jpg", "*.bmp"}));
+    EXPECT_EQ(platform::patternsOf({"P", "*.jpg"}), (std::vector<std::string>{"*.jpg"}));
+    EXPECT_TRUE(platform::patternsOf({"P", " ; "}).empty());
 }
