@@ -1,16 +1,24 @@
 #pragma once
 // A window of the tables made live with the Win32 Unicode API: a top-level
-// window of our class, and a system control for each row of the table.
+// window of our class, and a system control for each row of the table. Its
+// parts live in files of their own: the window and its controls here and in
+// LiveWindow.cpp, the canvas, labels, picture boxes and capture in Canvas.cpp,
+// the skin's drawing in Skin.cpp, the faces in Fonts.cpp.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <windows.h>
 
+#include "platform/LiveRegistry.h"
+#include "platform/PicturePlayer.h"
 #include "platform/Services.h"
 #include "platform/WindowDef.h"
-#include "platform/picture/GifAnimation.h"
 #include "platform/picture/Image.h"
+#include "platform/win32/Fonts.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/Skin.h"
 
 namespace platform::win32 {
 
@@ -27,10 +35,9 @@ struct LiveControl {
     RECT inWindow{};
     // Canvases: the background picture.
     picture::Image background;
-    // Picture boxes: the bytes held, the picture shown (over white), the animation playing.
-    SharedBytes bytes;
+    // Picture boxes: what the bytes show, and the frame shown (over white).
+    PicturePlayer player;
     picture::Image shown;
-    std::unique_ptr<picture::GifAnimation> animation;
 };
 
 class LiveWindow {
@@ -60,27 +67,35 @@ public:
 
 private:
     explicit LiveWindow(const WindowDef& def) : def_(def) {}
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window's and its canvases' and picture boxes' messages, through subclassing.
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+    static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // The labels drawn over a canvas, bottom first.
+    std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
+    // The face of a row, made once for the window; the system's default GUI font for a row without one.
+    HFONT fontFor(const FontDef& font);
+
+    // Canvas.cpp: the labels drawn over a canvas (bottom first), places, painting, the animation.
     std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
     RECT placeInWindow(const ControlDef& c) const;
-    HFONT fontFor(const FontDef& font);
     void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const;
     void paintPicBox(HDC dc, const LiveControl& box, POINT at) const;
     void showFrame(LiveControl& box, picture::Image frame);
     void nextFrame(LiveControl& box);
-    std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
+    void pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at);
 
     WindowDef def_;
     HWND hwnd_ = nullptr;
     std::map<std::string, LiveControl> controls_;
     std::map<HWND, std::string> names_;
-    std::vector<HFONT> fonts_;
+    std::vector<Font> fonts_;
 };
 
+// The windows made and not yet gone.
+LiveRegistry<LiveWindow>& liveWindows();
 // The live window of that name (the last loaded), or nullptr.
 LiveWindow* liveWindow(const std::string& name);
 LiveWindow* liveWindowOf(HWND hwnd);
@@ -90,15 +105,5 @@ std::wstring windowText(HWND hwnd);
 
 // Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc); true when it did.
 bool handleTableKeys(const MSG& message);
-
-// The face GDI is asked for: the table's own where the system has it, else the
-// first the system has of the faces that draw Chinese (serif ones for 宋体 and
-// 新宋体, plain ones for the rest), else the table's own for GDI to map.
-std::wstring installedFace(const std::string& face);
-bool faceInstalled(const std::wstring& face);
-
-// The flat skin of the standard controls, from now on: frames and faces in the
-// scheme's colours, for the controls made before and after.
-void setSkin(SkinScheme scheme);
 
 }  // namespace platform::win32

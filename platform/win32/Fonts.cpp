@@ -1,0 +1,53 @@
+#include "platform/win32/Fonts.h"
+
+#include <map>
+#include <windows.h>
+
+#include "platform/WindowDef.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/LiveWindow.h"
+#include "platform/win32/Text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+    *reinterpret_cast<bool*>(seen) = true;
+    return 0;  // one is enough
+}
+
+}  // namespace
+
+bool faceInstalled(const std::wstring& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    const WindowDC screen(nullptr);
+    EnumFontFamiliesExW(screen.get(), &wanted, &noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+std::wstring installedFace(const std::string& face) {
+    static std::map<std::string, std::wstring> known;
+    if (const auto it = known.find(face); it != known.end()) return it->second;
+    std::wstring chosen = widen(face);
+    if (!faceInstalled(chosen))
+        for (const std::string& candidate : chineseFacesFor(face))
+            if (faceInstalled(widen(candidate))) {
+                chosen = widen(candidate);
+                break;
+            }
+    return known[face] = chosen;
+}
+
+HFONT LiveWindow::fontFor(const FontDef& font) {
+    if (font.isDefault()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    fonts_.emplace_back(CreateFontW(-font.pixelHeight, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                                    installedFace(font.face).c_str()));
+    return fonts_.back().get();
+}
+
+}  // namespace platform::win32
