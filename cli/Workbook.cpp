@@ -1,5 +1,7 @@
 #include "cli/Workbook.h"
 
+#include "cli/SheetValue.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -311,7 +313,7 @@ private:
             const char* number = attribute(a, "r");
             const long r = number ? count(number, kMaxRow) : lastRow_ + 1;
             if (r <= lastRow_ || r > kMaxRow)
-                return stop(std::string("行号不对（") + (number ? number : "") + "）：行号从 1 到 1048576，依次增加");
+                return stop("行号不对（" + shownValue(number ? number : "") + "）：行号从 1 到 1048576，依次增加");
             if (++cells_ > kMaxCells) return stop("行和单元格超过 " + std::to_string(kMaxCells) + " 个");
             lastRow_ = r;
             records.emplace_back();
@@ -369,8 +371,8 @@ private:
         } else {
             CsvRecord& record = records.back();
             if (record.error.empty())
-                record.error = "单元格 " + columnName(column_) + std::to_string(record.row) + " 的格式（" + format_ +
-                               "）读不出表格里显示的样子；请把这一列设为“常规”、“数值”或“文本”格式。";
+                record.error = "单元格 " + columnName(column_) + std::to_string(record.row) + " 的格式（" +
+                               shownValue(format_) + "）读不出表格里显示的样子；请把这一列设为“常规”、“数值”或“文本”格式。";
             return;
         }
         if (shown.empty()) return;
@@ -462,13 +464,15 @@ bool readWorkbook(const std::string& bytes, const std::string& sheetName, std::v
     auto read = [&](const std::string& name, bool required, XmlReader* reader) {
         switch (readPart(zip.get(), name, xml)) {
         case Part::Read: break;
-        case Part::Missing: return !required || fail("这个工作簿缺少 " + name + "，已损坏。");
-        case Part::Broken: return fail("这个工作簿已损坏：无法解压 " + name + "。");
+        case Part::Missing: return !required || fail("这个工作簿缺少 " + shownValue(name) + "，已损坏。");
+        case Part::Broken: return fail("这个工作簿已损坏：无法解压 " + shownValue(name) + "。");
         case Part::TooLarge:
-            return fail("工作簿里的 " + name + " 解压后超过 " + std::to_string(kMaxPartBytes >> 20) + " MiB，不读。");
+            return fail("工作簿里的 " + shownValue(name) + " 解压后超过 " + std::to_string(kMaxPartBytes >> 20) +
+                        " MiB，不读。");
         }
         if (!reader->parse(xml))
-            return fail("工作簿里的 " + name + " 读不了" + (reader->error().empty() ? "：XML 有误。" : "：" + reader->error() + "。"));
+            return fail("工作簿里的 " + shownValue(name) + " 读不了" +
+                        (reader->error().empty() ? "：XML 有误。" : "：" + reader->error() + "。"));
         return true;
     };
 
@@ -481,12 +485,13 @@ bool readWorkbook(const std::string& bytes, const std::string& sheetName, std::v
         while (chosen != list.sheets.end() && chosen->first != sheetName) ++chosen;
         if (chosen == list.sheets.end()) {
             std::string names;
-            for (const auto& s : list.sheets) names += (names.empty() ? "“" : "、“") + s.first + "”";
-            return fail("工作簿里没有名为“" + sheetName + "”的工作表。有：" + names + "。");
+            for (const auto& s : list.sheets) names += (names.empty() ? "“" : "、“") + shownValue(s.first) + "”";
+            return fail("工作簿里没有名为“" + shownValue(sheetName) + "”的工作表。有：" + names + "。");
         }
     }
     const auto target = relationships.targets.find(chosen->second);
-    if (target == relationships.targets.end()) return fail("这个工作簿已损坏：找不到工作表“" + chosen->first + "”。");
+    if (target == relationships.targets.end())
+        return fail("这个工作簿已损坏：找不到工作表“" + shownValue(chosen->first) + "”。");
 
     SharedStrings shared;
     Styles styles;

@@ -93,3 +93,17 @@ TEST(Workbook, OnlyAZipOfAWorkbookIsTakenForOne) {
     EXPECT_FALSE(cli::readSheet(fixtures::zipOf({{"content.xml", "<x/>"}}), "", sheet, &why));
     EXPECT_NE(why.find("能读的表格格式"), std::string::npos) << why;
 }
+
+TEST(Workbook, NamesFromTheWorkbookReachMessagesEscaped) {
+    // XML lets a sheet's name hold a line break; a message shows it, and no raw one.
+    const std::string book = fixtures::zipOf({
+        {"xl/workbook.xml", R"(<workbook><sheets><sheet name="a&#10;b" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Target="worksheets/s.xml"/></Relationships>)"},
+        {"xl/worksheets/s.xml", "<worksheet><sheetData/></worksheet>"},
+    });
+    std::vector<cli::CsvRecord> records;
+    std::string why;
+    EXPECT_FALSE(cli::readWorkbook(book, "c", records, &why));
+    EXPECT_NE(why.find("“a\\x0ab”"), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+}
