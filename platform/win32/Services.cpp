@@ -1,4 +1,5 @@
 #include "platform/FileFilter.h"
+#include "platform/Headless.h"
 #include "platform/Services.h"
 #include "platform/SystemDialogs.h"
 
@@ -18,6 +19,9 @@ using win32::LiveControl;
 using win32::LiveWindow;
 
 namespace {
+
+// A session of the commands: windows are made and drawn in memory, never shown.
+bool headless = false;
 
 // The modeless windows, owned here until they are destroyed.
 std::vector<std::unique_ptr<LiveWindow>>& modelessWindows() {
@@ -51,8 +55,10 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
     window->deliver({}, EventKind::Created);
     const HWND hwnd = window->hwnd();
     if (modality == Modality::Modeless) {
-        ShowWindow(hwnd, SW_SHOW);
-        if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
+        if (!headless) {
+            ShowWindow(hwnd, SW_SHOW);
+            if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
+        }
         modelessWindows().push_back(std::move(window));
         return true;
     }
@@ -189,6 +195,13 @@ void enterProgramFolder() {
     path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
     const auto slash = path.find_last_of(L"\\/");
     if (slash != std::wstring::npos) SetCurrentDirectoryW(path.substr(0, slash).c_str());
+}
+
+int runHeadless(const std::function<int()>& body) {
+    headless = true;
+    const int code = body();
+    headless = false;
+    return code;
 }
 
 int runMessageLoop() {

@@ -1,4 +1,45 @@
-// The Windows program: the same start-up, windows and handlers as on Linux.
+// The Windows program: the same start-up, windows and handlers as on Linux, or
+// a command (render, batch) when the first argument names one.
+#include <string>
+#include <vector>
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "cli/Command.h"
+#include "platform/win32/Text.h"
 #include "shell/Start.h"
 
-int main() { return shell::start(); }
+namespace {
+
+// A window program started from a console writes to that console, unless its
+// output already goes somewhere (a file, a pipe); in UTF-8, so that Chinese
+// shows whatever the console's code page.
+void writeToTheParentsConsole() {
+    const bool toConsole = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    for (const auto& [id, stream] : {std::pair{STD_OUTPUT_HANDLE, stdout}, std::pair{STD_ERROR_HANDLE, stderr}}) {
+        const HANDLE handle = GetStdHandle(id);
+        if (toConsole && (handle == nullptr || handle == INVALID_HANDLE_VALUE)) (void)!std::freopen("CONOUT$", "w", stream);
+    }
+    if (toConsole) SetConsoleOutputCP(CP_UTF8);
+}
+
+}  // namespace
+
+int main() {
+    // The wide command line: paths and titles in Chinese, whatever the code page.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; wide && i < count; ++i) args.push_back(platform::narrow(wide[i]));
+    LocalFree(wide);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (cli::isCommand(int(args.size()), argv.data())) {
+        writeToTheParentsConsole();
+        return cli::runCommand(int(args.size()), argv.data());
+    }
+    return shell::start();
+}

@@ -3,9 +3,10 @@
 # (the Chinese title pasted), load a JPEG through the open dialog, generate
 # Sundok and save it as "a.bmp", then Velora as "b.jpg", and quit. Checks the
 # files (size, format, the picture in its box, a figure in place) and the exit
-# code. Runs on the display and Wine prefix it is given.
+# code; then the same page from the exe's render command, byte for byte, and a
+# small batch with a bad row. Runs on the display and Wine prefix it is given.
 set -u
-exe=$1 picture=$2
+exe=$(realpath "$1") picture=$2
 here=$(dirname "$0")
 . "$here/../e2e/xvfb.sh"
 out=$(mktemp -d)
@@ -106,6 +107,19 @@ kill -0 "$pid" 2>/dev/null && fail "still running after Esc"
 wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
+
+# The same page from the command line: byte for byte what the window saved.
+( cd "$out" && "${WINE:-wine}" "$exe" render --market sundok --title '陶瓷马克杯 礼盒装' --price 59.00 --sales 3562 \
+    --deals 2987 --reviews 1856 --stock 1200 --picture mug.jpg -o 命令行.bmp ) </dev/null >/dev/null 2>&1 \
+    || fail "render ended with an error"
+cmp -s "$out/a.bmp" "$out/命令行.bmp" || fail "render's page is not the one the window saved"
+# A sheet with a bad row: the other row is made, the bad one told by its number, exit code 1.
+printf 'market,title,output\nsundok,好,好.jpg\namazonian,坏,坏.jpg\n' >"$out/表格.csv"
+( cd "$out" && "${WINE:-wine}" "$exe" batch 表格.csv -o 页面 ) </dev/null >"$out/batch.out" 2>"$out/batch.err"
+code=$?
+[ "$code" -eq 1 ] || fail "batch exit code $code: $(cat "$out/batch.err")"
+grep -q '第 3 行：平台“amazonian”不认识' "$out/batch.err" || fail "batch did not tell row 3: $(cat "$out/batch.err")"
+[ -s "$out/页面/好.jpg" ] && [ ! -e "$out/页面/坏.jpg" ] || fail "batch made $(ls "$out/页面")"
 
 # The bitmap: 823 x 366, 24 bits, rows padded to four bytes.
 u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
