@@ -1,5 +1,7 @@
 // The Windows program: the same start-up, windows and handlers as on Linux, or
 // a command (render, batch) when the first argument names one.
+#include <cstdio>
+#include <io.h>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,12 @@ void writeToTheParentsConsole() {
         const HANDLE handle = GetStdHandle(id);
         if (toConsole && (handle == nullptr || handle == INVALID_HANDLE_VALUE)) (void)!std::freopen("CONOUT$", "w", stream);
     }
-    if (toConsole) SetConsoleOutputCP(CP_UTF8);
+    if (!toConsole) return;
+    SetConsoleOutputCP(CP_UTF8);
+    // The progress bar redraws its line with escape sequences, which a console reads once asked to.
+    const auto out = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 }  // namespace
