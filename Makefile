@@ -209,6 +209,7 @@ test-windows: windows
 test-windows-arch: export LANG := zh_CN.UTF-8
 test-windows-arch: export LC_ALL := zh_CN.UTF-8
 test-windows-arch: windows
+	tests/win32/check_exe.sh $(WIN)/mockshot.exe $(WIN_ARCH)
 	[ -f $(WINEPREFIX)/system.reg ] || { $(WINE) wineboot -u >/dev/null 2>&1 </dev/null && tests/win32/prepare_prefix.sh; }
 	$(WINESERVER) -k 2>/dev/null || true
 	tests/win32/under_xvfb.sh $(MAKE) --no-print-directory wine-ctest
