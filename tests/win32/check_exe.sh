@@ -9,7 +9,7 @@ case $arch in
     x86_64) format=pei-x86-64 ;;
     *) echo "FAIL: unknown architecture $arch"; exit 1 ;;
 esac
-headers=$("$arch-w64-mingw32-objdump" -p "$exe") || { echo "FAIL: $exe is no Windows program"; exit 1; }
+headers=$(LC_ALL=C "$arch-w64-mingw32-objdump" -p "$exe") || { echo "FAIL: $exe is no Windows program"; exit 1; }
 fail() { echo "FAIL: $exe: $*"; exit 1; }
 grep -q "file format $format\$" <<<"$headers" || fail "not built for $arch"
 grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "not a window program"
