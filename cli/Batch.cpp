@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string_view>
 
 #include "cli/SheetValue.h"
 #include "platform/System.h"
@@ -22,17 +23,19 @@ const pages::PageDef& pageOf(Market market) {
     return market == Market::Velora ? pages::veloraPage() : pages::sundokPage();
 }
 
-// Without the spaces around it, ASCII and full-width (U+3000, what a Chinese input method types).
-static std::string trimmed(std::string s) {
-    static const std::string kFullWidthSpace = "\xE3\x80\x80";
+// Without the spaces around it, ASCII and full-width (U+3000, what a Chinese
+// input method types). One pass from each end: a field from anyone may be long.
+static std::string trimmed(const std::string& s) {
+    static const std::string_view kFullWidthSpace = "\xE3\x80\x80";
+    std::string_view v = s;
     for (bool more = true; more;) {
         more = false;
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back(), more = true;
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1), more = true;
-        if (s.ends_with(kFullWidthSpace)) s.resize(s.size() - kFullWidthSpace.size()), more = true;
-        if (s.starts_with(kFullWidthSpace)) s.erase(0, kFullWidthSpace.size()), more = true;
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1), more = true;
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1), more = true;
+        if (v.starts_with(kFullWidthSpace)) v.remove_prefix(kFullWidthSpace.size()), more = true;
+        if (v.ends_with(kFullWidthSpace)) v.remove_suffix(kFullWidthSpace.size()), more = true;
     }
-    return s;
+    return std::string(v);
 }
 
 std::optional<std::string PageRequest::*> columnField(const std::string& raw) {

@@ -96,4 +96,18 @@ TEST(BatchPlan, OutputsThatDifferOnlyByTheAddedExtensionAreTheSameFile) {
     EXPECT_EQ(plan.errors[0].row, 3);
 }
 
+TEST(BatchPlan, SpacesAroundValuesGoWhateverTheirKindAndNumber) {
+    // Full-width spaces around a header and a market; a field of a million spaces
+    // (a sheet from anyone) costs one pass, not one a space.
+    const std::string wide = "\xE3\x80\x80";
+    const std::string text = wide + " market " + wide + ",title\n" + wide + "velora" + wide + "," +
+                             std::string(1'000'000, ' ') + "\n" + std::string(1'000'000, ' ') + ",\n";
+    cli::BatchPlan plan;
+    std::string why;
+    ASSERT_TRUE(cli::planBatch(csv(text), ".", "out", plan, &why)) << why;
+    ASSERT_EQ(plan.pages.size(), 1u);
+    EXPECT_EQ(plan.pages[0].market, "velora");
+    EXPECT_EQ(plan.rows, 1) << "a row of spaces is blank";
+}
+
 }  // namespace
