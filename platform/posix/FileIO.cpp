@@ -1,15 +1,16 @@
 #include "platform/FileIO.h"
 #include "platform/System.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <csignal>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,20 +128,53 @@ bool writeAll(int fd, const Bytes& bytes) {
     return true;
 }
 
-class HoldSignals {
+// Ctrl+C, a hang-up or a kill while a temporary file exists would leave it
+// behind, so those signals wait until every save under way is done. A signal
+// sent to the process may be taken by any of its threads, not just the one
+// saving, so a mask on this thread is not enough: a handler holds the signal
+// for the whole process and raises it again once the last save ends.
+class StopSignalsWait {
 public:
-    HoldSignals() {
-        sigset_t stop;
-        sigemptyset(&stop);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stop, s);
-        ::pthread_sigmask(SIG_BLOCK, &stop, &before_);
+    StopSignalsWait() {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            struct sigaction wait {};
+            wait.sa_handler = &StopSignalsWait::arrived;
+            wait.sa_flags = SA_RESTART;
+            sigfillset(&wait.sa_mask);
+            for (const int s : kStopSignals) {
+                struct sigaction before {};
+                // A signal the program ignores or handles itself is left to it.
+                if (::sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) ::sigaction(s, &wait, nullptr);
+            }
+        });
+        ++underWay_;
     }
-    ~HoldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    HoldSignals(const HoldSignals&) = delete;
-    HoldSignals& operator=(const HoldSignals&) = delete;
+    ~StopSignalsWait() {
+        if (--underWay_ == 0)
+            if (const int s = held_.load()) stopNow(s);
+    }
+    StopSignalsWait(const StopSignalsWait&) = delete;
+    StopSignalsWait& operator=(const StopSignalsWait&) = delete;
 
 private:
-    sigset_t before_;
+    static constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+    // Held first, then the count read: a save that ends between the two sees the
+    // held signal itself, so one side or the other always raises it.
+    static void arrived(int s) {
+        const int saved = errno;
+        held_.store(s);
+        if (underWay_.load() == 0) stopNow(s);
+        errno = saved;
+    }
+    static void stopNow(int s) {
+        ::signal(s, SIG_DFL);
+        ::raise(s);
+    }
+
+    static inline std::atomic<int> underWay_{0};
+    static inline std::atomic<int> held_{0};
 };
 
 // A rename that fails with EEXIST instead of replacing a file that is there:
@@ -219,9 +253,7 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existin
             return "文件是只读的，没有替换它。";
     }
 
-    // Ctrl+C, a hang-up or a kill while the temporary file exists would leave it
-    // behind: those signals wait until it is renamed or gone.
-    const HoldSignals held;
+    const StopSignalsWait stopsWait;
     std::string temp;
     const int fd = createTemporary(folder, replacing ? 0600 : 0666, temp);
     if (fd < 0) return describeError(errno);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -18,12 +19,14 @@ namespace fs = std::filesystem;
 using platform::Bytes;
 
 namespace {
-// Raised from inside the next write, once: a stop signal that comes in the middle of a save.
+// Sent from inside the next write, once: a stop signal that comes in the middle of a save,
+// to the saving thread alone or to the whole process (which any of its threads may take).
 std::atomic<int> stopSignalOnWrite{0};
+std::atomic<bool> stopWholeProcess{false};
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count) {
-    if (const int signal = stopSignalOnWrite.exchange(0)) ::raise(signal);
+    if (const int signal = stopSignalOnWrite.exchange(0)) stopWholeProcess ? ::kill(::getpid(), signal) : ::raise(signal);
     return ::syscall(SYS_write, fd, buf, count);
 }
 
@@ -124,17 +127,33 @@ TEST_F(FileIOTest, KeepingNeverReplacesAFileThatIsThere) {
 
 TEST_F(FileIOTest, AStopSignalDuringASaveWaitsForItAndLeavesNoTemporary) {
     const Bytes page(1u << 20, 0x5A);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        stopSignalOnWrite = SIGTERM;
-        ::_exit(platform::writeFileAtomic(path("page.bmp"), page).empty() ? 0 : 1);
+    const struct {
+        int signal;
+        bool wholeProcess;
+    } cases[] = {{SIGTERM, false}, {SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Another thread, as a program has (its toolkit's, a decoder's): it may take the signal.
+            int never[2];
+            if (::pipe(never) != 0) ::_exit(2);
+            std::thread idle([&] {
+                char byte;
+                (void)!::read(never[0], &byte, 1);
+            });
+            idle.detach();
+            stopWholeProcess = c.wholeProcess;
+            stopSignalOnWrite = c.signal;
+            ::_exit(platform::writeFileAtomic(path("page.bmp"), page).empty() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the signal ends the process, once the file is saved: " << c.signal;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_EQ(names(), std::vector<std::string>{"page.bmp"}) << c.signal << " to the whole process: " << c.wholeProcess;
+        EXPECT_EQ(fs::file_size(dir / "page.bmp"), page.size());
+        fs::remove(dir / "page.bmp");
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the signal ends the process, once the file is saved";
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(names(), std::vector<std::string>{"page.bmp"});
-    EXPECT_EQ(fs::file_size(dir / "page.bmp"), page.size());
 }
 
 TEST_F(FileIOTest, OnlyTemporariesWhoseProcessIsGoneAreRemoved) {
