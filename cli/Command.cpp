@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,13 @@
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
+#include "cli/PageWorkers.h"
 #include "cli/Progress.h"
 #include "cli/Sheet.h"
 #include "cli/RenderPage.h"
 #include "platform/FileIO.h"
 #include "platform/Headless.h"
-#include "platform/Jobs.h"
+#include "platform/Process.h"
 #include "platform/System.h"
 #include "snapshot/SaveName.h"
 
@@ -156,10 +158,17 @@ bool parseArguments(const std::vector<std::string>& args, Arguments& parsed, std
     return true;
 }
 
-bool isCommand(int argc, char** argv) {
-    if (argc < 2) return false;
+Start howToStart(int argc, char** argv) {
+    if (argc < 2) return Start::Window;
     const std::string first = argv[1];
-    return !first.starts_with("-") || first == "--help" || first == "-h" || first == "--version" || first == "-V";
+    if (first == "--help" || first == "-h" || first == "--version" || first == "-V" || first == kWorkerCommand)
+        return Start::Command;
+    if (first.starts_with("-")) return Start::Window;  // the toolkit's own options
+    if (first == "render" || first == "batch" || first == "help" || argc > 2) return Start::Command;
+    // One path, as a file dropped on the program or opened with it gives.
+    const std::string extension = snapshot::extensionOf(first);
+    const bool sheetName = extension == "csv" || extension == "txt" || extension == "xlsx" || extension == "xlsm";
+    return sheetName || platform::pathExists(first) ? Start::SheetWindow : Start::Command;
 }
 
 namespace {
@@ -307,23 +316,18 @@ int batch(const Arguments& args) {
     }
 
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
-    const int jobs = args.jobs > 0 ? args.jobs : platform::processorCount();
-    platform::runJobs(static_cast<int>(plan.pages.size()), jobs,
-                      {
-                          .session = [&](const std::function<void()>& serve) { inSession(serve); },
-                          .job = [&](int i) { return renderPage(plan.pages[i], existing).serialise(); },
-                          .done =
-                              [&](int i, const std::string* report) {
-                                  PageResult result;
-                                  if (report) {
-                                      result = PageResult::parse(*report);
-                                  } else {
-                                      result.path = snapshot::saveTargetFor(plan.pages[i].output).path;
-                                      result.error = "生成这一页的进程意外结束了。";
-                                  }
-                                  progress.pageDone(result, plan.pages[i].row);
-                              },
-                      });
+    const int jobs = std::min(args.jobs > 0 ? args.jobs : platform::processorCount(), int(plan.pages.size()));
+    if (jobs <= 1) {
+        // One page at a time needs no worker: this process makes them.
+        if (!plan.pages.empty() && inSession([&] {
+                for (const PageRequest& page : plan.pages) progress.pageDone(renderPage(page, existing), page.row);
+            }) != 0)
+            for (const PageRequest& page : plan.pages) progress.rowRefused(page.row, "无法创建输入窗口。");
+    } else {
+        PageWorkers workers(plan.pages, existing, jobs, platform::runningProgram());
+        for (PageWorkers::Finished page; workers.next(-1, page);)
+            progress.pageDone(page.result, plan.pages[std::size_t(page.index)].row);
+    }
     progress.finish();
     const int made = plan.rows - progress.failed();
     const double seconds = progress.seconds();
@@ -341,6 +345,7 @@ int runCommand(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Arguments parsed;
     std::string why;
+    if (!args.empty() && args[0] == kWorkerCommand) return runPageWorker();
     if (!parseArguments(args, parsed, &why)) return usage(why);
     switch (parsed.action) {
     case Arguments::Action::Help: std::fputs(helpText(parsed.helpTopic).c_str(), stdout); return 0;

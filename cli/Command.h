@@ -26,9 +26,11 @@ struct Arguments {
 // False and the reason when the arguments make no command.
 bool parseArguments(const std::vector<std::string>& args, Arguments& parsed, std::string* why);
 
-// Whether the arguments ask for a command rather than the desktop program.
-// Options of the toolkit's own (starting with "-") still go to the program.
-bool isCommand(int argc, char** argv);
+// What the arguments ask for: the desktop program (no arguments, or the
+// toolkit's own options starting with "-"), the window that makes a sheet's
+// pages (one path of a sheet, as a file dropped on the program gives), or a command.
+enum class Start { Window, SheetWindow, Command };
+Start howToStart(int argc, char** argv);
 
 // Runs a command; returns the process's exit code.
 int runCommand(int argc, char** argv);

@@ -27,16 +27,24 @@ static std::string duration(double seconds) {
     return text;
 }
 
+std::string speedText(int made, double seconds) {
+    if (made <= 0 || seconds <= 0) return {};
+    char speed[48];
+    std::snprintf(speed, sizeof speed, "%.1f 页/秒", made / seconds);
+    return speed;
+}
+
+std::string timeLeftText(int done, int total, double seconds) {
+    if (done <= 0 || done >= total || seconds <= 0) return {};
+    return "剩余 " + duration((total - done) * seconds / done);
+}
+
 std::string progressBar(int done, int made, int total, double seconds, int columns) {
     char counts[96];
     std::snprintf(counts, sizeof counts, "%*d/%d 页", static_cast<int>(std::to_string(total).size()), made, total);
     std::string tail = counts;
-    if (made > 0 && seconds > 0) {
-        char speed[48];
-        std::snprintf(speed, sizeof speed, "  %.1f 页/秒", made / seconds);
-        tail += speed;
-    }
-    if (done > 0 && done < total && seconds > 0) tail += "  剩余 " + duration((total - done) * seconds / done);
+    if (const std::string speed = speedText(made, seconds); !speed.empty()) tail += "  " + speed;
+    if (const std::string left = timeLeftText(done, total, seconds); !left.empty()) tail += "  " + left;
     const int room = columns - displayWidth(tail) - 4;
     const int inner = std::clamp(room, 0, 40);
     if (inner < 5) return tail;

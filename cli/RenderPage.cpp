@@ -29,9 +29,6 @@ const Field kFields[] = {
     {&PageRequest::reviews, "编辑框5", "评价"}, {&PageRequest::stock, "编辑框6", "库存"},
 };
 
-// Fields of a report: results are a handful of short lines.
-constexpr char kSeparator = '\x1e';
-
 const char* const kKept = "文件已存在，没有替换它（加 --force 可替换）。";
 
 std::size_t characters(const std::string& utf8) {
@@ -42,25 +39,70 @@ std::size_t characters(const std::string& utf8) {
 
 }  // namespace
 
+namespace {
+
+// Fields as their length and their bytes, so that any byte may be in them.
+void putField(std::string& out, const std::string& field) { out += std::to_string(field.size()) + ':' + field; }
+
+bool takeField(const std::string& in, std::size_t& at, std::string& field) {
+    const std::size_t colon = in.find(':', at);
+    if (colon == std::string::npos || colon == at || colon - at > 9 ||
+        in.find_first_not_of("0123456789", at) != colon)
+        return false;
+    const std::size_t length = std::stoul(in.substr(at, colon - at));
+    if (length > in.size() - colon - 1) return false;
+    field = in.substr(colon + 1, length);
+    at = colon + 1 + length;
+    return true;
+}
+
+std::string PageRequest::*const kRequestFields[] = {
+    &PageRequest::market, &PageRequest::title, &PageRequest::price,   &PageRequest::sales,  &PageRequest::deals,
+    &PageRequest::reviews, &PageRequest::stock, &PageRequest::picture, &PageRequest::output,
+};
+
+}  // namespace
+
 std::string PageResult::serialise() const {
-    std::string text = ok ? "1" : "0";
-    text += kSeparator + path + kSeparator + error;
-    for (const std::string& note : notes) text += kSeparator + note;
+    std::string text(1, ok ? '1' : '0');
+    putField(text, path);
+    putField(text, error);
+    for (const std::string& note : notes) putField(text, note);
     return text;
 }
 
-PageResult PageResult::parse(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (const char c : text) {
-        if (c == kSeparator) parts.emplace_back();
-        else parts.back() += c;
-    }
+std::optional<PageResult> PageResult::parse(const std::string& text) {
     PageResult result;
-    result.ok = parts[0] == "1";
-    if (parts.size() > 1) result.path = parts[1];
-    if (parts.size() > 2) result.error = parts[2];
-    for (std::size_t i = 3; i < parts.size(); ++i) result.notes.push_back(parts[i]);
+    if (text.empty() || (text[0] != '0' && text[0] != '1')) return std::nullopt;
+    result.ok = text[0] == '1';
+    std::size_t at = 1;
+    if (!takeField(text, at, result.path) || !takeField(text, at, result.error)) return std::nullopt;
+    for (std::string note; at < text.size();) {
+        if (!takeField(text, at, note)) return std::nullopt;
+        result.notes.push_back(note);
+    }
     return result;
+}
+
+std::string serialise(const PageRequest& page) {
+    std::string out;
+    putField(out, std::to_string(page.row));
+    for (const auto field : kRequestFields) putField(out, page.*field);
+    return out;
+}
+
+std::optional<PageRequest> parseRequest(const std::string& text) {
+    PageRequest page;
+    std::size_t at = 0;
+    std::string row;
+    if (!takeField(text, at, row) || row.empty() || row.size() > 9 ||
+        row.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    page.row = std::stoi(row);
+    for (const auto field : kRequestFields)
+        if (!takeField(text, at, page.*field)) return std::nullopt;
+    if (at != text.size()) return std::nullopt;
+    return page;
 }
 
 bool prepareRendering(std::string* why) {

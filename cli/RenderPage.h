@@ -2,6 +2,7 @@
 // Makes one page without a display: the very windows, handlers and save path
 // of the program, in a session that shows nothing.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ struct PageResult {
     std::vector<std::string> notes;  // values cut to the length a field takes
     std::string error;               // why no page was written
 
-    // A result travels between processes as text.
+    // A result travels between processes as bytes; nothing when they make no result.
     std::string serialise() const;
-    static PageResult parse(const std::string& text);
+    static std::optional<PageResult> parse(const std::string& text);
 };
+
+// A request travels to a worker the same way.
+std::string serialise(const PageRequest& page);
+std::optional<PageRequest> parseRequest(const std::string& text);
 
 // The picture a request names, read whole and known to be of a format shown;
 // no bytes and no error when it names none.

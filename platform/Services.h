@@ -26,11 +26,22 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error = nu
 void unloadWindow(const std::string& window);
 
 // Property access; every read hands back a copy of its own. Texts are those of
-// edit boxes and transparent labels.
+// edit boxes (lines end in "\n") and labels.
 std::string readText(const std::string& window, const std::string& control);
 void writeText(const std::string& window, const std::string& control, const std::string& text);
 bool readChecked(const std::string& window, const std::string& control);
 void writeChecked(const std::string& window, const std::string& control, bool checked);  // raises no click event
+
+// A progress bar's share done: `done` of `total`.
+void writeProgress(const std::string& window, const std::string& control, int done, int total);
+// Whether a control takes input; one that does not is shown greyed.
+void writeEnabled(const std::string& window, const std::string& control, bool enabled);
+
+// Runs `tick` on the window's thread every `milliseconds` while the window lives.
+void startTicking(const std::string& window, int milliseconds, std::function<void()> tick);
+
+// Shows a folder in the system's file manager; false when none could be started.
+bool showFolder(const std::string& path);
 
 // Gives a picture box the bytes to hold and show; bytes that are no picture leave it white.
 void writePicture(const std::string& window, const std::string& control, SharedBytes bytes);

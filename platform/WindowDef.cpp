@@ -15,6 +15,7 @@ const char* kindName(ControlKind kind) {
     case ControlKind::DrawPanel: return "DrawPanel";
     case ControlKind::PicBox: return "PicBox";
     case ControlKind::TransLabel: return "TransLabel";
+    case ControlKind::ProgressBar: return "ProgressBar";
     }
     return "?";
 }

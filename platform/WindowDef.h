@@ -3,6 +3,7 @@
 // loader turns into live widgets on every load. Nothing here depends on Qt, so
 // the tables can be checked without a display.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-enum class ControlKind { EditBox, Label, Button, CheckBox, GroupBox, CommonDlg, DrawPanel, PicBox, TransLabel };
+enum class ControlKind { EditBox, Label, Button, CheckBox, GroupBox, CommonDlg, DrawPanel, PicBox, TransLabel, ProgressBar };
 
 const char* kindName(ControlKind kind);
 
@@ -39,6 +40,8 @@ struct ControlDef {
     int x = 0, y = 0, width = 0, height = 0;
     std::string text;
     int maxLength = 0;  // edit boxes: 0 means no limit of our own
+    bool multiLine = false;  // edit boxes: lines, with a scroll bar
+    bool readOnly = false;   // edit boxes: shown, selected and copied, never typed into
     bool checked = false;
     FontDef font;
     Rgb color;
@@ -77,6 +80,12 @@ struct WindowDef {
 // and a 19-pixel caption bar.
 constexpr int kFrameSide = 3;
 constexpr int kCaptionHeight = 19;
+
+// A progress bar's steps from empty to full: each shows as a change of width.
+constexpr int kProgressSteps = 1000;
+inline int progressSteps(int done, int total) {
+    return total <= 0 ? kProgressSteps : int(std::int64_t(kProgressSteps) * std::clamp(done, 0, total) / total);
+}
 
 // A picture box shows its picture inside a frame this many pixels wide.
 constexpr int kPictureFrame = 1;

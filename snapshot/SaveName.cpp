@@ -5,8 +5,8 @@
 
 namespace snapshot {
 
-static std::string extensionOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+std::string extensionOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return {};
     std::string ext = path.substr(dot + 1);

@@ -19,4 +19,7 @@ struct SaveTarget {
 // appended and is written as a JPEG.
 SaveTarget saveTargetFor(const std::string& confirmed);
 
+// The extension of a file's name, in lower case and without the dot; empty when it has none.
+std::string extensionOf(const std::string& path);
+
 }  // namespace snapshot

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "platform/qt/AppIcon.h"
@@ -35,7 +37,15 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
     QWidget* w = nullptr;
     switch (c.kind) {
     case ControlKind::EditBox: {
+        if (c.multiLine) {
+            auto* lines = new QPlainTextEdit(text, parent);
+            lines->setReadOnly(c.readOnly);
+            lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+            w = lines;
+            break;
+        }
         auto* edit = new QLineEdit(text, parent);
+        edit->setReadOnly(c.readOnly);
         // Without a limit of our own the box takes as much as a classic edit control.
         edit->setMaxLength(editLimit(c));
         edit->setAlignment(alignmentOf(c.align));
@@ -68,6 +78,14 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
         auto* group = new QGroupBox(text, parent);
         group->setFocusPolicy(Qt::NoFocus);
         w = group;
+        break;
+    }
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, kProgressSteps);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        w = bar;
         break;
     }
     case ControlKind::CommonDlg:

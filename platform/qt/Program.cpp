@@ -9,11 +9,16 @@
 #include "platform/qt/Translations.h"
 #include "platform/DisplayCheck.h"
 #include "platform/Headless.h"
+#include "platform/Process.h"
+#include "shell/SheetWindow.h"
 #include "shell/Start.h"
 
 namespace platform {
 
-int runProgram(int argc, char** argv, const std::function<void()>& ready) {
+namespace {
+
+// The application as the desktop program has it, then `body`.
+int runApplication(int argc, char** argv, const std::function<void()>& ready, const std::function<int()>& body) {
     if (const std::string problem = displayProblem(); !problem.empty()) {
         std::fprintf(stderr, "mockshot: %s\n", problem.c_str());
         return 2;
@@ -28,9 +33,19 @@ int runProgram(int argc, char** argv, const std::function<void()>& ready) {
     QApplication::setWindowIcon(platform::appIcon());
     platform::installFonts();
     if (ready) ready();
-    const int code = shell::start();
+    const int code = body();
     fonts.wait();
     return code;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const std::function<void()>& ready) {
+    return runApplication(argc, argv, ready, [] { return shell::start(); });
+}
+
+int runSheetProgram(int argc, char** argv, const std::string& sheet) {
+    return runApplication(argc, argv, {}, [&] { return shell::runSheetWindow(sheet, platform::runningProgram()); });
 }
 
 int runHeadless(const std::function<int()>& body) {

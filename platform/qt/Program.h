@@ -3,10 +3,13 @@
 // so that the start-up benchmark times exactly what a user waits for.
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
 // `ready` runs once the application object exists, before the input window loads.
 int runProgram(int argc, char** argv, const std::function<void()>& ready = {});
+// The program with the window that makes the pages of `sheet`.
+int runSheetProgram(int argc, char** argv, const std::string& sheet);
 
 }  // namespace platform

@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -78,14 +84,42 @@ static T* find(const std::string& window, const std::string& control) {
 
 std::string readText(const std::string& window, const std::string& control) {
     if (auto* edit = find<QLineEdit>(window, control)) return edit->text().toStdString();
+    if (auto* lines = find<QPlainTextEdit>(window, control)) return lines->toPlainText().toStdString();
     if (auto* label = find<TransLabel>(window, control)) return label->text().toStdString();
+    if (auto* label = find<QLabel>(window, control)) return label->text().toStdString();
     return {};
 }
 
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
     const QString t = QString::fromStdString(text);
     if (auto* edit = find<QLineEdit>(window, control)) edit->setText(t);
+    if (auto* lines = find<QPlainTextEdit>(window, control)) {
+        lines->setPlainText(t);
+        lines->moveCursor(QTextCursor::End);  // the newest line in view
+    }
     if (auto* label = find<TransLabel>(window, control)) label->setText(t);
+    if (auto* label = find<QLabel>(window, control)) label->setText(t);
+}
+
+void writeProgress(const std::string& window, const std::string& control, int done, int total) {
+    if (auto* bar = find<QProgressBar>(window, control)) bar->setValue(progressSteps(done, total));
+}
+
+void writeEnabled(const std::string& window, const std::string& control, bool enabled) {
+    if (auto* w = find<QWidget>(window, control)) w->setEnabled(enabled);
+}
+
+void startTicking(const std::string& window, int milliseconds, std::function<void()> tick) {
+    LiveWindow* w = liveWindow(window);
+    if (!w) return;
+    // A child of the window: it ends with it.
+    auto* timer = new QTimer(w);
+    QObject::connect(timer, &QTimer::timeout, w, std::move(tick));
+    timer->start(milliseconds);
+}
+
+bool showFolder(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
 }
 
 bool readChecked(const std::string& window, const std::string& control) {

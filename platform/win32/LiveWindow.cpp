@@ -29,6 +29,8 @@ void registerWindowClass() {
     wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"APPICON");
     wc.lpszClassName = kWindowClass;
     registered = RegisterClassExW(&wc) != 0;
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
     // The canvas and the picture box paint every pixel themselves.
     WNDCLASSEXW child{};
     child.cbSize = sizeof child;
@@ -142,7 +144,10 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             cls = L"EDIT";
             // A one-pixel frame, drawn in the skin's colour.
             style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
+            if (c.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL;
+            if (c.readOnly) style |= ES_READONLY;
             break;
+        case ControlKind::ProgressBar: cls = PROGRESS_CLASSW; break;
         case ControlKind::Label:
             cls = L"STATIC";
             style |= SS_NOPREFIX | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
@@ -179,6 +184,10 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox)
             skinControl(live.hwnd, c.kind == ControlKind::EditBox);
         if (c.kind == ControlKind::EditBox) SendMessageW(live.hwnd, EM_LIMITTEXT, editLimit(c), 0);
+        if (c.kind == ControlKind::ProgressBar) {
+            SendMessageW(live.hwnd, PBM_SETRANGE32, 0, kProgressSteps);
+            if (const ColorScheme* skin = currentSkin()) SendMessageW(live.hwnd, PBM_SETBARCOLOR, 0, colourOf(skin->mark));
+        }
         if (c.kind == ControlKind::CheckBox) SendMessageW(live.hwnd, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::DrawPanel) {
             const bool holds = c.kind == ControlKind::DrawPanel;  // a canvas holds its picture boxes
@@ -206,6 +215,11 @@ void LiveWindow::deliver(const std::string& control, EventKind kind, const Event
     const std::vector<EventBinding> events = def_.events;
     for (const auto& binding : events)
         if (binding.kind == kind && binding.control == control) binding.handler(args);
+}
+
+void LiveWindow::startTicking(int milliseconds, std::function<void()> tick) {
+    tickers_.push_back(std::move(tick));
+    SetTimer(hwnd_, kFirstTicker + tickers_.size() - 1, UINT(milliseconds), nullptr);
 }
 
 void LiveWindow::moveFocus(bool backwards) {
@@ -267,6 +281,14 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         drawButton(*item);
         return TRUE;
     }
+    case WM_TIMER:
+        if (wParam >= kFirstTicker && wParam < kFirstTicker + tickers_.size()) {
+            // The tick may close this window: it runs from a copy.
+            const std::function<void()> tick = tickers_[wParam - kFirstTicker];
+            tick();
+            return 0;
+        }
+        break;
     case WM_DESTROY: {
         hwnd_ = nullptr;
         // The last window of the program gone ends its message loop.

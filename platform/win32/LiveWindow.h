@@ -5,6 +5,7 @@
 // LiveWindow.cpp, the canvas, labels, picture boxes and capture in Canvas.cpp,
 // the skin's drawing in Skin.cpp, the faces in Fonts.cpp.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ public:
     const LiveControl* controlOf(HWND hwnd) const;
 
     void deliver(const std::string& control, EventKind kind, const EventArgs& args = {});
+    // Runs `tick` every `milliseconds` while the window lives.
+    void startTicking(int milliseconds, std::function<void()> tick);
     // Tab and Shift+Tab walk the table's focus order, and wrap.
     void moveFocus(bool backwards);
 
@@ -92,6 +95,9 @@ private:
     std::map<std::string, LiveControl> controls_;
     std::map<HWND, std::string> names_;
     std::vector<Font> fonts_;
+    // The window's timers, by id from kFirstTicker on (lower ids are the picture boxes').
+    static constexpr UINT_PTR kFirstTicker = 100;
+    std::vector<std::function<void()>> tickers_;
 };
 
 // The windows made and not yet gone.

@@ -9,6 +9,8 @@
 // windows.h before the headers of its parts.
 #include <windows.h>
 #include <commdlg.h>
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include "platform/win32/LiveWindow.h"
 #include "platform/win32/Text.h"
@@ -97,7 +99,9 @@ std::string readText(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
     if (c && c->def->kind == ControlKind::TransLabel) return narrow(c->text);
     if (!c || !c->hwnd) return {};
-    return narrow(win32::windowText(c->hwnd));
+    std::string text = narrow(win32::windowText(c->hwnd));
+    if (c->def->multiLine) std::erase(text, '\r');  // the control's line ends are "\r\n"
+    return text;
 }
 
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
@@ -108,10 +112,38 @@ void writeText(const std::string& window, const std::string& control, const std:
     std::wstring wide = widen(text);
     // An edit box's limit holds for typing only; a text written takes the same cut.
     if (c->def->kind == ControlKind::EditBox) {
+        if (c->def->multiLine) {
+            std::wstring lines;
+            for (const wchar_t ch : wide) lines += ch == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, ch);
+            wide = std::move(lines);
+        }
         const auto limit = std::size_t(SendMessageW(c->hwnd, EM_GETLIMITTEXT, 0, 0));
         if (wide.size() > limit) wide.resize(limit);
     }
     SetWindowTextW(c->hwnd, wide.c_str());
+    if (c->def->multiLine) {
+        // The newest line in view.
+        SendMessageW(c->hwnd, EM_SETSEL, wide.size(), wide.size());
+        SendMessageW(c->hwnd, EM_SCROLLCARET, 0, 0);
+    }
+}
+
+void writeProgress(const std::string& window, const std::string& control, int done, int total) {
+    if (const LiveControl* c = find(window, control); c && c->hwnd && c->def->kind == ControlKind::ProgressBar)
+        SendMessageW(c->hwnd, PBM_SETPOS, progressSteps(done, total), 0);
+}
+
+void writeEnabled(const std::string& window, const std::string& control, bool enabled) {
+    if (const LiveControl* c = find(window, control); c && c->hwnd) EnableWindow(c->hwnd, enabled);
+}
+
+void startTicking(const std::string& window, int milliseconds, std::function<void()> tick) {
+    if (LiveWindow* w = win32::liveWindow(window)) w->startTicking(milliseconds, std::move(tick));
+}
+
+bool showFolder(const std::string& path) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", widen(path).c_str(), nullptr, nullptr,
+                                                   SW_SHOWNORMAL)) > 32;
 }
 
 bool readChecked(const std::string& window, const std::string& control) {

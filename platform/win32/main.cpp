@@ -1,5 +1,6 @@
 // The Windows program: the same start-up, windows and handlers as on Linux, or
-// a command (render, batch) when the first argument names one.
+// a command (render, batch) when the first argument names one, or the window
+// that makes a sheet's pages when it is a sheet (a file dropped on the exe).
 #include <cstdio>
 #include <io.h>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "cli/Command.h"
 #include "platform/win32/Text.h"
+#include "platform/Process.h"
+#include "shell/SheetWindow.h"
 #include "shell/Start.h"
 
 namespace {
@@ -44,9 +47,10 @@ int main() {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (cli::isCommand(int(args.size()), argv.data())) {
-        writeToTheParentsConsole();
-        return cli::runCommand(int(args.size()), argv.data());
+    switch (cli::howToStart(int(args.size()), argv.data())) {
+    case cli::Start::Command: writeToTheParentsConsole(); return cli::runCommand(int(args.size()), argv.data());
+    case cli::Start::SheetWindow: return shell::runSheetWindow(args[1], platform::runningProgram());
+    case cli::Start::Window: break;
     }
     return shell::start();
 }

@@ -99,18 +99,27 @@ TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
     }
 }
 
-TEST(Arguments, OnlyACommandWordOrHelpOrVersionLeavesTheDesktopProgram) {
+TEST(Arguments, ACommandWordASheetOrNothingChoosesHowTheProgramStarts) {
+    using cli::Start;
     const struct {
         std::vector<std::string> args;
-        bool command;
+        Start start;
     } cases[] = {
-        {{}, false},
-        {{"-platform", "offscreen"}, false},  // the toolkit's own options
-        {{"render"}, true},
-        {{"batch"}, true},
-        {{"whatever"}, true},  // told it is no command, instead of opening windows
-        {{"--help"}, true},
-        {{"--version"}, true},
+        {{}, Start::Window},
+        {{"-platform", "offscreen"}, Start::Window},  // the toolkit's own options
+        {{"render"}, Start::Command},
+        {{"batch"}, Start::Command},
+        {{"batch", "商品表.xlsx"}, Start::Command},
+        {{"whatever"}, Start::Command},  // told it is no command, instead of opening windows
+        {{"--help"}, Start::Command},
+        {{"--version"}, Start::Command},
+        {{"--page-worker"}, Start::Command},
+        // A sheet dropped on the program, by its name or because it is there.
+        {{"商品表.xlsx"}, Start::SheetWindow},
+        {{"C:\\表格\\清单.CSV"}, Start::SheetWindow},
+        {{"products.txt"}, Start::SheetWindow},
+        {{"."}, Start::SheetWindow},  // there: the window says it is no sheet
+        {{"商品表.xlsx", "more"}, Start::Command},
     };
     for (const auto& c : cases) {
         std::vector<std::string> all{"mockshot"};
@@ -118,7 +127,7 @@ TEST(Arguments, OnlyACommandWordOrHelpOrVersionLeavesTheDesktopProgram) {
         std::vector<char*> argv;
         for (auto& s : all) argv.push_back(s.data());
         argv.push_back(nullptr);
-        EXPECT_EQ(cli::isCommand(static_cast<int>(all.size()), argv.data()), c.command) << testing::PrintToString(c.args);
+        EXPECT_EQ(cli::howToStart(static_cast<int>(all.size()), argv.data()), c.start) << testing::PrintToString(c.args);
     }
 }
 

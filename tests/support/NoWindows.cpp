@@ -25,6 +25,10 @@ picture::Image captureControl(const std::string&, const std::string&) { return {
 void enterProgramFolder() {}
 int runMessageLoop() { return 0; }
 void applySkin(SkinScheme) {}
+void writeProgress(const std::string&, const std::string&, int, int) {}
+void writeEnabled(const std::string&, const std::string&, bool) {}
+void startTicking(const std::string&, int, std::function<void()>) {}
+bool showFolder(const std::string&) { return false; }
 
 void systemShowError(const std::string&) {}
 bool systemAskYesNo(const std::string&) { return false; }

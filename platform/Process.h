@@ -1,0 +1,37 @@
+#pragma once
+// Another run of a program, talked to through its standard input and output:
+// the workers that make pages beside a window or a batch, each with windows of
+// its own.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The file of the program now running, to start it again as a worker.
+std::string runningProgram();
+
+class ChildProcess {
+public:
+    // Starts `program` with `args` (argv[1] on), its standard input and output
+    // piped to this process and its errors going where this process's go;
+    // null and the reason when it cannot start.
+    static std::unique_ptr<ChildProcess> start(const std::string& program, const std::vector<std::string>& args,
+                                               std::string* why);
+    // Ends its input (it sees the end of it), then waits for it to end.
+    virtual ~ChildProcess() = default;
+
+    // Blocking; false once the child's input is closed or it is gone.
+    virtual bool write(const void* data, std::size_t size) = 0;
+    // Blocking; the bytes read, 0 at the end of its output.
+    virtual std::size_t read(void* data, std::size_t size) = 0;
+    // It sees the end of its input: a worker ends once its page under way is made.
+    virtual void closeInput() = 0;
+};
+
+// Binary standard input and output for a worker: no line ends changed.
+void binaryStandardStreams();
+
+}  // namespace platform
