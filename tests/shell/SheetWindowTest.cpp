@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Services.h"
+#include "platform/picture/Picture.h"
+#include "platform/qt/LiveWindow.h"
+#include "shell/SheetWindow.h"
+#include "Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kWindow = "SheetWindow";
+
+std::string text(const char* control) { return platform::readText(kWindow, control); }
+
+bool enabled(const char* control) {
+    platform::LiveWindow* w = platform::liveWindow(kWindow);
+    return w && w->controlAs<QWidget>(control)->isEnabled();
+}
+
+void click(const char* control) {
+    if (platform::LiveWindow* w = platform::liveWindow(kWindow)) w->controlAs<QPushButton>(control)->click();
+}
+
+class SheetWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mockshot-sheet-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        put("mug.jpg", fixtures::photoLike(400, 300));
+        platform::setQuestionHook([this](const std::string& q) {
+            questions.push_back(q);
+            return replace;
+        });
+        platform::setMessageHook([this](const std::string& m) { messages.push_back(m); });
+    }
+    void TearDown() override {
+        platform::setQuestionHook(nullptr);
+        platform::setMessageHook(nullptr);
+        fs::remove_all(dir);
+    }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir / fs::u8path(name), std::ios::binary) << bytes;
+    }
+    void put(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        put(name, std::string(bytes.begin(), bytes.end()));
+    }
+    static std::string rows(int count) {
+        std::string sheet = "平台,标题,价格,图片,输出\n";
+        for (int i = 1; i <= count; ++i) sheet += "sundok,第 " + std::to_string(i) + " 个杯子,59.00,mug.jpg,杯子" + std::to_string(i) + "\n";
+        return sheet;
+    }
+    // Runs the window on the sheet; `tick` looks at it every few milliseconds, as a
+    // person watching it would, and acts. A window still open after 40 s is closed.
+    int run(const std::string& sheet, std::function<void()> tick) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, tick);
+        watch.start(10);
+        bool cutShort = false;
+        QTimer::singleShot(40000, [&] {
+            cutShort = true;
+            QApplication::closeAllWindows();
+        });
+        const int code = shell::runSheetWindow((dir / fs::u8path(sheet)).string(), MOCKSHOT_BINARY);
+        EXPECT_FALSE(cutShort) << "the window was still open";
+        return code;
+    }
+    // The pages in the folder beside the sheet, each a whole page that decodes.
+    std::vector<std::string> pages(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / fs::u8path(folder))) {
+            const std::string name = entry.path().filename().string();
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            const picture::Image page = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            EXPECT_EQ(page.width(), 823) << name << " is not a whole page";
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    bool replace = false;
+    std::vector<std::string> questions, messages;
+};
+
+TEST_F(SheetWindow, MakesThePagesBesideTheSheetShowsTheFailedRowAndCloses) {
+    put("商品表.csv", rows(12) + "amazonian,坏的,1,mug.jpg,坏的\n");
+    std::string summaryWhileRunning = "unset";
+    bool closeWasGreyedWhileRunning = false;
+    const int code = run("商品表.csv", [&] {
+        if (summaryWhileRunning == "unset" && text("总结").empty()) {
+            summaryWhileRunning = text("总结");
+            closeWasGreyedWhileRunning = !enabled("关闭") && enabled("取消");
+        }
+        if (!text("总结").empty() && enabled("关闭")) click("关闭");
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(platform::liveWindow(kWindow), nullptr);
+    EXPECT_TRUE(closeWasGreyedWhileRunning);
+    EXPECT_TRUE(questions.empty()) << "nothing to replace, nothing asked";
+    EXPECT_TRUE(messages.empty());
+    const std::vector<std::string> made = pages("商品表-截图");
+    EXPECT_EQ(made.size(), 12u);
+    EXPECT_EQ(made.front(), "杯子1.jpg");
+}
+
+TEST_F(SheetWindow, TheWindowSaysWhatItMadeAndWhatFailed) {
+    put("表.csv", rows(5) + "amazonian,坏的,1,mug.jpg,坏的\nvelora,没有图,2,missing.jpg,没有图\n");
+    std::string summary, failures, progress, sheet, folder;
+    bool folderButton = false;
+    run("表.csv", [&] {
+        if (text("总结").empty() || !enabled("关闭")) return;
+        summary = text("总结"), failures = text("出错的行"), progress = text("进度");
+        sheet = text("表格"), folder = text("保存到"), folderButton = enabled("打开文件夹");
+        click("关闭");
+    });
+    EXPECT_EQ(summary, "生成 5 页，2 行出错");
+    EXPECT_EQ(failures, "第 7 行：平台“amazonian”不认识：应为 velora 或 sundok。\n"
+                        "第 8 行：无法读取图片 " + (dir / "missing.jpg").string() + "：文件不存在。\n");
+    EXPECT_EQ(progress, "已生成 5 页，剩余 0 页");
+    EXPECT_EQ(sheet, "表.csv（UTF-8 编码，逗号分隔）");
+    EXPECT_EQ(folder, (dir / fs::u8path("表-截图")).string());
+    EXPECT_TRUE(folderButton);
+}
+
+TEST_F(SheetWindow, FilesThereAreAskedAboutOnceThenKeptOrReplaced) {
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "replace" : "keep");
+        replace = answer;
+        questions.clear();
+        fs::create_directories(dir / fs::u8path("表-截图"));
+        put("表-截图/杯子1.jpg", std::string("mine"));
+        put("表-截图/杯子2.jpg", std::string("mine"));
+        put("表.csv", rows(4));
+        std::string summary;
+        run("表.csv", [&] {
+            if (!text("总结").empty() && enabled("关闭")) {
+                summary = text("总结");
+                click("关闭");
+            }
+        });
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("已有 2 个同名的文件"), std::string::npos) << questions[0];
+        std::ifstream kept(dir / fs::u8path("表-截图/杯子1.jpg"), std::ios::binary);
+        const std::string first((std::istreambuf_iterator<char>(kept)), {});
+        if (answer) {
+            EXPECT_EQ(summary, "生成 4 页，0 行出错");
+            EXPECT_EQ(pages("表-截图").size(), 4u);
+        } else {
+            EXPECT_EQ(summary, "生成 2 页，0 行出错，保留了 2 个已有文件");
+            EXPECT_EQ(first, "mine");
+        }
+        fs::remove_all(dir / fs::u8path("表-截图"));
+    }
+}
+
+TEST_F(SheetWindow, CancelStopsBetweenPagesAndLeavesOnlyWholeOnes) {
+    put("多.csv", rows(300));
+    std::string summary;
+    bool cancelled = false;
+    run("多.csv", [&] {
+        if (!cancelled && text("进度").starts_with("已生成 ") && !text("进度").starts_with("已生成 0 ")) {
+            click("取消");
+            cancelled = true;
+        }
+        if (!text("总结").empty() && enabled("关闭")) {
+            summary = text("总结");
+            click("关闭");
+        }
+    });
+    ASSERT_TRUE(cancelled);
+    const std::vector<std::string> made = pages("多-截图");  // no temporary, nothing half-written
+    EXPECT_LT(made.size(), 300u);
+    EXPECT_EQ(summary, "已取消：生成 " + std::to_string(made.size()) + " 页，0 行出错，" +
+                           std::to_string(300 - made.size()) + " 页没有生成");
+}
+
+TEST_F(SheetWindow, ASheetThatCannotBeReadIsOneMessageNamingTheFormats) {
+    put("旧.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
+    put("空.csv", std::string());
+    for (const char* sheet : {"旧.xls", "空.csv", "没有.csv"}) {
+        messages.clear();
+        EXPECT_EQ(shell::runSheetWindow((dir / fs::u8path(sheet)).string(), MOCKSHOT_BINARY), 2) << sheet;
+        ASSERT_EQ(messages.size(), 1u) << sheet;
+        EXPECT_TRUE(messages[0].starts_with(std::string("无法读取表格 ") + sheet + "：")) << messages[0];
+        EXPECT_NE(messages[0].find("Excel 工作簿（.xlsx）"), std::string::npos) << messages[0];
+        EXPECT_EQ(platform::liveWindow(kWindow), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(dir / fs::u8path("旧-截图")));
+}
+
+TEST(SheetWindowFolder, IsBesideTheSheetAndNamedAfterIt) {
+    EXPECT_EQ(shell::outputFolderFor("/home/李/商品表.xlsx"), "/home/李/商品表-截图");
+    EXPECT_EQ(shell::outputFolderFor("商品表.csv"), "商品表-截图");
+    EXPECT_EQ(shell::outputFolderFor("/data/v1.2/list"), "/data/v1.2/list-截图");
+    EXPECT_EQ(shell::outputFolderFor("/data/.hidden"), "/data/.hidden-截图");
+}
+
+}  // namespace
