@@ -144,7 +144,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             cls = L"EDIT";
             // A one-pixel frame, drawn in the skin's colour.
             style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
-            if (c.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL;
+            if (c.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
             if (c.readOnly) style |= ES_READONLY;
             break;
         case ControlKind::ProgressBar: cls = PROGRESS_CLASSW; break;

@@ -12,7 +12,11 @@ for f in bin/mockshot share/applications/mockshot.desktop \
 done
 [ -x "$prefix/bin/mockshot" ] || { echo "FAIL: not executable"; exit 1; }
 desktop-file-validate "$prefix/share/applications/mockshot.desktop" || { echo "FAIL: desktop entry"; exit 1; }
-grep -q '^Exec=mockshot$' "$prefix/share/applications/mockshot.desktop" || { echo "FAIL: Exec"; exit 1; }
+# A file opened with the program comes as its one argument; the sheets' types are declared.
+grep -q '^Exec=mockshot %f$' "$prefix/share/applications/mockshot.desktop" || { echo "FAIL: Exec"; exit 1; }
+for type in text/csv text/plain application/vnd.openxmlformats-officedocument.spreadsheetml.sheet; do
+    grep -q "^MimeType=.*$type;" "$prefix/share/applications/mockshot.desktop" || { echo "FAIL: MimeType $type"; exit 1; }
+done
 grep -q '^Icon=mockshot$' "$prefix/share/applications/mockshot.desktop" || { echo "FAIL: Icon"; exit 1; }
 # The PNG signature and the size in its header.
 [ "$(head -c 8 "$prefix/share/icons/hicolor/256x256/apps/mockshot.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] \

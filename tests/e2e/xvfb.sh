@@ -90,3 +90,14 @@ accept_dialog() {
     done
     return 1
 }
+
+# Clicks at x,y of a window's client area of size w x h: window id, w, h, x, y.
+# Where the client area starts follows from its size (left and right borders
+# alike, the caption above), whatever frame the system draws, if any.
+click_in_client() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local border=$(((WIDTH - $2) / 2))
+    local top=$((HEIGHT - $3 - border))
+    xdotool mousemove --sync $((X + border + $4)) $((Y + top + $5)) click 1
+    sleep 0.3
+}

@@ -3,10 +3,10 @@
 # (the Chinese title pasted), load a JPEG through the open dialog, generate
 # Sundok and save it as "a.bmp", then Velora as "b.jpg", and quit. Checks the
 # files (size, format, the picture in its box, a figure in place) and the exit
-# code; then the same page from the exe's render command, byte for byte, and a
-# small batch with a bad row. Runs on the display and Wine prefix it is given.
+# code; then the same page from the exe's render command, byte for byte, and
+# batches of a GBK CSV and of a workbook with a bad row. Runs on the display and Wine prefix it is given.
 set -u
-exe=$(realpath "$1") picture=$2
+exe=$(realpath "$1") picture=$2 workbook=$3
 here=$(dirname "$0")
 . "$here/../e2e/xvfb.sh"
 out=$(mktemp -d)
@@ -15,19 +15,13 @@ cp "$picture" "$out/mug.jpg"
 
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
-# Wine draws the frames itself, so the X window is the outer window. Where its
-# client area starts follows from the client size the tables give (left and
-# right borders alike, the caption above), whatever frame the system draws.
+# Wine draws the frames itself, so the X window is the outer window.
 declare -A client_size
 client_size[input]="469 196"
 client_click() {
     local size
     read -r -a size <<<"${client_size[$1]}"
-    eval "$(xdotool getwindowgeometry --shell "${window[$1]}")"
-    local border=$(((WIDTH - size[0]) / 2))
-    local top=$((HEIGHT - size[1] - border))
-    xdotool mousemove --sync $((X + border + $2)) $((Y + top + $3)) click 1
-    sleep 0.3
+    click_in_client "${window[$1]}" "${size[0]}" "${size[1]}" "$2" "$3"
 }
 declare -A window
 # A Wine window without a window manager takes the first click on it as the
@@ -113,13 +107,18 @@ code=$?
     --deals 2987 --reviews 1856 --stock 1200 --picture mug.jpg -o 命令行.bmp ) </dev/null >/dev/null 2>&1 \
     || fail "render ended with an error"
 cmp -s "$out/a.bmp" "$out/命令行.bmp" || fail "render's page is not the one the window saved"
-# A sheet with a bad row: the other row is made, the bad one told by its number, exit code 1.
-printf 'market,title,output\nsundok,好,好.jpg\namazonian,坏,坏.jpg\n' >"$out/表格.csv"
-( cd "$out" && "${WINE:-wine}" "$exe" batch 表格.csv -o 页面 ) </dev/null >"$out/batch.out" 2>"$out/batch.err"
-code=$?
-[ "$code" -eq 1 ] || fail "batch exit code $code: $(cat "$out/batch.err")"
-grep -q '第 3 行：平台“amazonian”不认识' "$out/batch.err" || fail "batch did not tell row 3: $(cat "$out/batch.err")"
-[ -s "$out/页面/好.jpg" ] && [ ! -e "$out/页面/坏.jpg" ] || fail "batch made $(ls "$out/页面")"
+# Sheets with a bad row, a GBK CSV as Chinese Excel saves one and a workbook: the
+# other rows are made by the workers, the bad one told by its number, exit code 1.
+printf '平台,标题,输出\nsundok,好,好.jpg\namazonian,坏,坏.jpg\nvelora,也好,也好.bmp\n' | iconv -f UTF-8 -t GBK >"$out/表格.csv"
+cp "$workbook" "$out/表格.xlsx"
+for sheet in 表格.csv 表格.xlsx; do
+    ( cd "$out" && "${WINE:-wine}" "$exe" batch "$sheet" -o "页面 $sheet" --jobs 2 ) </dev/null >"$out/batch.out" 2>"$out/batch.err"
+    code=$?
+    [ "$code" -eq 1 ] || fail "batch $sheet: exit code $code: $(cat "$out/batch.err")"
+    grep -q '第 3 行：平台“amazonian”不认识' "$out/batch.err" || fail "batch $sheet did not tell row 3: $(cat "$out/batch.err")"
+    [ -s "$out/页面 $sheet/好.jpg" ] && [ -s "$out/页面 $sheet/也好.bmp" ] && [ ! -e "$out/页面 $sheet/坏.jpg" ] \
+        || fail "batch $sheet made $(ls "$out/页面 $sheet")"
+done
 
 # The bitmap: 823 x 366, 24 bits, rows padded to four bytes.
 u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }

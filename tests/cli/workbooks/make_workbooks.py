@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the workbooks the sheet tests read, as other programs write them:
 products.xlsx by openpyxl (inline strings, number formats, a formula, a date, a
-second sheet), shared.xlsx by hand with Python's zipfile as Excel and WPS write
+second sheet) and badrow.xlsx (a bad row between good ones), shared.xlsx by hand with Python's zipfile as Excel and WPS write
 theirs (a shared-string table with rich text and a phonetic guide, a style of
 format 0.00, a prefixed namespace). Run it with Debian's python3 and
 python3-openpyxl to remake them; the tests read the committed files."""
@@ -82,3 +82,11 @@ with zipfile.ZipFile(f"{folder}/shared.xlsx", "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("xl/worksheets/sheet1.xml",
                f'<?xml version="1.0" encoding="UTF-8"?><x:worksheet {NS}><x:sheetData>{sheet_rows}'
                "</x:sheetData></x:worksheet>")
+
+# A sheet with a bad row between good ones, for the Windows program's batch.
+book = openpyxl.Workbook()
+book.active.title = "商品"
+for row in (["平台", "标题", "价格", "输出"], ["sundok", "好的", 59, "好"], ["amazonian", "坏的", 1, "坏"],
+            ["velora", "也好", 2, "也好.bmp"]):
+    book.active.append(row)
+book.save(f"{folder}/badrow.xlsx")

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A sheet given to the program, as a file dropped on it gives it: the window
+# makes the pages into the folder beside the sheet (the bad row told there),
+# and 关闭 ends the program with code 0; then a long sheet stopped with 取消
+# leaves only whole pages and no temporary file. Runs the program given
+# (mockshot, or mockshot.exe under $WINE) on a private Xvfb, or on the display
+# it is given when DISPLAY is set and START_XVFB=no.
+set -u
+exe=$(realpath "$1") picture=$2
+here=$(dirname "$0")
+. "$here/xvfb.sh"
+out=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$out"; [ "${START_XVFB:-yes}" = no ] || stop_xvfb' EXIT
+[ "${START_XVFB:-yes}" = no ] || start_xvfb
+pid=0
+fail() { echo "FAIL: $*"; exit 1; }
+
+folder="$out/我的 表格"
+mkdir -p "$folder"
+cp "$picture" "$folder/mug.jpg"
+sheet_with() {  # rows, then the sheet's name
+    { echo "平台,标题,价格,图片,输出"
+      for i in $(seq "$1"); do
+          [ "$i" = 4 ] && echo "amazonian,坏的,1,mug.jpg,坏的"
+          echo "sundok,第 $i 个杯子,59.00,mug.jpg,杯子$i"
+      done; } >"$folder/$2"
+}
+# The program with the sheet, as Explorer or a file manager passes a dropped file.
+open_sheet() {
+    if [ "${exe##*.}" = exe ]; then
+        local path="$folder/$1"
+        "${WINE:-wine}" "$exe" "Z:${path//\//\\}" </dev/null >/dev/null 2>&1 &
+    else
+        "$exe" "$folder/$1" </dev/null >/dev/null 2>&1 &
+    fi
+    pid=$!
+    win=$(wait_window 批量生成截图) || fail "no window for $1"
+    sleep 0.5
+}
+click() { click_in_client "$win" 440 300 "$1" "$2"; }
+pages_in() { find "$1" -maxdepth 1 -name '*.jpg' 2>/dev/null | wc -l; }
+# 关闭 is greyed until the pages are made: a person clicks until it takes.
+close_window() {
+    for _ in $(seq 120); do
+        kill -0 "$pid" 2>/dev/null || break
+        click $((270 + 38)) $((266 + 12))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "关闭 left the program running"
+    wait "$pid"
+}
+# Every page whole: a JPEG from its start marker to its end marker.
+whole_pages() {
+    for page in "$1"/*.jpg; do
+        [ "$(od -An -tx1 -N2 "$page" | tr -d ' ')" = ffd8 ] && [ "$(tail -c 2 "$page" | od -An -tx1 | tr -d ' ')" = ffd9 ] \
+            || fail "$(basename "$page") is not a whole page"
+    done
+    [ -z "$(find "$1" -name '.mockshot-*')" ] || fail "a temporary file was left: $(ls -a "$1")"
+}
+
+sheet_with 30 商品表.csv
+open_sheet 商品表.csv
+for _ in $(seq 600); do [ "$(pages_in "$folder/商品表-截图")" -ge 30 ] && break; sleep 0.1; done
+[ "$(pages_in "$folder/商品表-截图")" -eq 30 ] || fail "made $(pages_in "$folder/商品表-截图") pages of 30"
+close_window
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+whole_pages "$folder/商品表-截图"
+[ ! -e "$folder/商品表-截图/坏的.jpg" ] || fail "the bad row made a page"
+
+sheet_with 400 多.csv
+open_sheet 多.csv
+for _ in $(seq 600); do [ "$(pages_in "$folder/多-截图")" -ge 2 ] && break; sleep 0.1; done
+click $((352 + 38)) $((266 + 12))
+close_window
+made=$(pages_in "$folder/多-截图")
+[ "$made" -ge 2 ] && [ "$made" -lt 400 ] || fail "取消 left $made pages"
+whole_pages "$folder/多-截图"
+echo ok
