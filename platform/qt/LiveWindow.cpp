@@ -185,7 +185,9 @@ QObject* LiveWindow::control(const std::string& name) const {
 }
 
 void LiveWindow::deliver(const std::string& control, EventKind kind, const EventArgs& args) {
-    for (const auto& binding : def_.events)
+    // A handler may unload this window: the bindings are read from a copy.
+    const std::vector<EventBinding> events = def_.events;
+    for (const auto& binding : events)
         if (binding.kind == kind && binding.control == control) binding.handler(args);
 }
 
