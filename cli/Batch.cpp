@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "cli/SheetValue.h"
+#include "platform/FileIO.h"
 #include "platform/System.h"
 #include "snapshot/SaveName.h"
 
@@ -151,6 +153,15 @@ bool planBatch(const std::vector<CsvRecord>& records, const std::string& csvFold
         plan.pages.push_back(std::move(page));
     }
     return true;
+}
+
+std::string prepareOutput(const std::string& outFolder, const std::vector<PageRequest>& pages, int& removed) {
+    if (std::string problem = platform::makeFolders(outFolder); !problem.empty()) return problem;
+    std::set<std::string> folders{outFolder};
+    for (const PageRequest& page : pages) folders.insert(platform::folderOfPath(page.output));
+    removed = 0;
+    for (const std::string& folder : folders) removed += platform::removeLeftTemporaries(folder);
+    return {};
 }
 
 }  // namespace cli

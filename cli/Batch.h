@@ -32,4 +32,9 @@ std::optional<std::string PageRequest::*> columnField(const std::string& name);
 bool planBatch(const std::vector<CsvRecord>& records, const std::string& csvFolder, const std::string& outFolder,
                BatchPlan& plan, std::string* why);
 
+// Makes the output folder, and clears what a run killed outright left in the
+// folders the pages go to (`removed` counts it); empty, or why the folder
+// could not be made.
+std::string prepareOutput(const std::string& outFolder, const std::vector<PageRequest>& pages, int& removed);
+
 }  // namespace cli

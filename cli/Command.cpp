@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
@@ -185,13 +184,13 @@ public:
 
     void pageDone(const PageResult& result, int row) {
         ++done_;
-        for (const std::string& note : result.notes) warn(prefix(row) + "注意：" + note);
+        for (const std::string& note : result.notes) warn(rowPrefix(row) + "注意：" + note);
         if (!result.ok) {
             ++failed_;
-            warn(prefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error);
+            warn(rowPrefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error);
         } else if (!bar_) {
             // A line as each page is made, even into a pipe or a log being watched.
-            std::printf("[%d/%d] %s%s\n", done_, total_, prefix(row).c_str(), result.path.c_str());
+            std::printf("[%d/%d] %s%s\n", done_, total_, rowPrefix(row).c_str(), result.path.c_str());
             std::fflush(stdout);
         }
         draw(false);
@@ -199,7 +198,7 @@ public:
     void rowRefused(int row, const std::string& reason) {
         ++done_;
         ++failed_;
-        warn(prefix(row) + reason);
+        warn(rowPrefix(row) + reason);
     }
     void finish() {
         if (bar_ && drawn_) {
@@ -212,7 +211,6 @@ public:
     double seconds() const { return secondsSince(start_); }
 
 private:
-    static std::string prefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
     // A line on standard error, above the bar when there is one.
     void warn(const std::string& text) {
         if (bar_ && drawn_) {
@@ -303,15 +301,11 @@ int batch(const Arguments& args) {
     Progress progress(plan.rows);
     for (const RowError& error : plan.errors) progress.rowRefused(error.row, error.reason);
     if (!plan.pages.empty()) {
-        if (const std::string problem = platform::makeFolders(outFolder); !problem.empty()) {
+        int removed = 0;
+        if (const std::string problem = prepareOutput(outFolder, plan.pages, removed); !problem.empty()) {
             printError("无法创建输出文件夹 " + outFolder + "：" + problem);
             return static_cast<int>(Exit::SomeFailed);
         }
-        // What a run that was killed outright left behind in the folders written to.
-        std::set<std::string> folders{outFolder};
-        for (const PageRequest& page : plan.pages) folders.insert(platform::folderOfPath(page.output));
-        int removed = 0;
-        for (const std::string& folder : folders) removed += platform::removeLeftTemporaries(folder);
         if (removed > 0) std::printf("清除了中断的运行留下的 %d 个临时文件。\n", removed);
     }
 
@@ -324,9 +318,8 @@ int batch(const Arguments& args) {
             }) != 0)
             for (const PageRequest& page : plan.pages) progress.rowRefused(page.row, "无法创建输入窗口。");
     } else {
-        PageWorkers workers(plan.pages, existing, jobs, platform::runningProgram());
-        for (PageWorkers::Finished page; workers.next(-1, page);)
-            progress.pageDone(page.result, plan.pages[std::size_t(page.index)].row);
+        PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram());
+        for (PageWorkers::Finished page; workers.next(-1, page);) progress.pageDone(page.result, workers.page(page.index).row);
     }
     progress.finish();
     const int made = plan.rows - progress.failed();

@@ -112,13 +112,15 @@ PageWorkers::~PageWorkers() {
 
 bool PageWorkers::startWorker(std::size_t slot) {
     // A worker that dies on every page is started again at most once a page.
-    if (starts_ >= int(workers_.size() + pages_.size())) return false;
+    if (starts_ >= int(workers_.size() + pages_.size())) {
+        startError_ = "它们接连意外结束了。";
+        return false;
+    }
     ++starts_;
     Worker& w = workers_[slot];
     w.process = platform::ChildProcess::start(program_, {kWorkerCommand}, &startError_);
     w.page = -1;
-    w.gone = !w.process;
-    if (w.gone) return false;
+    if (!w.alive()) return false;
     w.reader = std::thread([this, slot, process = w.process.get()] {
         auto read = [process](void* data, std::size_t size) { return process->read(data, size); };
         for (;;) {
@@ -139,13 +141,12 @@ void PageWorkers::endWorker(Worker& w) {
     if (w.process) w.process->closeInput();
     if (w.reader.joinable()) w.reader.join();
     w.process.reset();
-    w.gone = true;
 }
 
 void PageWorkers::handOut() {
     for (Worker& w : workers_) {
         if (stopped_ || handedOut_ >= int(pages_.size())) return;
-        if (w.gone || w.page >= 0) continue;
+        if (!w.alive() || w.page >= 0) continue;
         w.page = handedOut_++;
         // A worker that cannot take it is gone: its reader says so, and the page fails with it.
         const std::string request = message(w.page, encodeRequest(pages_[std::size_t(w.page)], existing_));
@@ -161,13 +162,9 @@ bool PageWorkers::next(int timeoutMs, Finished& finished) {
         handOut();
         if (done()) return false;
         // No worker could be started: the pages left fail, one at a time, with the reason.
-        const bool anyAlive = std::any_of(workers_.begin(), workers_.end(), [](const Worker& w) { return !w.gone; });
+        const bool anyAlive = std::any_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.alive(); });
         if (!anyAlive && !stopped_ && handedOut_ < int(pages_.size())) {
-            finished.index = handedOut_++;
-            finished.result.ok = false;
-            finished.result.path = snapshot::saveTargetFor(pages_[std::size_t(finished.index)].output).path;
-            finished.result.error = "无法启动生成页面的进程：" + startError_;
-            ++results_;
+            finished = failed(handedOut_++, "无法启动生成页面的进程：" + startError_);
             return true;
         }
         Event event;
@@ -197,14 +194,19 @@ bool PageWorkers::next(int timeoutMs, Finished& finished) {
         endWorker(w);
         if (!stopped_ && handedOut_ < int(pages_.size())) startWorker(event.worker);
         if (lost >= 0) {
-            finished.index = lost;
-            finished.result = {};
-            finished.result.path = snapshot::saveTargetFor(pages_[std::size_t(lost)].output).path;
-            finished.result.error = kWorkerGone;
-            ++results_;
+            finished = failed(lost, kWorkerGone);
             return true;
         }
     }
+}
+
+PageWorkers::Finished PageWorkers::failed(int index, const std::string& why) {
+    ++results_;
+    Finished f;
+    f.index = index;
+    f.result.path = snapshot::saveTargetFor(page(index).output).path;
+    f.result.error = why;
+    return f;
 }
 
 }  // namespace cli

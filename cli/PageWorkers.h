@@ -49,13 +49,14 @@ public:
     void stop();
     bool done() const { return results_ == handedOut_ && (stopped_ || handedOut_ == int(pages_.size())); }
     int pagesLeft() const { return int(pages_.size()) - results_; }
+    const PageRequest& page(int index) const { return pages_[std::size_t(index)]; }
 
 private:
     struct Worker {
         std::unique_ptr<platform::ChildProcess> process;
         std::thread reader;
         int page = -1;  // the page under way, or -1
-        bool gone = true;  // no process: never started, or ended
+        bool alive() const { return process != nullptr; }
     };
     struct Event {
         std::size_t worker;
@@ -67,6 +68,8 @@ private:
     void handOut();
     bool startWorker(std::size_t slot);
     void endWorker(Worker& worker);
+    // Page `index` failed with `why`; counted as a result.
+    Finished failed(int index, const std::string& why);
 
     std::vector<PageRequest> pages_;
     platform::Existing existing_;

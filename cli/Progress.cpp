@@ -6,6 +6,8 @@
 
 namespace cli {
 
+std::string rowPrefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
+
 int displayWidth(const std::string& utf8) {
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) {

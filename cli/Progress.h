@@ -5,6 +5,9 @@
 
 namespace cli {
 
+// "第 12 行：" before what is said of a sheet's row; nothing for row 0 (no sheet).
+std::string rowPrefix(int row);
+
 // Columns a UTF-8 text takes on a terminal: Chinese characters take two.
 int displayWidth(const std::string& utf8);
 

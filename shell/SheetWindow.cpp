@@ -1,5 +1,6 @@
 #include "shell/SheetWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -59,16 +60,13 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string rowPrefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
-
 // One run of a sheet: its pages, the workers and what the window shows of them.
 struct SheetRun {
     std::string folder;
-    std::vector<cli::PageRequest> pages;
     int rows = 0, made = 0, failed = 0, kept = 0;
     int doneBeforeStart = 0;  // rows refused and files kept: no time was spent on them
     std::string failures;
-    int listed = 0;
+    int listed = 0, listShown = 0;
     bool cancelled = false, finished = false;
     std::unique_ptr<cli::PageWorkers> workers;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -76,7 +74,7 @@ struct SheetRun {
     int done() const { return made + failed + kept; }
     void fail(int row, const std::string& reason) {
         ++failed;
-        if (listed++ < kListedFailures) failures += rowPrefix(row) + reason + "\n";
+        if (listed++ < kListedFailures) failures += cli::rowPrefix(row) + reason + "\n";
     }
     void show() {
         const int done = this->done();
@@ -88,9 +86,11 @@ struct SheetRun {
         if (const std::string left = cli::timeLeftText(done - doneBeforeStart, rows - doneBeforeStart, seconds); !left.empty() && !finished)
             pace += (pace.empty() ? "" : "，") + left;
         platform::writeText(kWindow, "速度", pace);
+        if (listShown == listed) return;
+        listShown = listed;
         std::string list = failures;
         if (listed > kListedFailures) list += "……另有 " + std::to_string(listed - kListedFailures) + " 行出错\n";
-        if (platform::readText(kWindow, "出错的行") != list) platform::writeText(kWindow, "出错的行", list);
+        platform::writeText(kWindow, "出错的行", list);
     }
     void finish() {
         finished = true;
@@ -110,7 +110,7 @@ struct SheetRun {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
         for (cli::PageWorkers::Finished page; workers && workers->next(0, page);) {
             if (page.result.ok) ++made;
-            else fail(pages[std::size_t(page.index)].row, page.result.error);
+            else fail(workers->page(page.index).row, page.result.error);
             if (std::chrono::steady_clock::now() > until) break;
         }
         if (!workers || workers->done()) {
@@ -194,26 +194,22 @@ int runSheetWindow(const std::string& sheetPath, const std::string& program) {
     for (const cli::RowError& error : plan.errors) r.fail(error.row, error.reason);
 
     // Files already there: asked once, before anything is made.
-    std::vector<cli::PageRequest> existing, fresh;
-    for (cli::PageRequest& page : plan.pages)
-        (platform::pathExists(snapshot::saveTargetFor(page.output).path) ? existing : fresh).push_back(std::move(page));
-    bool replace = false;
-    if (!existing.empty())
-        replace = platform::askYesNo("“" + fileNameOf(r.folder) + "”里已有 " + std::to_string(existing.size()) +
-                                     " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
-    if (replace) fresh.insert(fresh.end(), existing.begin(), existing.end());
-    else r.kept = int(existing.size());
-    r.pages = std::move(fresh);
+    const auto there = [](const cli::PageRequest& page) {
+        return platform::pathExists(snapshot::saveTargetFor(page.output).path);
+    };
+    const auto existing = std::count_if(plan.pages.begin(), plan.pages.end(), there);
+    const bool replace = existing > 0 && platform::askYesNo("“" + fileNameOf(r.folder) + "”里已有 " + std::to_string(existing) +
+                                                            " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
+    if (!replace) r.kept = int(std::erase_if(plan.pages, there));
 
-    if (!r.pages.empty()) {
-        if (const std::string problem = platform::makeFolders(r.folder); !problem.empty()) {
-            for (const cli::PageRequest& page : r.pages) r.fail(page.row, "无法创建文件夹 " + r.folder + "：" + problem);
-            r.pages.clear();
+    if (!plan.pages.empty()) {
+        int removed = 0;
+        if (const std::string problem = cli::prepareOutput(r.folder, plan.pages, removed); !problem.empty()) {
+            for (const cli::PageRequest& page : plan.pages) r.fail(page.row, "无法创建文件夹 " + r.folder + "：" + problem);
         } else {
-            platform::removeLeftTemporaries(r.folder);
-            r.workers = std::make_unique<cli::PageWorkers>(
-                r.pages, replace ? platform::Existing::Replace : platform::Existing::Keep,
-                platform::processorCount(), program);
+            r.workers = std::make_unique<cli::PageWorkers>(std::move(plan.pages),
+                                                           replace ? platform::Existing::Replace : platform::Existing::Keep,
+                                                           platform::processorCount(), program);
         }
     }
     r.doneBeforeStart = r.done();
