@@ -11,6 +11,7 @@
 #include <shellapi.h>
 
 #include "cli/Command.h"
+#include "cli/PageWorkers.h"
 #include "platform/win32/Text.h"
 #include "platform/Process.h"
 #include "shell/SheetWindow.h"
@@ -48,7 +49,10 @@ int main() {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     switch (cli::howToStart(int(args.size()), argv.data())) {
-    case cli::Start::Command: writeToTheParentsConsole(); return cli::runCommand(int(args.size()), argv.data());
+    case cli::Start::Command:
+        // A worker talks through its pipes only: on its parent's console it would take Ctrl+C mid-page.
+        if (args[1] != cli::kWorkerCommand) writeToTheParentsConsole();
+        return cli::runCommand(int(args.size()), argv.data());
     case cli::Start::SheetWindow: return shell::runSheetWindow(args[1], platform::runningProgram());
     case cli::Start::Window: break;
     }
