@@ -25,7 +25,7 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 #include "platform/qt/Capture.h"
 
 namespace {
@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
         {"generate Velora, 4000x3000 JPEG", &pages::veloraPage(), true, &veloraTemplate},
     };
     for (const Generate& g : cases) {
-        if (g.picture) shell::productPicture().replace(photo);
-        else shell::productPicture().release();
+        if (g.picture) pages::productPicture().replace(photo);
+        else pages::productPicture().release();
         std::vector<double> ours, floor;
         generateOnce(*g.page);
         for (int i = 0; i < kRuns; ++i) {
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     }
 
     // Save.
-    shell::productPicture().replace(photo);
+    pages::productPicture().replace(photo);
     int saved = 0;
     platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<std::string> {
         return dir.filePath(QStringLiteral("save-%1.jpg").arg(saved++)).toStdString();

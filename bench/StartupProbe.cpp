@@ -17,15 +17,15 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
-#include "platform/qt/Program.h"
+#include "pages/ProductPicture.h"
+#include "app/qt/Program.h"
 #include "shell/Start.h"
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "app") {
         FirstPaint watch;
-        return platform::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
+        return app::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
     }
     QApplication app(argc, argv);
     QApplication::setWindowIcon(platform::appIcon());
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             QFile f(QString::fromStdString(file));
             f.open(QIODevice::ReadOnly);
             const QByteArray bytes = f.readAll();
-            shell::productPicture().replace(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            pages::productPicture().replace(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
             QTimer::singleShot(0, [] {
                 platform::LiveWindow* page = platform::liveWindow("PageWindowSundok");
                 page->grab();

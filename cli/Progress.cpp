@@ -1,12 +1,11 @@
 #include "cli/Progress.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
-namespace cli {
+#include "platform/System.h"
 
-std::string rowPrefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
+namespace cli {
 
 int displayWidth(const std::string& utf8) {
     int width = 0;
@@ -20,33 +19,12 @@ int displayWidth(const std::string& utf8) {
     return width;
 }
 
-static std::string duration(double seconds) {
-    const long s = std::lround(std::max(0.0, seconds));
-    char text[32];
-    if (s < 60) std::snprintf(text, sizeof text, "%ld 秒", s);
-    else if (s < 3600) std::snprintf(text, sizeof text, "%ld 分 %02ld 秒", s / 60, s % 60);
-    else std::snprintf(text, sizeof text, "%ld 时 %02ld 分", s / 3600, s / 60 % 60);
-    return text;
-}
-
-std::string speedText(int made, double seconds) {
-    if (made <= 0 || seconds <= 0) return {};
-    char speed[48];
-    std::snprintf(speed, sizeof speed, "%.1f 页/秒", made / seconds);
-    return speed;
-}
-
-std::string timeLeftText(int done, int total, double seconds) {
-    if (done <= 0 || done >= total || seconds <= 0) return {};
-    return "剩余 " + duration((total - done) * seconds / done);
-}
-
 std::string progressBar(int done, int made, int total, double seconds, int columns) {
     char counts[96];
     std::snprintf(counts, sizeof counts, "%*d/%d 页", static_cast<int>(std::to_string(total).size()), made, total);
     std::string tail = counts;
-    if (const std::string speed = speedText(made, seconds); !speed.empty()) tail += "  " + speed;
-    if (const std::string left = timeLeftText(done, total, seconds); !left.empty()) tail += "  " + left;
+    if (const std::string speed = batch::speedText(made, seconds); !speed.empty()) tail += "  " + speed;
+    if (const std::string left = batch::timeLeftText(done, total, seconds); !left.empty()) tail += "  " + left;
     const int room = columns - displayWidth(tail) - 4;
     const int inner = std::clamp(room, 0, 40);
     if (inner < 5) return tail;
@@ -56,6 +34,65 @@ std::string progressBar(int done, int made, int total, double seconds, int colum
     if (filled < inner) bar += '>' + std::string(static_cast<std::size_t>(inner - filled - 1), ' ');
     bar += "]  ";
     return bar + tail;
+}
+
+Progress::Progress(int rows) : bar_(platform::isTerminal(stdout)), start_(std::chrono::steady_clock::now()) {
+    tally_.rows = rows;
+}
+
+double Progress::seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Progress::pageDone(const batch::PageResult& result, int row) {
+    for (const std::string& note : result.notes) warn(batch::rowPrefix(row) + "注意：" + note);
+    if (!result.ok()) {
+        ++tally_.failed;
+        warn(batch::rowPrefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error());
+    } else {
+        ++tally_.made;
+        if (!bar_) {
+            // A line as each page is made, even into a pipe or a log being watched.
+            std::printf("[%d/%d] %s%s\n", tally_.done(), tally_.rows, batch::rowPrefix(row).c_str(), result.path.c_str());
+            std::fflush(stdout);
+        }
+    }
+    draw(false);
+}
+
+void Progress::rowRefused(int row, const std::string& reason) {
+    ++tally_.failed;
+    warn(batch::rowPrefix(row) + reason);
+}
+
+void Progress::finish() {
+    if (bar_ && drawn_) {
+        draw(true);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
+
+void Progress::warn(const std::string& text) {
+    if (bar_ && drawn_) {
+        std::fputs("\r\033[K", stdout);
+        std::fflush(stdout);
+    }
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    if (bar_ && drawn_) draw(true);
+}
+
+void Progress::draw(bool now) {
+    if (!bar_) return;
+    const auto t = std::chrono::steady_clock::now();
+    // A tenth of a second between redraws is smooth and costs nothing.
+    if (!now && drawn_ && tally_.done() < tally_.rows && t - lastDraw_ < std::chrono::milliseconds(100)) return;
+    lastDraw_ = t;
+    drawn_ = true;
+    const int columns = platform::terminalWidth(stdout);
+    std::printf("\r%s\033[K", progressBar(tally_.done(), tally_.made, tally_.rows, seconds(), columns > 0 ? columns : 80).c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace cli

@@ -3,7 +3,7 @@
 #include "pages/PageDef.h"
 #include "platform/FileIO.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 
 namespace input {
 
@@ -24,7 +24,8 @@ void veloraClicked() { exclude(kVelora, kSundok); }
 void loadPictureClicked() {
     if (!platform::showFileDialog(kWindow, "通用对话框1")) return;  // Cancel keeps the picture
     // Whatever was read replaces the picture, even nothing.
-    shell::productPicture().replace(platform::readWholeFile(platform::dialogFileName(kWindow, "通用对话框1")));
+    base::Outcome<base::Bytes> read = platform::readWholeFile(platform::dialogFileName(kWindow, "通用对话框1"));
+    pages::productPicture().replace(read ? std::move(read).value() : base::Bytes());
 }
 
 void generateClicked() {

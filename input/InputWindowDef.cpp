@@ -1,6 +1,7 @@
 #include "input/InputWindowDef.h"
 
 #include "input/InputCommands.h"
+#include "pages/PageFields.h"
 #include "platform/Services.h"
 
 namespace input {
@@ -24,7 +25,8 @@ static platform::WindowDef makeDefinition() {
         {.name = "编辑框2", .kind = ControlKind::EditBox, .x = 55, .y = 77, .width = 73, .height = 22},
         {.name = "编辑框1", .kind = ControlKind::EditBox, .x = 56, .y = 44, .width = 375, .height = 22},
         {.name = "编辑框5", .kind = ControlKind::EditBox, .x = 376, .y = 81, .width = 56, .height = 22},
-        {.name = "编辑框4", .kind = ControlKind::EditBox, .x = 280, .y = 80, .width = 48, .height = 22, .maxLength = 5},
+        {.name = "编辑框4", .kind = ControlKind::EditBox, .x = 280, .y = 80, .width = 48, .height = 22,
+         .maxLength = pages::fieldInfo(pages::Field::Deals).limit},
         {.name = "编辑框3", .kind = ControlKind::EditBox, .x = 176, .y = 79, .width = 56, .height = 22},
         {.name = "标签4", .kind = ControlKind::Label, .x = 138, .y = 78, .width = 32, .height = 24, .text = "销量："},
         {.name = "标签3", .kind = ControlKind::Label, .x = 242, .y = 80, .width = 32, .height = 24, .text = "交易："},
@@ -40,7 +42,7 @@ static platform::WindowDef makeDefinition() {
         {.name = "标签8", .kind = ControlKind::Label, .parent = "分组框1", .x = 138, .y = 115, .width = 32, .height = 16,
          .text = "图片："},
         {.name = "编辑框6", .kind = ControlKind::EditBox, .parent = "分组框1", .x = 50, .y = 108, .width = 72,
-         .height = 24, .maxLength = 5},
+         .height = 24, .maxLength = pages::fieldInfo(pages::Field::Stock).limit},
         {.name = "标签7", .kind = ControlKind::Label, .parent = "分组框1", .x = 15, .y = 110, .width = 32, .height = 24,
          .text = "库存："},
         {.name = "标签6", .kind = ControlKind::Label, .parent = "分组框1", .x = 331, .y = 82, .width = 34, .height = 16,

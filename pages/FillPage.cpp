@@ -1,17 +1,20 @@
 #include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
+#include "snapshot/SaveSnapshot.h"
 
 namespace pages {
 
 void fillPage(const PageDef& page) {
     const std::string& window = page.window.name;
     for (const FieldSource& source : page.fields)
-        platform::writeText(window, source.label, platform::readText("InputWindow", source.field));
+        platform::writeText(window, source.label, platform::readText("InputWindow", fieldInfo(source.field).control));
     // The box shares the bytes: they never change, and a large picture is not copied.
-    platform::writePicture(window, page.pictureBox, shell::productPicture().shared());
+    platform::writePicture(window, page.pictureBox, productPicture().shared());
 }
 
-bool loadPage(const PageDef& page) { return platform::loadWindow(page.window, platform::Modality::Modal); }
+base::Done loadPage(const PageDef& page) { return platform::loadWindow(page.window, platform::Modality::Modal); }
+
+void savePage(const PageDef& page) { snapshot::saveSnapshot(page.window.name, page.canvas, page.saveDialog); }
 
 }  // namespace pages

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "base/Outcome.h"
+#include "pages/PageFields.h"
 #include "platform/WindowDef.h"
 
 namespace pages {
 
 struct FieldSource {
     std::string label;  // a transparent label of the page
-    std::string field;  // an edit box of InputWindow
+    Field field;        // the figure typed into InputWindow that it shows
 };
 
 struct PageDef {
@@ -30,6 +32,9 @@ const PageDef& sundokPage();
 void fillPage(const PageDef& page);
 
 // Opens the page modally; returns when the user has closed it.
-bool loadPage(const PageDef& page);
+base::Done loadPage(const PageDef& page);
+
+// A press on the page's bare canvas: asks where, then saves what it shows.
+void savePage(const PageDef& page);
 
 }  // namespace pages

@@ -1,5 +1,4 @@
 #include "pages/PageDef.h"
-#include "snapshot/SaveSnapshot.h"
 
 namespace pages {
 
@@ -38,10 +37,10 @@ static PageDef makeSundok() {
     w.events = {
         {.kind = platform::EventKind::Created, .handler = [](const platform::EventArgs&) { fillPage(sundokPage()); }},
         {"画板_sundok", platform::EventKind::LeftPressed,
-         [](const platform::EventArgs&) { snapshot::saveSnapshot(sundokPage()); }},
+         [](const platform::EventArgs&) { savePage(sundokPage()); }},
     };
-    page.fields = {{"标题a", "编辑框1"}, {"价格", "编辑框2"}, {"售出", "编辑框3"},
-                   {"交易", "编辑框4"}, {"评价", "编辑框5"}, {"库存", "编辑框6"}};
+    page.fields = {{"标题a", Field::Title}, {"价格", Field::Price},     {"售出", Field::Sales},
+                   {"交易", Field::Deals},  {"评价", Field::Reviews}, {"库存", Field::Stock}};
     page.pictureBox = "图片";
     page.canvas = "画板_sundok";
     page.saveDialog = "通用对话框1";

@@ -1,5 +1,4 @@
 #include "pages/PageDef.h"
-#include "snapshot/SaveSnapshot.h"
 
 namespace pages {
 
@@ -40,10 +39,11 @@ static PageDef makeVelora() {
     w.events = {
         {.kind = platform::EventKind::Created, .handler = [](const platform::EventArgs&) { fillPage(veloraPage()); }},
         {"画板_velora", platform::EventKind::LeftPressed,
-         [](const platform::EventArgs&) { snapshot::saveSnapshot(veloraPage()); }},
+         [](const platform::EventArgs&) { savePage(veloraPage()); }},
     };
     // The stock field is not shown on this page; the bonus points are the transactions.
-    page.fields = {{"标题", "编辑框1"}, {"价格", "编辑框2"}, {"售出", "编辑框3"}, {"评价", "编辑框5"}, {"积分", "编辑框4"}};
+    page.fields = {{"标题", Field::Title},   {"价格", Field::Price}, {"售出", Field::Sales},
+                   {"评价", Field::Reviews}, {"积分", Field::Deals}};
     page.pictureBox = "图片";
     page.canvas = "画板_velora";
     page.saveDialog = "通用对话框1";

@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
+#include "base/Outcome.h"
 
 namespace platform {
 
 constexpr std::uint64_t kMaxReadBytes = 256ull * 1024 * 1024;
 
-// The whole content of a regular file of at most `cap` bytes. Anything else
-// (missing, unreadable, not a regular file, too large) gives an empty result;
-// a short read keeps the bytes that arrived. When nothing was read, `why` (if
-// given) gets the reason in the user's words.
-Bytes readWholeFile(const std::string& path, std::uint64_t cap = kMaxReadBytes, std::string* why = nullptr);
+// The whole content of a regular file of at most `cap` bytes, never empty; a
+// short read keeps the bytes that arrived. Anything else (missing, unreadable,
+// not a regular file, empty, too large) is a problem.
+base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t cap = kMaxReadBytes);
 
 // What tells one file from another, and one version of a file from the next:
 // its volume and number there, its size and the time it was last written.
@@ -40,21 +40,19 @@ enum class Existing { Replace, Keep };
 // Writes `bytes` to a temporary file in the folder of the file that `path`
 // names (through any symbolic links, which stay links), then renames it over
 // that file. A file replaced keeps its permissions; a read-only one is refused.
-// Returns an empty string on success, or the reason in the user's words; on
-// failure an existing file is untouched and no temporary file is left. With
+// On failure an existing file is untouched and no temporary file is left. With
 // Existing::Keep a file already there is never replaced, even one that appears
-// while this one is written.
-std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing = Existing::Replace);
+// while this one is written: that fails with Problem::Kind::Exists.
+base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing = Existing::Replace);
 
 // Removes the temporary files that writeFileAtomic left in `folder` when its
 // process was killed outright: their names carry the process's id, and only those
 // whose process is gone (or is no longer a mockshot) are removed. Returns how many.
 int removeLeftTemporaries(const std::string& folder);
 
-// The reason writeFileAtomic gives for a file it kept.
-extern const char* const kFileExists;
-
-// A system error number in the user's words.
-std::string describeError(int error);
+// A system error number as a problem: its kind, and the user's words.
+base::Problem fileProblem(int error);
+// The problem of a file kept by Existing::Keep.
+base::Problem fileKept();
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-picture::Image PicturePlayer::load(SharedBytes bytes, picture::Size inner) {
+picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner) {
     animation_.reset();
     bytes_ = std::move(bytes);
     const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;

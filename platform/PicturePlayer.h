@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 #include "platform/picture/GifAnimation.h"
 #include "platform/picture/Image.h"
 
@@ -15,7 +15,7 @@ class PicturePlayer {
 public:
     // Takes the bytes (nothing shown for none) and gives the first frame, or the
     // still picture, decoded to cover `inner`; a null image when they show nothing.
-    picture::Image load(SharedBytes bytes, picture::Size inner);
+    picture::Image load(base::SharedBytes bytes, picture::Size inner);
     // Whether frames follow the one shown, and how long the one shown stays.
     bool playing() const { return animation_ != nullptr; }
     int delayMs() const { return animation_ ? animation_->shownDelayMs() : 0; }
@@ -24,7 +24,7 @@ public:
     picture::Image next();
 
 private:
-    SharedBytes bytes_;  // what an animation reads its frames from
+    base::SharedBytes bytes_;  // what an animation reads its frames from
     std::unique_ptr<picture::GifAnimation> animation_;
 };
 

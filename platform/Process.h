@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Outcome.h"
+
 namespace platform {
 
 // The file of the program now running, to start it again as a worker.
@@ -16,10 +18,9 @@ std::string runningProgram();
 class ChildProcess {
 public:
     // Starts `program` with `args` (argv[1] on), its standard input and output
-    // piped to this process and its errors going where this process's go;
-    // null and the reason when it cannot start.
-    static std::unique_ptr<ChildProcess> start(const std::string& program, const std::vector<std::string>& args,
-                                               std::string* why);
+    // piped to this process and its errors going where this process's go.
+    static base::Outcome<std::unique_ptr<ChildProcess>> start(const std::string& program,
+                                                              const std::vector<std::string>& args);
     // Ends its input (it sees the end of it), then waits for it to end.
     virtual ~ChildProcess() = default;
 

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
+#include "base/Outcome.h"
 #include "platform/Skin.h"
 #include "platform/WindowDef.h"
 #include "platform/picture/Image.h"
@@ -20,8 +21,8 @@ enum class Modality { Modeless, Modal };
 // Creates the window and its controls, raises its Created event, centres it on
 // the screen and shows it. Modeless returns once shown; Modal returns after the
 // window has been closed and destroyed, the other windows taking no input
-// meanwhile. False (and the reason in `error`) when the window could not be created.
-bool loadWindow(const WindowDef& def, Modality modality, std::string* error = nullptr);
+// meanwhile. A problem when the window could not be created.
+base::Done loadWindow(const WindowDef& def, Modality modality);
 // Destroys a modeless window and its controls at once, raising no event.
 void unloadWindow(const std::string& window);
 
@@ -44,7 +45,7 @@ void startTicking(const std::string& window, int milliseconds, std::function<voi
 bool showFolder(const std::string& path);
 
 // Gives a picture box the bytes to hold and show; bytes that are no picture leave it white.
-void writePicture(const std::string& window, const std::string& control, SharedBytes bytes);
+void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes);
 // Whether a picture box shows a picture (and is not left white).
 bool showsPicture(const std::string& window, const std::string& control);
 

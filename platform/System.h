@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Outcome.h"
+
 namespace platform {
 
 bool isAbsolutePath(const std::string& path);
@@ -13,15 +15,17 @@ bool isAbsolutePath(const std::string& path);
 std::string resolvePath(const std::string& folder, const std::string& path);
 // The folder part of a path ("." when it has none).
 std::string folderOfPath(const std::string& path);
-// Makes a folder and the folders above it that are missing; empty on success,
-// or the reason in the user's words.
-std::string makeFolders(const std::string& path);
+// Makes a folder and the folders above it that are missing.
+base::Done makeFolders(const std::string& path);
 bool isFolder(const std::string& path);
 // The first part of `relative` ("a/b/c.jpg", "/" between parts) below `folder`
 // that is a symbolic link (or, on Windows, another reparse point), as a path
 // from `folder`; empty when none is. A name a sheet gives must not lead out of
 // the folder through one.
 std::string linkAlong(const std::string& folder, const std::string& relative);
+// Whether a path is a symbolic link (or, on Windows, another reparse point);
+// nothing when nothing goes by that name.
+std::optional<bool> isLink(const std::string& path);
 
 bool isTerminal(std::FILE* stream);
 // Columns of the terminal behind the stream, or 0.

@@ -1,15 +1,12 @@
 #pragma once
 // The window that makes a sheet's pages: opened instead of the input window
 // when the program is given a sheet (a file dropped on it, "open with"). The
-// pages go to a folder beside the sheet named after it.
+// pages go to a folder beside the sheet named after it. Its table is in
+// SheetWindowDef.h.
 
 #include <string>
 
-#include "platform/WindowDef.h"
-
 namespace shell {
-
-const platform::WindowDef& sheetWindowDef();
 
 // "商品表.xlsx" → "商品表-截图", beside the sheet.
 std::string outputFolderFor(const std::string& sheetPath);

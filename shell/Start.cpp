@@ -1,8 +1,9 @@
 #include "shell/Start.h"
 
+#include "base/Exit.h"
 #include "input/InputWindowDef.h"
+#include "pages/ProductPicture.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
 
 namespace shell {
 
@@ -10,12 +11,11 @@ int start() { return startWith(input::inputWindowDef()); }
 
 int startWith(const platform::WindowDef& startWindow) {
     platform::enterProgramFolder();
-    platform::setExitRoutine([] { productPicture().release(); });
-    std::string why;
-    if (!platform::loadWindow(startWindow, platform::Modality::Modeless, &why)) {
+    platform::setExitRoutine([] { pages::productPicture().release(); });
+    if (const base::Done loaded = platform::loadWindow(startWindow, platform::Modality::Modeless); !loaded) {
         platform::setExitRoutine(nullptr);
-        platform::showError("无法创建输入窗口。\n" + why);
-        return -1;
+        platform::showError("无法创建输入窗口。\n" + loaded.why());
+        return base::code(base::Exit::CannotStart);
     }
     return platform::runMessageLoop();
 }

@@ -1,5 +1,10 @@
 #pragma once
-#include "pages/PageDef.h"
+// Saving what a page's canvas shows. A page is addressed by its window and the
+// names of its canvas and save dialog, so that this layer knows nothing of pages.
+
+#include <string>
+
+#include "base/Outcome.h"
 #include "platform/FileIO.h"
 #include "snapshot/SaveName.h"
 
@@ -8,14 +13,13 @@ namespace snapshot {
 // The filters of the save dialog, in the order shown.
 extern const char* const kSaveFilter;
 
-// A press on a page's bare canvas: asks for a file name and writes what the
-// canvas shows there, as a JPEG or a bitmap as the name says. A failure is
-// told in a message box; the file already there stays as it was.
-void saveSnapshot(const pages::PageDef& page);
+// A press on a page's bare canvas: asks for a file name with the window's
+// dialog and writes what the canvas shows there, as a JPEG or a bitmap as the
+// name says. A failure is told in a message box; the file already there stays as it was.
+void saveSnapshot(const std::string& window, const std::string& canvas, const std::string& saveDialog);
 
-// Writes what the canvas of an open page shows into the target's file, in the
-// target's format. Empty on success, or the reason in the user's words.
-std::string writeSnapshot(const pages::PageDef& page, const SaveTarget& target,
-                          platform::Existing existing = platform::Existing::Replace);
+// Writes what the canvas of an open window shows into the target's file, in the target's format.
+base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
+                         platform::Existing existing = platform::Existing::Replace);
 
 }  // namespace snapshot

@@ -28,11 +28,8 @@ struct Session {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeJpeg(const Image& source, int quality, std::string* error) {
-    if (source.isNull()) {
-        if (error) *error = "没有可编码的图片。";
-        return {};
-    }
+base::Outcome<base::Bytes> encodeJpeg(const Image& source, int quality) {
+    if (source.isNull()) return base::failure("没有可编码的图片。");
     const Image& image = source;
     Session s;
     Session* session = &s;
@@ -42,8 +39,7 @@ std::vector<std::uint8_t> encodeJpeg(const Image& source, int quality, std::stri
     if (setjmp(session->jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(session->out);
-        if (error) *error = std::string("JPEG 编码失败：") + session->message;
-        return {};
+        return base::failure(std::string("JPEG 编码失败：") + session->message);
     }
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &session->out, &session->outSize);
@@ -65,7 +61,7 @@ std::vector<std::uint8_t> encodeJpeg(const Image& source, int quality, std::stri
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(session->out, session->out + session->outSize);
+    base::Bytes bytes(session->out, session->out + session->outSize);
     std::free(session->out);
     return bytes;
 }

@@ -15,7 +15,7 @@ namespace {
 
 struct Ahead {
     std::mutex lock;
-    platform::SharedBytes bytes;  // held until the result is taken, so the buffer cannot be reused meanwhile
+    base::SharedBytes bytes;  // held until the result is taken, so the buffer cannot be reused meanwhile
     Size target;
     std::future<Image> result;
 };
@@ -27,7 +27,7 @@ Ahead& ahead() {
 
 // The decodes kept, the latest first; each holds its bytes so that their address stays theirs.
 struct Kept {
-    platform::SharedBytes bytes;
+    base::SharedBytes bytes;
     Size target;
     Image image;
 };
@@ -56,7 +56,7 @@ Image decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
 
 }  // namespace
 
-void decodeAhead(platform::SharedBytes bytes, Size target) {
+void decodeAhead(base::SharedBytes bytes, Size target) {
     if (!bytes || bytes->empty()) return;
     std::future<Image> result = std::async(std::launch::async, [bytes, target] {
         return decodeNow(bytes->data(), bytes->size(), target);
@@ -72,7 +72,7 @@ void decodeAhead(platform::SharedBytes bytes, Size target) {
     // A decode that nobody took ends here, outside the lock.
 }
 
-void keepDecoded(platform::SharedBytes bytes, Size target) {
+void keepDecoded(base::SharedBytes bytes, Size target) {
     if (!bytes || bytes->empty()) return;
     KeptDecodes& k = keptDecodes();
     {
@@ -103,7 +103,7 @@ Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
             if (kept.bytes->data() == data && kept.bytes->size() == size && kept.target == target) return kept.image;
     }
     std::future<Image> early;
-    platform::SharedBytes held;
+    base::SharedBytes held;
     {
         Ahead& a = ahead();
         std::lock_guard hold(a.lock);

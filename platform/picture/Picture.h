@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 #include "platform/picture/PictureFormat.h"
 
 namespace picture {
@@ -19,14 +19,14 @@ Image decodePicture(const std::uint8_t* data, std::size_t size, Size target = {}
 // while other work goes on: the next decodePicture of these very bytes (the
 // same buffer) at this target takes that result instead of decoding again.
 // One decode is held ahead at a time; a new one replaces it.
-void decodeAhead(platform::SharedBytes bytes, Size target);
+void decodeAhead(base::SharedBytes bytes, Size target);
 
 // Decodes these bytes at this target, unless one of the last few such decodes
 // was of this very buffer, and keeps the result so that decodePicture of the
 // buffer takes it: the rows of a sheet often share one photo. What is kept is
 // bounded: kKeptDecodes images of about the box's size, and their files' bytes
 // up to kKeptBytes in all (a larger file is decoded and not kept).
-void keepDecoded(platform::SharedBytes bytes, Size target);
+void keepDecoded(base::SharedBytes bytes, Size target);
 constexpr std::size_t kKeptDecodes = 4;
 constexpr std::size_t kKeptBytes = 128u << 20;
 

@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/posix/Owned.h"
+
 namespace platform {
 
 std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect) {
@@ -38,12 +40,10 @@ static bool connectUnix(const std::string& path, bool abstract) {
     const std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a NUL byte
     if (path.size() + offset >= sizeof addr.sun_path) return false;
     std::memcpy(addr.sun_path + offset, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    const posix::Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) return false;
     const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
-    ::close(fd);
-    return ok;
+    return ::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), len) == 0;
 }
 
 std::string displayProblem() {

@@ -1,66 +1,58 @@
 #include "platform/FileIO.h"
 #include "platform/System.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
+#include <fstream>
 #include <random>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/Owned.h"
+#include "platform/posix/StopSignals.h"
+
 namespace platform {
 
-const char* const kFileExists = "文件已存在，没有替换它。";
+using Kind = base::Problem::Kind;
+using posix::Descriptor;
 
-static std::string describeReadError(int error) {
+static base::Problem readProblem(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return "文件不存在。";
+    case ENOTDIR: return {Kind::NotFound, "文件不存在。"};
     case EACCES:
-    case EPERM: return "没有读取它的权限。";
-    case ELOOP: return "符号链接太多或成环。";
-    case EIO: return "读写设备时出错。";
-    default: return std::strerror(error);
+    case EPERM: return {Kind::Denied, "没有读取它的权限。"};
+    case ELOOP: return {Kind::Invalid, "符号链接太多或成环。"};
+    case EIO: return {Kind::Failed, "读写设备时出错。"};
+    default: return {Kind::Failed, std::strerror(error)};
     }
 }
 
-Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why) {
+base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t cap) {
     // Non-blocking open: a FIFO without a writer must not stall the caller.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (why) *why = describeReadError(errno);
-        return {};
-    }
-    Bytes bytes;
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return readProblem(errno);
     struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    if (why) {
-        if (!statted) *why = describeReadError(errno);
-        else if (S_ISDIR(st.st_mode)) *why = "这是一个文件夹。";
-        else if (!S_ISREG(st.st_mode)) *why = "这不是普通文件。";
-        else if (st.st_size == 0) *why = "文件是空的。";
-        else if (static_cast<std::uint64_t>(st.st_size) > cap)
-            *why = "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。";
+    if (::fstat(fd.get(), &st) != 0) return readProblem(errno);
+    if (S_ISDIR(st.st_mode)) return base::Problem{Kind::Unsupported, "这是一个文件夹。"};
+    if (!S_ISREG(st.st_mode)) return base::Problem{Kind::Unsupported, "这不是普通文件。"};
+    if (st.st_size == 0) return base::Problem{Kind::Damaged, "文件是空的。"};
+    if (static_cast<std::uint64_t>(st.st_size) > cap)
+        return base::Problem{Kind::TooLarge, "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。"};
+    base::Bytes bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && got == 0) return readProblem(errno);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    if (statted && S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= cap) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && why && got == 0) *why = describeReadError(errno);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
+    if (got == 0) return base::Problem{Kind::Damaged, "文件是空的。"};
+    bytes.resize(got);
     return bytes;
 }
 
@@ -103,7 +95,7 @@ bool followLinks(std::string& path) {
 
 // A new, empty file with a short name of its own in `folder`, whatever the
 // length of the name being saved. `mode` goes through the umask as for any new file.
-int createTemporary(const std::string& folder, mode_t mode, std::string& name) {
+Descriptor createTemporary(const std::string& folder, mode_t mode, std::string& name) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::minstd_rand random(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                             std::uint32_t(::getpid()));
@@ -111,13 +103,13 @@ int createTemporary(const std::string& folder, mode_t mode, std::string& name) {
         // The process's id in the name tells a later run whether the file may still be written.
         name = folder + "/.mockshot-" + std::to_string(::getpid()) + "-";
         for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (fd || errno != EEXIST) return fd;
     }
-    return -1;
+    return Descriptor();
 }
 
-bool writeAll(int fd, const Bytes& bytes) {
+bool writeAll(int fd, const base::Bytes& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -127,55 +119,6 @@ bool writeAll(int fd, const Bytes& bytes) {
     }
     return true;
 }
-
-// Ctrl+C, a hang-up or a kill while a temporary file exists would leave it
-// behind, so those signals wait until every save under way is done. A signal
-// sent to the process may be taken by any of its threads, not just the one
-// saving, so a mask on this thread is not enough: a handler holds the signal
-// for the whole process and raises it again once the last save ends.
-class StopSignalsWait {
-public:
-    StopSignalsWait() {
-        static std::once_flag installed;
-        std::call_once(installed, [] {
-            struct sigaction wait {};
-            wait.sa_handler = &StopSignalsWait::arrived;
-            wait.sa_flags = SA_RESTART;
-            sigfillset(&wait.sa_mask);
-            for (const int s : kStopSignals) {
-                struct sigaction before {};
-                // A signal the program ignores or handles itself is left to it.
-                if (::sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) ::sigaction(s, &wait, nullptr);
-            }
-        });
-        ++underWay_;
-    }
-    ~StopSignalsWait() {
-        if (--underWay_ == 0)
-            if (const int s = held_.load()) stopNow(s);
-    }
-    StopSignalsWait(const StopSignalsWait&) = delete;
-    StopSignalsWait& operator=(const StopSignalsWait&) = delete;
-
-private:
-    static constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-    // Held first, then the count read: a save that ends between the two sees the
-    // held signal itself, so one side or the other always raises it.
-    static void arrived(int s) {
-        const int saved = errno;
-        held_.store(s);
-        if (underWay_.load() == 0) stopNow(s);
-        errno = saved;
-    }
-    static void stopNow(int s) {
-        ::signal(s, SIG_DFL);
-        ::raise(s);
-    }
-
-    static inline std::atomic<int> underWay_{0};
-    static inline std::atomic<int> held_{0};
-};
 
 // A rename that fails with EEXIST instead of replacing a file that is there:
 // the kernel's own check where the file system has one, else a hard link
@@ -204,22 +147,19 @@ namespace {
 // (an id the system gave again to another program is no longer ours).
 bool liveMockshot(pid_t pid) {
     if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
-    char comm[32] = {};
-    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/comm").c_str(), "r")) {
-        const bool read = std::fgets(comm, sizeof comm, f) != nullptr;
-        std::fclose(f);
-        if (read) return std::strncmp(comm, "mockshot", 8) == 0;
-    }
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (std::getline(comm, name)) return name.starts_with("mockshot");
     return true;  // alive, and nothing tells whose: keep its files
 }
 
 }  // namespace
 
 int removeLeftTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    posix::DirectoryStream dir(folder.empty() ? "." : folder.c_str());
     if (!dir) return 0;
     int removed = 0;
-    while (const dirent* e = ::readdir(dir)) {
+    while (const dirent* e = dir.next()) {
         const std::string name = e->d_name;
         if (!name.starts_with(".mockshot-")) continue;
         const std::size_t dash = name.find('-', 10);
@@ -232,60 +172,48 @@ int removeLeftTemporaries(const std::string& folder) {
         if (pid <= 0 || liveMockshot(pid) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         removed += ::unlink(path.c_str()) == 0;
     }
-    ::closedir(dir);
     return removed;
 }
 
-std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
+base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing) {
     std::string target = path;
-    if (target.empty() || target.back() == '/') return "文件名是空的。";
-    if (!followLinks(target)) return describeError(errno);
+    if (target.empty() || target.back() == '/') return base::Problem{Kind::Invalid, "文件名是空的。"};
+    if (!followLinks(target)) return fileProblem(errno);
     const std::string folder = folderOf(target);
 
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) return describeError(EISDIR);
-    if (replacing && existing == Existing::Keep) return kFileExists;
+    if (replacing && S_ISDIR(old.st_mode)) return fileProblem(EISDIR);
+    if (replacing && existing == Existing::Keep) return fileKept();
     if (replacing) {
         // No write bit at all is a read-only file, even for a user (root) whom
         // the system would let write it.
         if (S_ISREG(old.st_mode) && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-            return "文件是只读的，没有替换它。";
+            return base::Problem{Kind::Denied, "文件是只读的，没有替换它。"};
     }
 
-    const StopSignalsWait stopsWait;
+    const posix::StopSignalsWait stopsWait;
     std::string temp;
-    const int fd = createTemporary(folder, replacing ? 0600 : 0666, temp);
-    if (fd < 0) return describeError(errno);
+    Descriptor fd = createTemporary(folder, replacing ? 0600 : 0666, temp);
+    if (!fd) return fileProblem(errno);
     auto fail = [&](int err) {
-        ::close(fd);
+        fd.reset();
         ::unlink(temp.c_str());
-        return describeError(err);
+        return fileProblem(err);
     };
     if (replacing && S_ISREG(old.st_mode)) {
         // The replacement keeps the mode of the file it replaces, and its owner
         // where the system lets us (a user cannot give a file away: that is fine).
-        const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        const int owned = ::fchown(fd.get(), old.st_uid, old.st_gid);
         (void)owned;
-        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(errno);
     }
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return describeError(err);
-    }
-    if ((existing == Existing::Keep ? renameKeeping(temp, target) : ::rename(temp.c_str(), target.c_str())) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return err == EEXIST ? kFileExists : describeError(err);
-    }
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail(errno);
+    if (!fd.closeChecked()) return fail(errno);
+    if ((existing == Existing::Keep ? renameKeeping(temp, target) : ::rename(temp.c_str(), target.c_str())) != 0)
+        return fail(errno);
     // The rename itself lasts only once the folder is on disk too.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
     return {};
 }
 

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/posix/Owned.h"
+
 extern char** environ;
 
 namespace platform {
@@ -22,18 +24,21 @@ void binaryStandardStreams() {}
 
 namespace {
 
+using posix::Descriptor;
+
 class PosixChild final : public ChildProcess {
 public:
-    PosixChild(pid_t pid, int input, int output) : pid_(pid), input_(input), output_(output) {}
+    PosixChild(pid_t pid, Descriptor input, Descriptor output)
+        : pid_(pid), input_(std::move(input)), output_(std::move(output)) {}
     ~PosixChild() override {
         closeInput();
-        ::close(output_);
+        output_.reset();
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
     bool write(const void* data, std::size_t size) override {
         const char* p = static_cast<const char*>(data);
-        while (size > 0 && input_ >= 0) {
+        while (size > 0 && input_) {
             // A child that is gone must not end this process with SIGPIPE: MSG_NOSIGNAL
             // needs a socket, so the signal is held for the write instead.
             const ssize_t n = writeHoldingSigpipe(p, size);
@@ -46,15 +51,12 @@ public:
     }
     std::size_t read(void* data, std::size_t size) override {
         for (;;) {
-            const ssize_t n = ::read(output_, data, size);
+            const ssize_t n = ::read(output_.get(), data, size);
             if (n >= 0) return std::size_t(n);
             if (errno != EINTR) return 0;
         }
     }
-    void closeInput() override {
-        if (input_ >= 0) ::close(input_);
-        input_ = -1;
-    }
+    void closeInput() override { input_.reset(); }
 
 private:
     ssize_t writeHoldingSigpipe(const char* p, std::size_t size) {
@@ -62,7 +64,7 @@ private:
         sigemptyset(&pipe);
         sigaddset(&pipe, SIGPIPE);
         ::pthread_sigmask(SIG_BLOCK, &pipe, &before);
-        const ssize_t n = ::write(input_, p, size);
+        const ssize_t n = ::write(input_.get(), p, size);
         const int err = errno;
         // A SIGPIPE this write raised is taken back before the mask is lifted.
         const timespec now{};
@@ -73,43 +75,30 @@ private:
     }
 
     pid_t pid_;
-    int input_, output_;
+    Descriptor input_, output_;
 };
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
-                                                  std::string* why) {
+base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::string& program,
+                                                                  const std::vector<std::string>& args) {
     int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) {
-        if (why) *why = std::strerror(errno);
-        return nullptr;
-    }
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        if (why) *why = std::strerror(errno);
-        ::close(in[0]);
-        ::close(in[1]);
-        return nullptr;
-    }
+    if (::pipe2(in, O_CLOEXEC) != 0) return base::failure(std::strerror(errno));
+    Descriptor childInput(in[0]), input(in[1]);
+    if (::pipe2(out, O_CLOEXEC) != 0) return base::failure(std::strerror(errno));
+    Descriptor output(out[0]), childOutput(out[1]);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, childInput.get(), 0);
+    posix_spawn_file_actions_adddup2(&actions, childOutput.get(), 1);
     pid_t pid = -1;
     const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (error != 0) {
-        if (why) *why = std::strerror(error);
-        ::close(in[1]);
-        ::close(out[0]);
-        return nullptr;
-    }
-    return std::make_unique<PosixChild>(pid, in[1], out[0]);
+    if (error != 0) return base::failure(std::strerror(error));
+    return std::unique_ptr<ChildProcess>(std::make_unique<PosixChild>(pid, std::move(input), std::move(output)));
 }
 
 }  // namespace platform

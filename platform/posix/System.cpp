@@ -25,15 +25,10 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string linkAlong(const std::string& folder, const std::string& relative) {
-    for (std::string::size_type end = 0; end != std::string::npos;) {
-        end = relative.find('/', end + 1);
-        const std::string part = relative.substr(0, end);
-        struct stat st {};
-        if (::lstat(resolvePath(folder, part).c_str(), &st) != 0) return {};  // nothing there yet
-        if (S_ISLNK(st.st_mode)) return part;
-    }
-    return {};
+std::optional<bool> isLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return S_ISLNK(st.st_mode);
 }
 
 bool isFolder(const std::string& path) {
@@ -41,16 +36,17 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string makeFolders(const std::string& path) {
+base::Done makeFolders(const std::string& path) {
     if (path.empty() || isFolder(path)) return {};
     std::string::size_type at = 0;
     while (at != std::string::npos) {
         at = path.find('/', at + 1);
         const std::string part = path.substr(0, at);
         if (part.empty() || isFolder(part)) continue;
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return describeError(errno);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return fileProblem(errno);
     }
-    return isFolder(path) ? std::string() : describeError(ENOTDIR);
+    if (isFolder(path)) return {};
+    return fileProblem(ENOTDIR);
 }
 
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }

@@ -130,18 +130,12 @@ LiveWindow::LiveWindow(const WindowDef& def) : QWidget(nullptr), def_(def) {
 
 LiveWindow::~LiveWindow() { liveWindows().remove(this); }
 
-std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, QString* error) {
+base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& def) {
     const auto problems = checkDefinition(def);
-    if (!problems.empty()) {
-        if (error) *error = QString::fromStdString(problems.front());
-        return nullptr;
-    }
+    if (!problems.empty()) return base::problem(base::Problem::Kind::Invalid, problems.front());
     std::unique_ptr<LiveWindow> window(new LiveWindow(def));
     const QString failed = window->createChildren({}, window.get());
-    if (!failed.isEmpty()) {
-        if (error) *error = failed;
-        return nullptr;
-    }
+    if (!failed.isEmpty()) return base::failure(failed.toStdString());
     for (std::size_t i = 1; i < def.tabOrder.size(); ++i)
         QWidget::setTabOrder(window->controlAs<QWidget>(def.tabOrder[i - 1]),
                              window->controlAs<QWidget>(def.tabOrder[i]));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Outcome.h"
 #include "platform/LiveRegistry.h"
 #include "platform/WindowDef.h"
 
@@ -16,9 +17,9 @@ namespace platform {
 class LiveWindow : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and all its controls; nullptr and a reason when the
-    // definition is unsound. The window is not shown.
-    static std::unique_ptr<LiveWindow> build(const WindowDef& def, QString* error);
+    // Builds the window and all its controls, or says why not (an unsound
+    // definition, a control that cannot be made). The window is not shown.
+    static base::Outcome<std::unique_ptr<LiveWindow>> build(const WindowDef& def);
     ~LiveWindow() override;
 
     const WindowDef& definition() const { return def_; }

@@ -14,7 +14,7 @@ PicBox::PicBox(QWidget* parent) : QWidget(parent) {
 
 PicBox::~PicBox() = default;
 
-void PicBox::setPicture(SharedBytes bytes) {
+void PicBox::setPicture(base::SharedBytes bytes) {
     frameTimer_.stop();
     const QRect inner = innerRect();
     show(player_.load(std::move(bytes), {inner.width(), inner.height()}));

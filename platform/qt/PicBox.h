@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/Bytes.h"
+#include "base/Bytes.h"
 #include "platform/WindowDef.h"
 #include "platform/PicturePlayer.h"
 
@@ -24,7 +24,7 @@ public:
     ~PicBox() override;
 
     // Shows the bytes; bytes that are no picture, or none, leave the box white.
-    void setPicture(SharedBytes bytes);
+    void setPicture(base::SharedBytes bytes);
 
     QImage currentImage() const;  // the frame shown, at the size it was decoded
     bool isAnimated() const { return player_.playing(); }

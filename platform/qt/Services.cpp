@@ -44,13 +44,10 @@ static void centreOnScreen(QWidget* w, const WindowDef& def) {
     w->move(whole.x() + at.x, whole.y() + at.y);
 }
 
-bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
-    QString why;
-    std::unique_ptr<LiveWindow> window = LiveWindow::build(def, &why);
-    if (!window) {
-        if (error) *error = why.toStdString();
-        return false;
-    }
+base::Done loadWindow(const WindowDef& def, Modality modality) {
+    auto built = LiveWindow::build(def);
+    if (!built) return built.problem();
+    std::unique_ptr<LiveWindow> window = std::move(*built);
     liveWindows().add(window.get());
 
     window->deliver({}, EventKind::Created);
@@ -60,7 +57,7 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
         LiveWindow* w = window.release();
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        return true;
+        return {};
     }
     // A page window is a dialog of the application: no taskbar button, and no
     // input reaches the other windows while it lives.
@@ -71,7 +68,7 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
     window->show();
     loop.exec(QEventLoop::DialogExec);
     window.reset();
-    return true;
+    return {};
 }
 
 void unloadWindow(const std::string& window) { delete liveWindow(window); }
@@ -132,7 +129,7 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
     if (auto* box = find<QCheckBox>(window, control)) box->setChecked(checked);
 }
 
-void writePicture(const std::string& window, const std::string& control, SharedBytes bytes) {
+void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
     if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes));
 }
 

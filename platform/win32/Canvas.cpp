@@ -120,7 +120,7 @@ void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
     }
 }
 
-bool LiveWindow::setPicture(LiveControl& box, SharedBytes bytes) {
+bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes) {
     KillTimer(box.hwnd, kFrameTimer);
     showFrame(box, box.player.load(std::move(bytes), {box.def->width - 2 * kPictureFrame,
                                                       box.def->height - 2 * kPictureFrame}));

@@ -7,27 +7,32 @@
 #include <string>
 #include <windows.h>
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 
 namespace platform {
 
-const char* const kFileExists = "文件已存在，没有替换它。";
+using Kind = base::Problem::Kind;
+using win32::FindHandle;
+using win32::Handle;
 
 namespace {
 
-std::string describeWindowsError(DWORD error, bool reading) {
+base::Problem windowsProblem(DWORD error, bool reading) {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND: return reading ? "文件不存在。" : "文件夹不存在。";
+    case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE: return reading ? "文件不存在。" : "文件夹不存在。";
-    case ERROR_ACCESS_DENIED: return reading ? "没有读取它的权限。" : "没有写入这个位置的权限。";
+    case ERROR_INVALID_DRIVE: return {Kind::NotFound, reading ? "文件不存在。" : "文件夹不存在。"};
+    case ERROR_ACCESS_DENIED: return {Kind::Denied, reading ? "没有读取它的权限。" : "没有写入这个位置的权限。"};
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return "文件正被其他程序使用。";
+    case ERROR_LOCK_VIOLATION: return {Kind::Denied, "文件正被其他程序使用。"};
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "磁盘空间不足。";
-    case ERROR_WRITE_PROTECT: return "这个位置是只读的。";
-    case ERROR_FILENAME_EXCED_RANGE: return "文件名太长。";
-    case ERROR_INVALID_NAME: return "文件名里有不能用的字符。";
+    case ERROR_HANDLE_DISK_FULL: return {Kind::Failed, "磁盘空间不足。"};
+    case ERROR_WRITE_PROTECT: return {Kind::Denied, "这个位置是只读的。"};
+    case ERROR_FILENAME_EXCED_RANGE: return {Kind::Invalid, "文件名太长。"};
+    case ERROR_INVALID_NAME: return {Kind::Invalid, "文件名里有不能用的字符。"};
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return fileKept();
     default: {
         wchar_t* text = nullptr;
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -35,7 +40,7 @@ std::string describeWindowsError(DWORD error, bool reading) {
         std::string message = text ? narrow(text) : "错误 " + std::to_string(error) + "。";
         if (text) LocalFree(text);
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        return message;
+        return {Kind::Failed, message};
     }
     }
 }
@@ -47,48 +52,29 @@ std::wstring folderOf(const std::wstring& path) {
     return path.substr(0, slash);
 }
 
-struct Handle {
-    HANDLE h;
-    ~Handle() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-};
-
 }  // namespace
 
-Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why) {
+base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t cap) {
     const std::wstring wide = widen(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        if (why) *why = "这是一个文件夹。";
-        return {};
-    }
-    Handle file{CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (file.h == INVALID_HANDLE_VALUE) {
-        if (why) *why = describeWindowsError(GetLastError(), true);
-        return {};
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return base::Problem{Kind::Unsupported, "这是一个文件夹。"};
+    const Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return windowsProblem(GetLastError(), true);
     LARGE_INTEGER size{};
-    if (GetFileType(file.h) != FILE_TYPE_DISK || !GetFileSizeEx(file.h, &size)) {
-        if (why) *why = "这不是普通文件。";
-        return {};
-    }
-    if (size.QuadPart == 0) {
-        if (why) *why = "文件是空的。";
-        return {};
-    }
-    if (static_cast<std::uint64_t>(size.QuadPart) > cap) {
-        if (why) *why = "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。";
-        return {};
-    }
-    Bytes bytes(static_cast<std::size_t>(size.QuadPart));
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size))
+        return base::Problem{Kind::Unsupported, "这不是普通文件。"};
+    if (size.QuadPart == 0) return base::Problem{Kind::Damaged, "文件是空的。"};
+    if (static_cast<std::uint64_t>(size.QuadPart) > cap)
+        return base::Problem{Kind::TooLarge, "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。"};
+    base::Bytes bytes(static_cast<std::size_t>(size.QuadPart));
     std::size_t got = 0;
     while (got < bytes.size()) {
         DWORD n = 0;
         const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - got, 1u << 30));
-        if (!ReadFile(file.h, bytes.data() + got, want, &n, nullptr) || n == 0) {
-            if (got == 0 && why) *why = describeWindowsError(GetLastError(), true);
+        if (!ReadFile(file.get(), bytes.data() + got, want, &n, nullptr) || n == 0) {
+            if (got == 0) return windowsProblem(GetLastError(), true);
             break;
         }
         got += n;
@@ -100,13 +86,10 @@ Bytes readWholeFile(const std::string& path, std::uint64_t cap, std::string* why
 bool pathExists(const std::string& path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
-    HANDLE file = CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const Handle file(CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(file, &info) != 0;
-    CloseHandle(file);
-    if (!known) return std::nullopt;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
     auto join = [](DWORD high, DWORD low) { return std::uint64_t(high) << 32 | low; };
     return FileIdentity{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
                         join(info.nFileSizeHigh, info.nFileSizeLow),
@@ -119,14 +102,13 @@ namespace {
 // Whether the process may still write its temporaries: running, and a mockshot
 // (an id the system gave again to another program is no longer ours).
 bool liveMockshot(DWORD pid) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;  // denied: alive, and not ours to judge
     DWORD code = 0;
     wchar_t image[MAX_PATH];
     DWORD length = MAX_PATH;
-    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    const bool named = QueryFullProcessImageNameW(process, 0, image, &length) != 0;
-    CloseHandle(process);
+    const bool running = GetExitCodeProcess(process.get(), &code) && code == STILL_ACTIVE;
+    const bool named = QueryFullProcessImageNameW(process.get(), 0, image, &length) != 0;
     if (!running) return false;
     if (!named) return true;
     std::wstring file(image, length);
@@ -141,8 +123,8 @@ int removeLeftTemporaries(const std::string& folder) {
     const std::wstring base = widen(folder.empty() ? "." : folder);
     const std::wstring prefix = base + (base.back() == L'\\' || base.back() == L'/' ? L"" : L"\\");
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((prefix + L".mockshot-*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
+    const FindHandle search(FindFirstFileW((prefix + L".mockshot-*").c_str(), &found));
+    if (!search) return 0;
     int removed = 0;
     do {
         const std::wstring name = found.cFileName;
@@ -153,53 +135,51 @@ int removeLeftTemporaries(const std::string& folder) {
         const unsigned long long pid = std::stoull(name.substr(10, dash - 10));
         if (pid == 0 || pid > 0xFFFFFFFFull || liveMockshot(DWORD(pid))) continue;
         removed += DeleteFileW((prefix + name).c_str()) != 0;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     return removed;
 }
 
-std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existing existing) {
-    if (path.empty() || path.back() == '/' || path.back() == '\\') return "文件名是空的。";
+base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing) {
+    if (path.empty() || path.back() == '/' || path.back() == '\\') return base::Problem{Kind::Invalid, "文件名是空的。"};
     const std::wstring target = widen(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "已有同名的文件夹。";
-    if (replacing && existing == Existing::Keep) return kFileExists;
-    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return "文件是只读的，没有替换它。";
+    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return base::Problem{Kind::Invalid, "已有同名的文件夹。"};
+    if (replacing && existing == Existing::Keep) return fileKept();
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return base::Problem{Kind::Denied, "文件是只读的，没有替换它。"};
 
     // The temporary file lies beside the target, so that the move is a rename on one volume.
     const std::wstring folder = folderOf(target);
     std::wstring temp;
-    HANDLE out = INVALID_HANDLE_VALUE;
+    Handle out;
     std::random_device seed;
     std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 100 && out == INVALID_HANDLE_VALUE; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !out; ++attempt) {
         static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         // The process's id in the name tells a later run whether the file may still be written.
         std::wstring name = L".mockshot-" + std::to_wstring(GetCurrentProcessId()) + L"-";
         for (int i = 0; i < 8; ++i) name += letters[random() % 62];
         temp = (folder.back() == L'\\' || folder.back() == L'/') ? folder + name : folder + L"\\" + name;
-        out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+        out.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        if (!out && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (out == INVALID_HANDLE_VALUE) return describeWindowsError(GetLastError(), false);
+    if (!out) return windowsProblem(GetLastError(), false);
 
     auto fail = [&](DWORD error) {
-        if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+        out.reset();
         DeleteFileW(temp.c_str());
-        return describeWindowsError(error, false);
+        return windowsProblem(error, false);
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
         const DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        if (!WriteFile(out, bytes.data() + done, want, &n, nullptr) || n == 0) return fail(GetLastError());
+        if (!WriteFile(out.get(), bytes.data() + done, want, &n, nullptr) || n == 0) return fail(GetLastError());
         done += n;
     }
-    if (!FlushFileBuffers(out)) return fail(GetLastError());
-    CloseHandle(out);
-    out = INVALID_HANDLE_VALUE;
+    if (!FlushFileBuffers(out.get())) return fail(GetLastError());
+    out.reset();
     SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A file replaced keeps its attributes and permissions: ReplaceFileW carries them over.
@@ -207,12 +187,7 @@ std::string writeFileAtomic(const std::string& path, const Bytes& bytes, Existin
                                   nullptr))
         return {};
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(temp.c_str(), target.c_str(), flags)) {
-        const DWORD error = GetLastError();
-        DeleteFileW(temp.c_str());
-        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kFileExists
-                                                                           : describeWindowsError(error, false);
-    }
+    if (!MoveFileExW(temp.c_str(), target.c_str(), flags)) return fail(GetLastError());
     return {};
 }
 

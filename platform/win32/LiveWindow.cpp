@@ -84,12 +84,9 @@ std::wstring windowText(HWND hwnd) {
     return text;
 }
 
-std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, std::string* error) {
+base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& def) {
     const auto problems = checkDefinition(def);
-    if (!problems.empty()) {
-        if (error) *error = problems.front();
-        return nullptr;
-    }
+    if (!problems.empty()) return base::problem(base::Problem::Kind::Invalid, problems.front());
     registerWindowClass();
     std::unique_ptr<LiveWindow> window(new LiveWindow(def));
     // A fixed frame: caption, system menu and close box; no minimise, maximise or sizing.
@@ -102,21 +99,15 @@ std::unique_ptr<LiveWindow> LiveWindow::build(const WindowDef& def, std::string*
     const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
     window->hwnd_ = CreateWindowExW(0, kWindowClass, widen(def.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                                     outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!window->hwnd_) {
-        if (error) *error = "无法创建窗口 " + def.name + "。";
-        return nullptr;
-    }
+    if (!window->hwnd_) return base::failure("无法创建窗口 " + def.name + "。");
     SetWindowSubclass(window->hwnd_, windowProc, kWindowSubclass, reinterpret_cast<DWORD_PTR>(window.get()));
     const std::string failed = window->createControls({}, window->hwnd_, 0, 0);
-    if (!failed.empty()) {
-        if (error) *error = failed;
-        return nullptr;
-    }
+    if (!failed.empty()) return base::failure(failed);
     // Centred on the whole screen, by integer division.
     const Point at = centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outerWidth, outerHeight);
     SetWindowPos(window->hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     liveWindows().add(window.get());
-    return window;
+    return std::move(window);
 }
 
 LiveWindow::~LiveWindow() {

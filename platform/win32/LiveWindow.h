@@ -43,8 +43,8 @@ struct LiveControl {
 
 class LiveWindow {
 public:
-    // Makes the window and its controls, hidden; nullptr and the reason when it cannot be made.
-    static std::unique_ptr<LiveWindow> build(const WindowDef& def, std::string* error);
+    // Makes the window and its controls, hidden, or says why it cannot be made.
+    static base::Outcome<std::unique_ptr<LiveWindow>> build(const WindowDef& def);
     ~LiveWindow();
 
     const WindowDef& definition() const { return def_; }
@@ -64,7 +64,7 @@ public:
     // Labels: a new text, and the canvas beneath repainted at once.
     void setLabelText(LiveControl& label, const std::wstring& text);
     // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
-    bool setPicture(LiveControl& box, SharedBytes bytes);
+    bool setPicture(LiveControl& box, base::SharedBytes bytes);
     // What a canvas shows, with its picture boxes and the labels over it, at exactly its size.
     picture::Image capture(const LiveControl& canvas);
 

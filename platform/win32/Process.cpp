@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 
 namespace platform {
@@ -45,23 +46,7 @@ std::wstring quoted(const std::wstring& arg) {
     return out + L"\"";
 }
 
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() { reset(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
-    HANDLE* out() { return &h_; }
-    void reset() {
-        if (h_ && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-        h_ = nullptr;
-    }
-
-private:
-    HANDLE h_ = nullptr;
-};
+using win32::Handle;
 
 class WindowsChild final : public ChildProcess {
 public:
@@ -91,18 +76,19 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
-                                                  std::string* why) {
-    auto fail = [&] {
-        if (why) {
-            wchar_t* text = nullptr;
-            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, GetLastError(), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-            *why = text ? narrow(text) : "无法启动进程。";
-            LocalFree(text);
-        }
-        return nullptr;
-    };
+// The system's reason for the last call's failure.
+static base::Problem lastError() {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   GetLastError(), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    base::Problem problem = base::failure(text ? narrow(text) : "无法启动进程。");
+    LocalFree(text);
+    return problem;
+}
+
+base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::string& program,
+                                                                  const std::vector<std::string>& args) {
+    const auto fail = [] { return lastError(); };
     auto child = std::make_unique<WindowsChild>();
     // The child's ends are inheritable, this process's ends are not: when this
     // process goes, the child's input ends.
@@ -148,9 +134,9 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, co
                                         &startup.StartupInfo, &info);
     DeleteProcThreadAttributeList(attributes);
     if (!started) return fail();
-    CloseHandle(info.hThread);
-    *child->process.out() = info.hProcess;
-    return child;
+    const Handle thread(info.hThread);
+    child->process.reset(info.hProcess);
+    return std::unique_ptr<ChildProcess>(std::move(child));
 }
 
 }  // namespace platform

@@ -50,10 +50,11 @@ HWND activeOwner() {
 
 }  // namespace
 
-bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
+base::Done loadWindow(const WindowDef& def, Modality modality) {
     std::erase_if(modelessWindows(), [](const auto& w) { return w->destroyed(); });
-    std::unique_ptr<LiveWindow> window = LiveWindow::build(def, error);
-    if (!window) return false;
+    auto built = LiveWindow::build(def);
+    if (!built) return built.problem();
+    std::unique_ptr<LiveWindow> window = std::move(*built);
     window->deliver({}, EventKind::Created);
     const HWND hwnd = window->hwnd();
     if (modality == Modality::Modeless) {
@@ -62,7 +63,7 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
             if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
         }
         modelessWindows().push_back(std::move(window));
-        return true;
+        return {};
     }
     // Modal: every other window of the program takes no input until this one is gone.
     std::vector<HWND> disabled;
@@ -87,7 +88,7 @@ bool loadWindow(const WindowDef& def, Modality modality, std::string* error) {
     if (!disabled.empty()) SetActiveWindow(disabled.front());
     window.reset();
     if (quit) PostQuitMessage(int(message.wParam));  // the outer loop ends too
-    return true;
+    return {};
 }
 
 void unloadWindow(const std::string& window) {
@@ -157,7 +158,7 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
         SendMessageW(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void writePicture(const std::string& window, const std::string& control, SharedBytes bytes) {
+void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
     LiveWindow* w = win32::liveWindow(window);
     LiveControl* c = w ? w->control(control) : nullptr;
     if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes));

@@ -26,15 +26,10 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string linkAlong(const std::string& folder, const std::string& relative) {
-    for (std::string::size_type end = 0; end != std::string::npos;) {
-        end = relative.find('/', end + 1);
-        const std::string part = relative.substr(0, end);
-        const DWORD attributes = GetFileAttributesW(widen(resolvePath(folder, part)).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // nothing there yet
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return part;
-    }
-    return {};
+std::optional<bool> isLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 bool isFolder(const std::string& path) {
@@ -42,16 +37,18 @@ bool isFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string makeFolders(const std::string& path) {
+base::Done makeFolders(const std::string& path) {
     if (path.empty() || isFolder(path)) return {};
     for (std::string::size_type at = 0; at != std::string::npos;) {
         at = path.find_first_of("/\\", at + 1);
         const std::string part = path.substr(0, at);
         if (part.empty() || isFolder(part) || (part.size() == 2 && part[1] == ':')) continue;
         if (!CreateDirectoryW(widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return GetLastError() == ERROR_ACCESS_DENIED ? "没有写入这个位置的权限。" : "无法创建文件夹。";
+            return GetLastError() == ERROR_ACCESS_DENIED ? base::Problem{base::Problem::Kind::Denied, "没有写入这个位置的权限。"}
+                                                         : base::failure("无法创建文件夹。");
     }
-    return isFolder(path) ? std::string() : "无法创建文件夹。";
+    if (isFolder(path)) return {};
+    return base::failure("无法创建文件夹。");
 }
 
 bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }

@@ -1,16 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "cli/Command.h"
+#include "cli/Arguments.h"
+#include "cli/Help.h"
 #include "cli/Progress.h"
 
 namespace {
+
+// Reads `args` into `a`; false, and the reason in `why`, when they make no command.
+bool parse(const std::vector<std::string>& args, cli::Arguments& a, std::string* why) {
+    base::Outcome<cli::Arguments> parsed = cli::parseArguments(args);
+    if (!parsed) {
+        EXPECT_EQ(parsed.problem().kind, base::Problem::Kind::Invalid);
+        *why = parsed.why();
+        return false;
+    }
+    a = std::move(parsed).value();
+    return true;
+}
 
 using Action = cli::Arguments::Action;
 
 TEST(Arguments, RenderTakesTheSixFieldsThePictureAndTheOutput) {
     cli::Arguments a;
     std::string why;
-    ASSERT_TRUE(cli::parseArguments({"render", "--market", "velora", "--title", "陶瓷马克杯", "--price=59.00", "--sales",
+    ASSERT_TRUE(parse({"render", "--market", "velora", "--title", "陶瓷马克杯", "--price=59.00", "--sales",
                                      "3562", "--deals", "2987", "--reviews", "1856", "--stock", "1200", "--picture",
                                      "mug.jpg", "-o", "mug.jpg", "--force"},
                                     a, &why))
@@ -27,7 +40,7 @@ TEST(Arguments, RenderTakesTheSixFieldsThePictureAndTheOutput) {
     EXPECT_EQ(a.page.output, "mug.jpg");
     EXPECT_TRUE(a.force);
     // A value may start with a dash, or be empty: it is what the user would type.
-    ASSERT_TRUE(cli::parseArguments({"render", "--market", "sundok", "--price", "-5", "--title", "", "-o", "x"}, a, &why));
+    ASSERT_TRUE(parse({"render", "--market", "sundok", "--price", "-5", "--title", "", "-o", "x"}, a, &why));
     EXPECT_EQ(a.page.price, "-5");
     EXPECT_EQ(a.page.title, "");
     EXPECT_FALSE(a.force);
@@ -36,12 +49,12 @@ TEST(Arguments, RenderTakesTheSixFieldsThePictureAndTheOutput) {
 TEST(Arguments, BatchTakesTheSheetTheFolderAndTheJobs) {
     cli::Arguments a;
     std::string why;
-    ASSERT_TRUE(cli::parseArguments({"batch", "products.csv", "-o", "out/", "-j", "3"}, a, &why)) << why;
+    ASSERT_TRUE(parse({"batch", "products.csv", "-o", "out/", "-j", "3"}, a, &why)) << why;
     EXPECT_EQ(a.action, Action::Batch);
     EXPECT_EQ(a.csv, "products.csv");
     EXPECT_EQ(a.outFolder, "out/");
     EXPECT_EQ(a.jobs, 3);
-    ASSERT_TRUE(cli::parseArguments({"batch", "--jobs=1", "--force", "p.csv"}, a, &why)) << why;
+    ASSERT_TRUE(parse({"batch", "--jobs=1", "--force", "p.csv"}, a, &why)) << why;
     EXPECT_EQ(a.jobs, 1);
     EXPECT_TRUE(a.force);
     EXPECT_EQ(a.outFolder, "");
@@ -60,7 +73,7 @@ TEST(Arguments, HelpAndVersion) {
     for (const auto& c : cases) {
         cli::Arguments a;
         std::string why;
-        ASSERT_TRUE(cli::parseArguments(c.args, a, &why)) << testing::PrintToString(c.args) << why;
+        ASSERT_TRUE(parse(c.args, a, &why)) << testing::PrintToString(c.args) << why;
         EXPECT_EQ(a.action, c.action);
         EXPECT_EQ(a.helpTopic, c.topic);
     }
@@ -94,40 +107,8 @@ TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
     for (const auto& c : cases) {
         cli::Arguments a;
         std::string why;
-        EXPECT_FALSE(cli::parseArguments(c.args, a, &why)) << testing::PrintToString(c.args);
+        EXPECT_FALSE(parse(c.args, a, &why)) << testing::PrintToString(c.args);
         EXPECT_NE(why.find(c.reason), std::string::npos) << testing::PrintToString(c.args) << " → " << why;
-    }
-}
-
-TEST(Arguments, ACommandWordASheetOrNothingChoosesHowTheProgramStarts) {
-    using cli::Start;
-    const struct {
-        std::vector<std::string> args;
-        Start start;
-    } cases[] = {
-        {{}, Start::Window},
-        {{"-platform", "offscreen"}, Start::Window},  // the toolkit's own options
-        {{"render"}, Start::Command},
-        {{"batch"}, Start::Command},
-        {{"batch", "商品表.xlsx"}, Start::Command},
-        {{"whatever"}, Start::Command},  // told it is no command, instead of opening windows
-        {{"--help"}, Start::Command},
-        {{"--version"}, Start::Command},
-        {{"--page-worker"}, Start::Command},
-        // A sheet dropped on the program, by its name or because it is there.
-        {{"商品表.xlsx"}, Start::SheetWindow},
-        {{"C:\\表格\\清单.CSV"}, Start::SheetWindow},
-        {{"products.txt"}, Start::SheetWindow},
-        {{"."}, Start::SheetWindow},  // there: the window says it is no sheet
-        {{"商品表.xlsx", "more"}, Start::Command},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> all{"mockshot"};
-        all.insert(all.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (auto& s : all) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(cli::howToStart(static_cast<int>(all.size()), argv.data()), c.start) << testing::PrintToString(c.args);
     }
 }
 

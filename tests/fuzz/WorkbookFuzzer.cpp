@@ -4,15 +4,13 @@
 // past -rss_limit_mb.
 #include <string>
 
-#include "cli/Sheet.h"
+#include "sheet/Sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const char* sheetName : {"", "Sheet2"}) {
-        cli::Sheet sheet;
-        std::string why;
-        if (cli::readSheet(bytes, sheetName, sheet, &why) == why.empty()) continue;
-        __builtin_trap();  // a refusal always says why, and a sheet read says nothing
+        const base::Outcome<sheet::Sheet> sheet = sheet::readSheet(bytes, sheetName);
+        if (!sheet && sheet.why().empty()) __builtin_trap();  // a refusal always says why
     }
     return 0;
 }

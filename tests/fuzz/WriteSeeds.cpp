@@ -1,5 +1,6 @@
 // Writes a seed corpus of tiny files of every format into the folder given.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "Fixtures.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
+    std::filesystem::create_directories(argv[1]);
     using namespace fixtures;
     const PixelFn four = [](int x, int y) {
         static const std::uint32_t c[4] = {0xFFFF0000, 0xFF00A000, 0xFF0000FF, 0xFFFFFFFF};

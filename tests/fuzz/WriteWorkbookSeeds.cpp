@@ -1,6 +1,7 @@
 // Writes the workbook fuzzer's seeds into the folder given: plain workbooks, and
 // small versions of the hostile ones (the large ones stay in the tests).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
+    std::filesystem::create_directories(argv[1]);
     auto write = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(std::string(argv[1]) + "/" + name, std::ios::binary) << bytes;
     };

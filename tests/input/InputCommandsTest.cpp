@@ -17,7 +17,7 @@
 #include "platform/qt/PicBox.h"
 #include "platform/Services.h"
 #include "platform/qt/TransLabel.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 
 using platform::LiveWindow;
 
@@ -28,13 +28,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
         window = platform::liveWindow("InputWindow");
-        shell::productPicture().release();
+        pages::productPicture().release();
     }
     void TearDown() override {
         platform::setDialogHook(nullptr);
         if (window) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::productPicture().release();
+        pages::productPicture().release();
     }
     void click(const char* name) {
         auto* w = window->controlAs<QAbstractButton>(name);
@@ -128,7 +128,7 @@ TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {
     for (const Step& s : steps) {
         answer = s.chosen;
         click("按钮1");
-        EXPECT_EQ(shell::productPicture().bytes().size(), s.held) << (s.chosen ? *s.chosen : "Cancel");
+        EXPECT_EQ(pages::productPicture().bytes().size(), s.held) << (s.chosen ? *s.chosen : "Cancel");
     }
     ASSERT_EQ(requests.size(), std::size(steps));
     EXPECT_EQ(requests[0].kind, platform::DialogKind::Open);
@@ -142,7 +142,7 @@ TEST_F(InputCommandsTest, GenerateTwiceShowsTheCurrentTextsAndPicture) {
     const std::pair<const char*, std::uint32_t> rounds[] = {{"first", 0xFFFF0000u}, {"second", 0xFF0000FFu}};
     for (auto [title, colour] : rounds) {
         platform::writeText("InputWindow", "编辑框1", title);
-        shell::productPicture().replace(fixtures::bmp(4, 4, [c = colour](int, int) { return c; }));
+        pages::productPicture().replace(fixtures::bmp(4, 4, [c = colour](int, int) { return c; }));
         QString shownTitle;
         QRgb shownPixel = 0;
         generate([&](LiveWindow* page) {

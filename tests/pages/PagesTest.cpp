@@ -18,7 +18,7 @@
 #include "platform/qt/TransLabel.h"
 #include "platform/picture/Picture.h"
 #include "platform/qt/Capture.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 #include "tests/support/IfCutShort.h"
 
 using platform::LiveWindow;
@@ -40,12 +40,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
         input = platform::liveWindow("InputWindow");
-        shell::productPicture().release();
+        pages::productPicture().release();
     }
     void TearDown() override {
         if (input) input->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::productPicture().release();
+        pages::productPicture().release();
     }
     void type(std::map<std::string, QString> fields) {
         for (const auto& [name, text] : fields) platform::writeText("InputWindow", name, text.toStdString());
@@ -141,9 +141,9 @@ TEST(PageDefinitions, BothPagesMatchTheirTables) {
     // Built but not loaded: no created event, so the stored texts show.
     std::map<std::string, std::unique_ptr<LiveWindow>> built;
     for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
-        QString why;
-        built[page->window.name] = LiveWindow::build(page->window, &why);
-        ASSERT_TRUE(built[page->window.name]) << why.toStdString();
+        auto window = LiveWindow::build(page->window);
+        ASSERT_TRUE(window) << window.why();
+        built[page->window.name] = std::move(*window);
     }
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.page) + " " + r.name);
@@ -207,7 +207,7 @@ TEST_F(PagesTest, EachLoadShowsTheCurrentFieldsAndPicture) {
     const fixtures::PixelFn blue = [](int, int) { return 0xFF0000FFu; };
     for (auto [price, colour, fill] : {std::tuple{"10", QColor(Qt::red), red}, std::tuple{"20", QColor(Qt::blue), blue}}) {
         type({{"编辑框2", price}});
-        shell::productPicture().replace(fixtures::bmp(4, 4, fill));
+        pages::productPicture().replace(fixtures::bmp(4, 4, fill));
         withPage(pages::veloraPage(), [&](LiveWindow* w) {
             EXPECT_EQ(labelText(w, "价格"), price);
             EXPECT_EQ(canvasShot(w, "画板_velora").pixelColor(180, 250), colour);
@@ -288,12 +288,12 @@ TEST_F(PagesTest, LongTextsAreCutAtTheLabelsEdges) {
 }
 
 TEST_F(PagesTest, APngPictureLeavesTheBoxWhiteAndA100SquareIsStretched) {
-    shell::productPicture().replace(fixtures::png(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
+    pages::productPicture().replace(fixtures::png(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
     withPage(pages::sundokPage(), [](LiveWindow* w) {
         const QImage shot = canvasShot(w, "画板_sundok");
         EXPECT_EQ(shot.pixelColor(240, 200), QColor(Qt::white));
     });
-    shell::productPicture().replace(fixtures::bmp(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
+    pages::productPicture().replace(fixtures::bmp(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
     withPage(pages::sundokPage(), [](LiveWindow* w) {
         const QImage shot = canvasShot(w, "画板_sundok");
         // Inner area of the box: 10,49 to 470,358 on the canvas.

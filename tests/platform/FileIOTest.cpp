@@ -16,7 +16,7 @@
 #include "platform/FileIO.h"
 
 namespace fs = std::filesystem;
-using platform::Bytes;
+using base::Bytes;
 
 namespace {
 // Sent from inside the next write, once: a stop signal that comes in the middle of a save,
@@ -67,7 +67,7 @@ TEST_F(FileIOTest, ReadsAWholeRegularFile) {
     std::string content(100000, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
     put("pic", content);
-    EXPECT_EQ(platform::readWholeFile(path("pic")), bytesOf(content));
+    EXPECT_EQ(platform::readWholeFile(path("pic")).value(), bytesOf(content));
 }
 
 TEST_F(FileIOTest, WhatCannotBeReadGivesNothing) {
@@ -82,8 +82,8 @@ TEST_F(FileIOTest, WhatCannotBeReadGivesNothing) {
         ::close(fd);
     }
     for (const char* name : {"missing", "empty", "fifo", "folder", "huge"})
-        EXPECT_TRUE(platform::readWholeFile(path(name)).empty()) << name;
-    EXPECT_TRUE(platform::readWholeFile("/dev/zero").empty());
+        EXPECT_FALSE(platform::readWholeFile(path(name))) << name;
+    EXPECT_FALSE(platform::readWholeFile("/dev/zero"));
 }
 
 TEST_F(FileIOTest, AFailedReadSaysWhy) {
@@ -104,23 +104,23 @@ TEST_F(FileIOTest, AFailedReadSaysWhy) {
         {path("ten"), 9, "文件太大（超过 0 MiB）。"},
     };
     for (const auto& c : cases) {
-        std::string why = "unset";
-        EXPECT_TRUE(platform::readWholeFile(c.path, c.cap, &why).empty()) << c.path;
-        EXPECT_EQ(why, c.reason) << c.path;
+        const base::Outcome<Bytes> read = platform::readWholeFile(c.path, c.cap);
+        EXPECT_FALSE(read) << c.path;
+        EXPECT_EQ(read.why(), c.reason) << c.path;
     }
-    std::string why;
-    EXPECT_EQ(platform::readWholeFile(path("ten"), 10, &why).size(), 10u);
-    EXPECT_EQ(why, "");
+    const base::Outcome<Bytes> ten = platform::readWholeFile(path("ten"), 10);
+    ASSERT_TRUE(ten) << ten.why();
+    EXPECT_EQ(ten->size(), 10u);
 }
 
 TEST_F(FileIOTest, KeepingNeverReplacesAFileThatIsThere) {
     put("a.jpg", "old");
     ASSERT_EQ(::symlink(path("a.jpg").c_str(), path("link.jpg").c_str()), 0);
     for (const char* name : {"a.jpg", "link.jpg"})
-        EXPECT_EQ(platform::writeFileAtomic(path(name), bytesOf("new"), platform::Existing::Keep), platform::kFileExists)
+        EXPECT_TRUE(platform::writeFileAtomic(path(name), bytesOf("new"), platform::Existing::Keep).failedWith(base::Problem::Kind::Exists))
             << name;
     EXPECT_EQ(get("a.jpg"), "old");
-    EXPECT_EQ(platform::writeFileAtomic(path("b.jpg"), bytesOf("new"), platform::Existing::Keep), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("b.jpg"), bytesOf("new"), platform::Existing::Keep));
     EXPECT_EQ(get("b.jpg"), "new");
     EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.jpg", "link.jpg"}));
 }
@@ -144,7 +144,7 @@ TEST_F(FileIOTest, AStopSignalDuringASaveWaitsForItAndLeavesNoTemporary) {
             idle.detach();
             stopWholeProcess = c.wholeProcess;
             stopSignalOnWrite = c.signal;
-            ::_exit(platform::writeFileAtomic(path("page.bmp"), page).empty() ? 0 : 1);
+            ::_exit(platform::writeFileAtomic(path("page.bmp"), page).ok() ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -200,7 +200,7 @@ TEST_F(FileIOTest, ATemporaryNamesItsProcess) {
     const pid_t child = ::fork();
     if (child == 0) {
         stopSignalOnWrite = SIGKILL;
-        ::_exit(platform::writeFileAtomic(path("page.bmp"), Bytes(1000, 1)).empty() ? 0 : 1);
+        ::_exit(platform::writeFileAtomic(path("page.bmp"), Bytes(1000, 1)).ok() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -213,15 +213,15 @@ TEST_F(FileIOTest, ATemporaryNamesItsProcess) {
 
 TEST_F(FileIOTest, TheCapIsInclusive) {
     put("ten", "0123456789");
-    EXPECT_EQ(platform::readWholeFile(path("ten"), 10).size(), 10u);
-    EXPECT_TRUE(platform::readWholeFile(path("ten"), 9).empty());
+    EXPECT_EQ(platform::readWholeFile(path("ten"), 10).value().size(), 10u);
+    EXPECT_FALSE(platform::readWholeFile(path("ten"), 9));
 }
 
 TEST_F(FileIOTest, WritesAtomicallyAndReplaces) {
     put("a.jpg", "old");
-    EXPECT_EQ(platform::writeFileAtomic(path("a.jpg"), bytesOf("new content")), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("a.jpg"), bytesOf("new content")));
     EXPECT_EQ(get("a.jpg"), "new content");
-    EXPECT_EQ(platform::writeFileAtomic(path("b.bmp"), {}), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("b.bmp"), {}));
     EXPECT_EQ(get("b.bmp"), "");
     EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.bmp"}));
 }
@@ -230,13 +230,13 @@ TEST_F(FileIOTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     // A folder of that name cannot be replaced by a file, even by root.
     fs::create_directory(dir / "taken.jpg");
     put("taken.jpg/inside", "keep");
-    const std::string why = platform::writeFileAtomic(path("taken.jpg"), bytesOf("x"));
+    const std::string why = platform::writeFileAtomic(path("taken.jpg"), bytesOf("x")).why();
     EXPECT_NE(why, "");
     EXPECT_EQ(get("taken.jpg/inside"), "keep");
     EXPECT_EQ(names(), (std::vector<std::string>{"taken.jpg"}));
 
-    EXPECT_NE(platform::writeFileAtomic(path("no/such/folder.jpg"), bytesOf("x")), "");
-    EXPECT_NE(platform::writeFileAtomic(path(""), bytesOf("x")), "");
+    EXPECT_FALSE(platform::writeFileAtomic(path("no/such/folder.jpg"), bytesOf("x")));
+    EXPECT_FALSE(platform::writeFileAtomic(path(""), bytesOf("x")));
     EXPECT_EQ(names(), (std::vector<std::string>{"taken.jpg"}));
 }
 
@@ -247,7 +247,7 @@ TEST_F(FileIOTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
     ASSERT_EQ(::chmod(path("shared.bmp").c_str(), 0664), 0);
     const mode_t previous = ::umask(027);  // the test's own; the program never touches it
     for (const char* name : {"private.jpg", "shared.bmp", "new.jpg"})
-        EXPECT_EQ(platform::writeFileAtomic(path(name), bytesOf("new")), "") << name;
+        EXPECT_TRUE(platform::writeFileAtomic(path(name), bytesOf("new"))) << name;
     ::umask(previous);
     auto mode = [&](const char* name) {
         struct stat st {};
@@ -266,11 +266,11 @@ TEST_F(FileIOTest, ALinkStaysALinkAndTheFileItPointsAtIsReplaced) {
     fs::create_symlink("real/shot.jpg", dir / "link.jpg");          // relative
     fs::create_symlink(dir / "link.jpg", dir / "link-to-link.jpg");  // a chain, absolute
     fs::create_symlink("real/later.bmp", dir / "dangling.bmp");     // nothing there yet
-    EXPECT_EQ(platform::writeFileAtomic(path("link.jpg"), bytesOf("first")), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("link.jpg"), bytesOf("first")));
     EXPECT_EQ(get("real/shot.jpg"), "first");
-    EXPECT_EQ(platform::writeFileAtomic(path("link-to-link.jpg"), bytesOf("second")), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("link-to-link.jpg"), bytesOf("second")));
     EXPECT_EQ(get("real/shot.jpg"), "second");
-    EXPECT_EQ(platform::writeFileAtomic(path("dangling.bmp"), bytesOf("third")), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("dangling.bmp"), bytesOf("third")));
     EXPECT_EQ(get("real/later.bmp"), "third");
     for (const char* link : {"link.jpg", "link-to-link.jpg", "dangling.bmp"})
         EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
@@ -278,13 +278,13 @@ TEST_F(FileIOTest, ALinkStaysALinkAndTheFileItPointsAtIsReplaced) {
 
     fs::create_symlink("loop-b", dir / "loop-a");
     fs::create_symlink("loop-a", dir / "loop-b");
-    EXPECT_NE(platform::writeFileAtomic(path("loop-a"), bytesOf("x")), "");
+    EXPECT_FALSE(platform::writeFileAtomic(path("loop-a"), bytesOf("x")));
 }
 
 TEST_F(FileIOTest, AReadOnlyFileIsRefusedNotReplaced) {
     put("locked.jpg", "keep");
     ASSERT_EQ(::chmod(path("locked.jpg").c_str(), 0444), 0);
-    const std::string why = platform::writeFileAtomic(path("locked.jpg"), bytesOf("x"));
+    const std::string why = platform::writeFileAtomic(path("locked.jpg"), bytesOf("x")).why();
     EXPECT_NE(why.find("只读"), std::string::npos) << why;
     EXPECT_EQ(get("locked.jpg"), "keep");
     EXPECT_EQ(names(), (std::vector<std::string>{"locked.jpg"}));
@@ -294,11 +294,11 @@ TEST_F(FileIOTest, LongAndNonUtf8NamesAreSavedAndReadAsTheirOwnBytes) {
     const std::string longest(255, 'a');  // the longest name a Linux folder takes
     const std::string notUtf8 = "\xff\xfe\xc3-\xe4\xb8.bmp";
     for (const std::string& name : {longest, std::string(251, 'b') + ".jpg", notUtf8}) {
-        EXPECT_EQ(platform::writeFileAtomic(path(name), bytesOf("shot")), "") << name.size();
-        EXPECT_EQ(platform::readWholeFile(path(name)), bytesOf("shot"));
+        EXPECT_TRUE(platform::writeFileAtomic(path(name), bytesOf("shot"))) << name.size();
+        EXPECT_EQ(platform::readWholeFile(path(name)).value(), bytesOf("shot"));
     }
     EXPECT_EQ(names().size(), 3u) << "the names on disk are the very bytes, and no temporary is left";
     fs::create_directory(dir / "\xb0\xa1");  // a GBK folder name
-    EXPECT_EQ(platform::writeFileAtomic(path("\xb0\xa1/x.jpg"), bytesOf("in")), "");
-    EXPECT_EQ(platform::readWholeFile(path("\xb0\xa1/x.jpg")), bytesOf("in"));
+    EXPECT_TRUE(platform::writeFileAtomic(path("\xb0\xa1/x.jpg"), bytesOf("in")));
+    EXPECT_EQ(platform::readWholeFile(path("\xb0\xa1/x.jpg")).value(), bytesOf("in"));
 }

@@ -54,9 +54,9 @@ void whileModal(const std::string& name, std::function<void(LiveWindow*)> check)
 }  // namespace
 
 TEST(LiveWindow, FirstListedSiblingLiesOnTop) {
-    QString why;
-    auto w = LiveWindow::build(testWindow(), &why);
-    ASSERT_TRUE(w) << why.toStdString();
+    auto built = LiveWindow::build(testWindow());
+    ASSERT_TRUE(built) << built.why();
+    const auto& w = *built;
     auto* group = w->controlAs<QGroupBox>("g");
     ASSERT_NE(group, nullptr);
     // Where all three overlap, the one listed first is the one hit.
@@ -71,15 +71,16 @@ TEST(LiveWindow, FirstListedSiblingLiesOnTop) {
 TEST(LiveWindow, AnUnsoundDefinitionOrAMissingPictureIsRefused) {
     WindowDef broken = testWindow();
     broken.controls[0].parent = "nowhere";
-    QString why;
-    EXPECT_FALSE(LiveWindow::build(broken, &why));
-    EXPECT_TRUE(why.contains("nowhere"));
+    const auto unsound = LiveWindow::build(broken);
+    EXPECT_FALSE(unsound);
+    EXPECT_NE(unsound.why().find("nowhere"), std::string::npos);
 
     WindowDef later = testWindow();
     later.controls.push_back({.name = "canvas", .kind = ControlKind::DrawPanel, .width = 5, .height = 5, .picture = ":/no/such.jpg"});
-    EXPECT_FALSE(LiveWindow::build(later, &why));
+    const auto missing = LiveWindow::build(later);
+    EXPECT_FALSE(missing);
     // In the user's words, naming the control and the picture, as on Windows.
-    EXPECT_EQ(why, QString::fromUtf8("canvas：找不到它的背景图片 :/no/such.jpg。")) << why.toStdString();
+    EXPECT_EQ(missing.why(), "canvas：找不到它的背景图片 :/no/such.jpg。");
     EXPECT_FALSE(loadWindow(later, Modality::Modeless));
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
-platform::SharedBytes bytes(fixtures::Bytes b) { return platform::share(std::move(b)); }
+base::SharedBytes bytes(fixtures::Bytes b) { return base::share(std::move(b)); }
 
 QImage shot(PicBox& box) { return box.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
@@ -21,7 +21,7 @@ QImage shot(PicBox& box) { return box.grab().toImage().convertToFormat(QImage::F
 TEST(PicBox, EmptyBoxIsWhiteInsideItsFrame) {
     PicBox box;
     box.resize(357, 377);
-    for (const platform::SharedBytes& nothing : {platform::SharedBytes(), bytes({}), bytes({'B', 'M'}),
+    for (const base::SharedBytes& nothing : {base::SharedBytes(), bytes({}), bytes({'B', 'M'}),
                                                  bytes(fixtures::png(10, 10, [](int, int) { return kRed; }))}) {
         box.setPicture(nothing);
         const QImage img = shot(box);
@@ -53,8 +53,8 @@ TEST(PicBox, APictureIsStretchedOverTheWholeInnerArea) {
 TEST(PicBox, SharesThePictureItIsGivenAndANewPictureReplacesTheOld) {
     PicBox box;
     box.resize(50, 50);
-    platform::SharedBytes red = bytes(fixtures::bmp(4, 4, [](int, int) { return kRed; }));
-    const std::weak_ptr<const platform::Bytes> watch = red;
+    base::SharedBytes red = bytes(fixtures::bmp(4, 4, [](int, int) { return kRed; }));
+    const std::weak_ptr<const base::Bytes> watch = red;
     box.setPicture(red);
     EXPECT_EQ(red.use_count(), 2) << "the box holds the very bytes, not a copy";
     red.reset();  // the owner lets go, as the product picture does when replaced

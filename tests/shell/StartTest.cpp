@@ -8,7 +8,7 @@
 #include "input/InputWindowDef.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 #include "shell/Start.h"
 #include "tests/support/IfCutShort.h"
 
@@ -33,10 +33,10 @@ void closeInputWindowWith(std::function<void(platform::LiveWindow*)> close) {
 
 TEST(Start, EscEndsTheProgramWithCodeZeroAndFreesThePicture) {
     QDir::setCurrent(QDir::rootPath());
-    shell::productPicture().replace(std::vector<std::uint8_t>(1000, 7));
+    pages::productPicture().replace(std::vector<std::uint8_t>(1000, 7));
     closeInputWindowWith([](platform::LiveWindow*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
     EXPECT_EQ(shell::start(), 0);
-    EXPECT_TRUE(shell::productPicture().empty()) << "the exit routine ran";
+    EXPECT_TRUE(pages::productPicture().empty()) << "the exit routine ran";
     EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
     EXPECT_EQ(platform::liveWindow("InputWindow"), nullptr);
 }
@@ -47,7 +47,7 @@ TEST(Start, TheCloseBoxEndsItTooAndTheExitRoutineRunsOncePerRun) {
         // The exit routine is the shell's; wrap it to count its runs.
         platform::setExitRoutine([&] {
             ++runs;
-            shell::productPicture().release();
+            pages::productPicture().release();
         });
         w->close();
     });
@@ -60,12 +60,12 @@ TEST(Start, AStartWindowThatCannotBeCreatedGivesAMessageAndMinusOne) {
     platform::setMessageHook([&](const std::string& text) { messages.push_back(QString::fromStdString(text)); });
     platform::WindowDef broken = input::inputWindowDef();
     broken.controls.back().parent = "missing";
-    shell::productPicture().replace(std::vector<std::uint8_t>(10, 1));
+    pages::productPicture().replace(std::vector<std::uint8_t>(10, 1));
 
     EXPECT_EQ(shell::startWith(broken), -1);
     platform::setMessageHook(nullptr);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("无法创建输入窗口。"))) << messages[0].toStdString();
-    EXPECT_FALSE(shell::productPicture().empty()) << "the exit routine does not run";
-    shell::productPicture().release();
+    EXPECT_FALSE(pages::productPicture().empty()) << "the exit routine does not run";
+    pages::productPicture().release();
 }

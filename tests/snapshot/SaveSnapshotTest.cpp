@@ -17,7 +17,7 @@
 #include "platform/qt/PicBox.h"
 #include "platform/Services.h"
 #include "platform/picture/Picture.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 #include "snapshot/Bitmap.h"
 #include "platform/qt/Capture.h"
 #include "tests/support/IfCutShort.h"
@@ -64,7 +64,7 @@ protected:
         platform::setQuestionHook(nullptr);
         if (auto* w = platform::liveWindow("InputWindow")) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::productPicture().release();
+        pages::productPicture().release();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden); }
@@ -158,7 +158,7 @@ TEST_F(SaveSnapshotTest, TheCaptureHoldsTheFiguresWindowLevelOnesIncluded) {
 }
 
 TEST_F(SaveSnapshotTest, OnlyAPressOnTheBareCanvasSaves) {
-    shell::productPicture().replace(fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; }));
+    pages::productPicture().replace(fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; }));
     struct Press {
         const pages::PageDef* page;
         const char* control;
@@ -258,16 +258,16 @@ TEST_F(SaveSnapshotTest, PathsTravelAsTheSystemsOwnBytes) {
     // A folder and a picture whose names are not UTF-8, as an old archive leaves them.
     const std::string folder = dir.path().toStdString() + "/\xb2\xfa\xc6\xb7";  // GBK bytes
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    ASSERT_EQ(platform::writeFileAtomic(folder + "/\xcd\xbc.bmp", fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; })), "");
+    ASSERT_TRUE(platform::writeFileAtomic(folder + "/\xcd\xbc.bmp", fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; })));
     std::string chosen = folder + "/\xcd\xbc.bmp";
     platform::setDialogHook([&](const platform::DialogRequest&) { return std::optional<std::string>(chosen); });
     platform::liveWindow("InputWindow")->deliver("按钮1", platform::EventKind::Clicked);
-    EXPECT_EQ(shell::productPicture().bytes().size(), 102u) << "the picture was read under its own name";
+    EXPECT_EQ(pages::productPicture().bytes().size(), 102u) << "the picture was read under its own name";
 
     chosen = folder + "/\xbd\xd8\xcd\xbc.bmp";
     pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
     EXPECT_TRUE(messages.empty());
-    const platform::Bytes saved = platform::readWholeFile(chosen);
+    const base::Bytes saved = platform::readWholeFile(chosen).value();
     ASSERT_EQ(saved.size(), 54u + snapshot::bitmapStride(823) * 366);
     EXPECT_EQ(saved[0], 'B');
 }

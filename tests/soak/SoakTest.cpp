@@ -15,7 +15,7 @@
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 #include "tests/support/IfCutShort.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
         platform::writeText("InputWindow", field, text);
-    shell::productPicture().replace(
+    pages::productPicture().replace(
         fixtures::jpeg(1200, 900, [](int x, int y) { return 0xFF000000u | std::uint32_t(x % 256) << 16 | std::uint32_t(y % 256); }));
 
     QTemporaryDir dir;
@@ -88,5 +88,5 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
 
     platform::liveWindow("InputWindow")->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shell::productPicture().release();
+    pages::productPicture().release();
 }

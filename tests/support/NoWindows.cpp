@@ -7,16 +7,13 @@
 
 namespace platform {
 
-bool loadWindow(const WindowDef&, Modality, std::string* error) {
-    if (error) *error = "no windows in this build";
-    return false;
-}
+base::Done loadWindow(const WindowDef&, Modality) { return base::failure("no windows in this build"); }
 void unloadWindow(const std::string&) {}
 std::string readText(const std::string&, const std::string&) { return {}; }
 void writeText(const std::string&, const std::string&, const std::string&) {}
 bool readChecked(const std::string&, const std::string&) { return false; }
 void writeChecked(const std::string&, const std::string&, bool) {}
-void writePicture(const std::string&, const std::string&, SharedBytes) {}
+void writePicture(const std::string&, const std::string&, base::SharedBytes) {}
 bool showsPicture(const std::string&, const std::string&) { return false; }
 void setFileDialog(const std::string&, const std::string&, DialogKind, const std::string&, const std::string&) {}
 bool showFileDialog(const std::string&, const std::string&) { return false; }

@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
         QImage image;
     } pages[] = {{"velora.jpg", templates::drawVelora()}, {"sundok.jpg", templates::drawSundok()}};
     for (const auto& page : pages) {
-        std::string error;
-        const auto bytes = picture::encodeJpeg(platform::toImage(page.image), 95, &error);
+        const auto bytes = picture::encodeJpeg(platform::toImage(page.image), 95);
         const std::string path = std::string(argv[1]) + "/" + page.name;
-        if (bytes.empty() || !(error = platform::writeFileAtomic(path, bytes)).empty()) {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        const base::Done written = bytes ? platform::writeFileAtomic(path, *bytes) : base::Done(bytes.problem());
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), written.why().c_str());
             return 1;
         }
-        std::printf("%s: %dx%d, %zu bytes\n", path.c_str(), page.image.width(), page.image.height(), bytes.size());
+        std::printf("%s: %dx%d, %zu bytes\n", path.c_str(), page.image.width(), page.image.height(), bytes->size());
     }
     return 0;
 }

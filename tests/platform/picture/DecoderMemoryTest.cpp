@@ -90,8 +90,8 @@ TEST(DecoderMemory, ATinyProgressiveHeaderGetsNoHugeBuffer) {
 TEST(DecoderMemory, AKeptDecodeIsTakenAgainWithoutDecoding) {
     // A progressive photo holds its coefficients while it decodes (9 MB here); a
     // decode taken again costs only its copy (0.75 MB at the box's scale).
-    const platform::SharedBytes photo =
-        platform::share(fixtures::progressiveJpeg(2000, 1500, [](int x, int y) { return 0xFF000000u | std::uint32_t(x ^ y); }));
+    const base::SharedBytes photo =
+        base::share(fixtures::progressiveJpeg(2000, 1500, [](int x, int y) { return 0xFF000000u | std::uint32_t(x ^ y); }));
     const picture::Size box(355, 375);
     picture::keepDecoded(photo, box);
     std::size_t before = held;
@@ -100,7 +100,7 @@ TEST(DecoderMemory, AKeptDecodeIsTakenAgainWithoutDecoding) {
     EXPECT_FALSE(again.isNull());
     EXPECT_LT(peak - before, 2u << 20) << "decoded once more";
     // The same bytes in another buffer are decoded, and so is the same buffer at another size.
-    const platform::SharedBytes copy = platform::share(*photo);
+    const base::SharedBytes copy = base::share(*photo);
     before = held;
     peak = before;
     EXPECT_EQ(picture::decodePicture(copy->data(), copy->size(), box).size(), again.size());

@@ -260,8 +260,8 @@ TEST(Pictures, ALargeJpegIsDecodedAtTheSmallestScaleThatCoversTheBox) {
 }
 
 TEST(Pictures, ADecodeAheadGivesWhatADecodeNowGives) {
-    const auto photo = platform::share(fixtures::photoLike(800, 600));
-    const auto other = platform::share(fixtures::bmp(64, 48, halves16));
+    const auto photo = base::share(fixtures::photoLike(800, 600));
+    const auto other = base::share(fixtures::bmp(64, 48, halves16));
     const picture::Size box{355, 375};
     const picture::Image now = decode(*photo, box);
     ASSERT_FALSE(now.isNull());
@@ -271,13 +271,13 @@ TEST(Pictures, ADecodeAheadGivesWhatADecodeNowGives) {
     };
     const struct {
         const char* name;
-        platform::SharedBytes ahead;
+        base::SharedBytes ahead;
         picture::Size aheadTarget;
     } cases[] = {
         {"the same bytes and target", photo, box},
         {"another target", photo, {100, 100}},
         {"other bytes", other, box},
-        {"a copy of the bytes", platform::share(Bytes(*photo)), box},
+        {"a copy of the bytes", base::share(Bytes(*photo)), box},
     };
     for (const auto& c : cases) {
         picture::decodeAhead(c.ahead, c.aheadTarget);
@@ -286,7 +286,7 @@ TEST(Pictures, ADecodeAheadGivesWhatADecodeNowGives) {
         EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now)) << c.name;
     }
     picture::decodeAhead(nullptr, box);
-    picture::decodeAhead(platform::share(Bytes{}), box);
+    picture::decodeAhead(base::share(Bytes{}), box);
     EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now));
 }
 

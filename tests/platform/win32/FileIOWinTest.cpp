@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::Bytes;
+using base::Bytes;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -45,43 +45,43 @@ protected:
         return all;
     }
     std::string read(const std::string& name) const {
-        const Bytes b = platform::readWholeFile(path(name));
-        return std::string(b.begin(), b.end());
+        const base::Outcome<Bytes> b = platform::readWholeFile(path(name));
+        return b ? std::string(b->begin(), b->end()) : std::string();
     }
 
     std::string folder;
 };
 
 TEST_F(FileIOWin, ChineseNamesAreWrittenReplacedAndReadBack) {
-    EXPECT_EQ(platform::writeFileAtomic(path("商品页.jpg"), bytesOf("first")), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("商品页.jpg"), bytesOf("first")));
     EXPECT_EQ(read("商品页.jpg"), "first");
-    EXPECT_EQ(platform::writeFileAtomic(path("商品页.jpg"), bytesOf("second, longer")), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("商品页.jpg"), bytesOf("second, longer")));
     EXPECT_EQ(read("商品页.jpg"), "second, longer");
     EXPECT_EQ(names(), std::vector<std::string>{"商品页.jpg"});
 }
 
 TEST_F(FileIOWin, KeepingLeavesAFileThatIsThere) {
-    ASSERT_EQ(platform::writeFileAtomic(path("a.bmp"), bytesOf("mine")), "");
-    EXPECT_EQ(platform::writeFileAtomic(path("a.bmp"), bytesOf("new"), platform::Existing::Keep), platform::kFileExists);
+    ASSERT_TRUE(platform::writeFileAtomic(path("a.bmp"), bytesOf("mine")));
+    EXPECT_TRUE(platform::writeFileAtomic(path("a.bmp"), bytesOf("new"), platform::Existing::Keep).failedWith(base::Problem::Kind::Exists));
     EXPECT_EQ(read("a.bmp"), "mine");
-    EXPECT_EQ(platform::writeFileAtomic(path("b.bmp"), bytesOf("new"), platform::Existing::Keep), "");
+    EXPECT_TRUE(platform::writeFileAtomic(path("b.bmp"), bytesOf("new"), platform::Existing::Keep));
     EXPECT_EQ(names(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
 TEST_F(FileIOWin, WhatCannotBeWrittenIsRefusedAndLeavesNothing) {
-    ASSERT_EQ(platform::writeFileAtomic(path("locked.jpg"), bytesOf("keep")), "");
+    ASSERT_TRUE(platform::writeFileAtomic(path("locked.jpg"), bytesOf("keep")));
     SetFileAttributesW(platform::widen(path("locked.jpg")).c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(platform::writeFileAtomic(path("locked.jpg"), bytesOf("x")), "文件是只读的，没有替换它。");
+    EXPECT_EQ(platform::writeFileAtomic(path("locked.jpg"), bytesOf("x")).why(), "文件是只读的，没有替换它。");
     EXPECT_EQ(read("locked.jpg"), "keep");
     ASSERT_EQ(platform::makeFolders(path("folder.jpg")), "");
-    EXPECT_EQ(platform::writeFileAtomic(path("folder.jpg"), bytesOf("x")), "已有同名的文件夹。");
-    EXPECT_EQ(platform::writeFileAtomic(path("no\\such\\a.jpg"), bytesOf("x")), "文件夹不存在。");
+    EXPECT_EQ(platform::writeFileAtomic(path("folder.jpg"), bytesOf("x")).why(), "已有同名的文件夹。");
+    EXPECT_EQ(platform::writeFileAtomic(path("no\\such\\a.jpg"), bytesOf("x")).why(), "文件夹不存在。");
     EXPECT_EQ(names(), (std::vector<std::string>{"folder.jpg", "locked.jpg"}));
 }
 
 TEST_F(FileIOWin, AFailedReadSaysWhy) {
-    ASSERT_EQ(platform::writeFileAtomic(path("empty"), {}), "");
-    ASSERT_EQ(platform::writeFileAtomic(path("ten"), bytesOf("0123456789")), "");
+    ASSERT_TRUE(platform::writeFileAtomic(path("empty"), {}));
+    ASSERT_TRUE(platform::writeFileAtomic(path("ten"), bytesOf("0123456789")));
     const struct {
         std::string name;
         std::uint64_t cap;
@@ -92,14 +92,14 @@ TEST_F(FileIOWin, AFailedReadSaysWhy) {
         {"ten", 9, "文件太大（超过 0 MiB）。"},
     };
     for (const auto& c : cases) {
-        std::string why;
-        EXPECT_TRUE(platform::readWholeFile(path(c.name), c.cap, &why).empty()) << c.name;
-        EXPECT_EQ(why, c.reason) << c.name;
+        const base::Outcome<Bytes> read = platform::readWholeFile(path(c.name), c.cap);
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_EQ(read.why(), c.reason) << c.name;
     }
-    std::string why;
-    EXPECT_TRUE(platform::readWholeFile(folder, platform::kMaxReadBytes, &why).empty());
-    EXPECT_EQ(why, "这是一个文件夹。");
-    EXPECT_EQ(platform::readWholeFile(path("ten"), 10).size(), 10u);
+    const base::Outcome<Bytes> folderRead = platform::readWholeFile(folder, platform::kMaxReadBytes);
+    EXPECT_FALSE(folderRead);
+    EXPECT_EQ(folderRead.why(), "这是一个文件夹。");
+    EXPECT_EQ(platform::readWholeFile(path("ten"), 10).value().size(), 10u);
 }
 
 TEST(PathsWin, DrivesBackslashesAndFolders) {

@@ -208,7 +208,7 @@ TEST_F(InputWindowWin, AClickOnAMarketplaceClearsTheOtherAndEscCloses) {
 #include "Fixtures.h"
 #include "pages/PageDef.h"
 #include "platform/picture/Picture.h"
-#include "shell/ProductPicture.h"
+#include "pages/ProductPicture.h"
 
 namespace {
 
@@ -250,12 +250,12 @@ protected:
                                                               {"编辑框5", "1856"},      {"编辑框6", "1200"}};
         for (const auto& [field, text] : fields) platform::writeText("InputWindow", field, text);
         // Green on the left half, blue on the right.
-        shell::productPicture().replace(
+        pages::productPicture().replace(
             fixtures::jpeg(200, 100, [](int x, int) { return x < 100 ? 0xFF00C000u : 0xFF0000C0u; }));
     }
     void TearDown() override {
         platform::unloadWindow("InputWindow");
-        shell::productPicture().release();
+        pages::productPicture().release();
         pump();
     }
 };
@@ -310,7 +310,7 @@ TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
 }
 
 TEST_F(PagesWin, BytesThatAreNoPictureLeaveTheBoxWhite) {
-    shell::productPicture().replace(fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
+    pages::productPicture().replace(fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
     const pages::PageDef& page = pages::veloraPage();
     std::string why;
     ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;

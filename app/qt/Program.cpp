@@ -1,0 +1,51 @@
+#include "app/qt/Program.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+
+#include "base/Exit.h"
+#include "platform/DisplayCheck.h"
+#include "platform/Process.h"
+#include "platform/qt/AppIcon.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Translations.h"
+#include "shell/SheetWindow.h"
+#include "shell/Start.h"
+
+namespace app {
+
+namespace {
+
+// The application as the desktop program has it, then `body`.
+int runApplication(int argc, char** argv, const std::function<void()>& ready, const std::function<int()>& body) {
+    if (const std::string problem = platform::displayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "mockshot: %s\n", problem.c_str());
+        return base::code(base::Exit::Usage);
+    }
+    // The fonts load while the toolkit connects to the display and builds the window.
+    platform::FontWarmup fonts;
+    QApplication app(argc, argv);
+    fonts.applicationReady();
+    QApplication::setApplicationName(QStringLiteral("mockshot"));
+    QApplication::setDesktopFileName(QStringLiteral("mockshot"));
+    platform::loadChineseTranslations();
+    QApplication::setWindowIcon(platform::appIcon());
+    platform::installFonts();
+    if (ready) ready();
+    const int code = body();
+    fonts.wait();
+    return code;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const std::function<void()>& ready) {
+    return runApplication(argc, argv, ready, [] { return shell::start(); });
+}
+
+int runSheetProgram(int argc, char** argv, const std::string& sheet) {
+    return runApplication(argc, argv, {}, [&] { return shell::runSheetWindow(sheet, platform::runningProgram()); });
+}
+
+}  // namespace app

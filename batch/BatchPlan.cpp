@@ -1,0 +1,140 @@
+#include "batch/BatchPlan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "batch/OutputName.h"
+#include "pages/Market.h"
+#include "platform/FileIO.h"
+#include "platform/System.h"
+#include "sheet/SheetValue.h"
+#include "snapshot/SaveName.h"
+
+namespace batch {
+
+// Without the spaces around it, ASCII and full-width (U+3000, what a Chinese
+// input method types). One pass from each end: a field from anyone may be long.
+static std::string trimmed(const std::string& s) {
+    static const std::string_view kFullWidthSpace = "\xE3\x80\x80";
+    std::string_view v = s;
+    for (bool more = true; more;) {
+        more = false;
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1), more = true;
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1), more = true;
+        if (v.starts_with(kFullWidthSpace)) v.remove_prefix(kFullWidthSpace.size()), more = true;
+        if (v.ends_with(kFullWidthSpace)) v.remove_suffix(kFullWidthSpace.size()), more = true;
+    }
+    return std::string(v);
+}
+
+std::optional<pages::Field> columnField(const std::string& raw) {
+    std::string name = trimmed(raw);
+    // The input window's labels end in a colon ("标题："); a header may keep it.
+    for (const char* colon : {"：", ":"})
+        if (name.ends_with(colon)) name = trimmed(name.substr(0, name.size() - std::string(colon).size()));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const pages::FieldInfo& f : pages::pageFields())
+        if (name == f.key || name == f.label) return f.field;
+    return std::nullopt;
+}
+
+static bool blank(const sheet::CsvRecord& record) {
+    return record.error.empty() && std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& f) { return trimmed(f).empty(); });
+}
+
+base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records, const std::string& sheetFolder,
+                                   const std::string& outFolder) {
+    const auto unusable = [](const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); };
+    if (records.empty())
+        return unusable("文件是空的：第一行应当是列名（market,title,price,… 或 平台,标题,价格,…）。");
+    const sheet::CsvRecord& header = records.front();
+    // Spreadsheets write the empty cells of columns once used: the empty cells
+    // that end the header name no column.
+    std::size_t named = header.fields.size();
+    while (named > 1 && trimmed(header.fields[named - 1]).empty()) --named;
+    std::vector<pages::Field> columns;
+    for (std::size_t i = 0; i < named; ++i) {
+        const std::string& name = header.fields[i];
+        const auto field = columnField(name);
+        if (!field)
+            return unusable("第 " + std::to_string(i + 1) + " 列的列名“" + sheet::shownValue(name) + "”不认识。可用的列名：" +
+                            pages::fieldKeys() + "（或 " + pages::fieldLabels() + "）。");
+        if (std::find(columns.begin(), columns.end(), *field) != columns.end())
+            return unusable("列“" + sheet::shownValue(name) + "”重复了。");
+        columns.push_back(*field);
+    }
+    if (std::find(columns.begin(), columns.end(), pages::Field::Market) == columns.end())
+        return unusable("缺少 market（平台）列：每一行都要说明是 velora 还是 sundok。");
+
+    BatchPlan plan;
+
+    // A page that two rows would write is made by the first of them only.
+    std::map<std::string, int> outputs;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const sheet::CsvRecord& record = records[r];
+        if (blank(record)) continue;
+        ++plan.rows;
+        // As the spreadsheet numbers it: a workbook says, a text sheet's header is row 1.
+        const int row = record.row > 0 ? record.row : static_cast<int>(r) + 1;
+        if (!record.error.empty()) {
+            plan.errors.push_back({row, record.error});
+            continue;
+        }
+        const bool extra = std::any_of(record.fields.begin() + std::min(record.fields.size(), columns.size()),
+                                       record.fields.end(), [](const std::string& f) { return !trimmed(f).empty(); });
+        if (extra) {
+            plan.errors.push_back({row, "这一行有 " + std::to_string(record.fields.size()) + " 个字段，比列名多。"});
+            continue;
+        }
+        PageRequest page;
+        page.row = row;
+        for (std::size_t i = 0; i < columns.size() && i < record.fields.size(); ++i) valueOf(page, columns[i]) = record.fields[i];
+        // Names and paths around a value are no part of it; the figures stay exactly as written.
+        page.market = trimmed(page.market);
+        page.picture = trimmed(page.picture);
+        page.output = trimmed(page.output);
+        if (!pages::marketNamed(page.market)) {
+            plan.errors.push_back({row, page.market.empty() ? "没有写平台（velora 或 sundok）。"
+                                                            : "平台“" + sheet::shownValue(page.market) + "”不认识：应为 velora 或 sundok。"});
+            continue;
+        }
+        if (!page.picture.empty()) page.picture = platform::resolvePath(sheetFolder, page.picture);
+        // Every page stays inside the output folder, whatever the sheet says.
+        const base::Outcome<std::string> name =
+            confinedOutputName(page.output.empty() ? std::to_string(row) + ".jpg" : page.output);
+        if (!name) {
+            plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”不能用：" + name.why()});
+            continue;
+        }
+        const std::string relative = snapshot::saveTargetFor(*name).path;
+        if (const std::string link = platform::linkAlong(outFolder, relative); !link.empty()) {
+            plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”经过符号链接 " +
+                                            sheet::shownValue(link) + "，可能通到输出文件夹以外，不写。"});
+            continue;
+        }
+        page.output = platform::resolvePath(outFolder, *name);
+        const std::string written = snapshot::saveTargetFor(page.output).path;
+        if (const auto [it, fresh] = outputs.emplace(written, row); !fresh) {
+            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(written) + " 与第 " + std::to_string(it->second) +
+                                            " 行的相同。"});
+            continue;
+        }
+        plan.pages.push_back(std::move(page));
+    }
+    return plan;
+}
+
+base::Outcome<int> prepareOutput(const std::string& outFolder, const std::vector<PageRequest>& pages) {
+    if (const base::Done made = platform::makeFolders(outFolder); !made) return made.problem();
+    std::set<std::string> folders{outFolder};
+    for (const PageRequest& page : pages) folders.insert(platform::folderOfPath(page.output));
+    int removed = 0;
+    for (const std::string& folder : folders) removed += platform::removeLeftTemporaries(folder);
+    return removed;
+}
+
+}  // namespace batch

@@ -1,0 +1,89 @@
+#include "batch/PagePicture.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "pages/Market.h"
+#include "platform/FileIO.h"
+#include "platform/WindowDef.h"
+#include "platform/picture/Picture.h"
+#include "platform/picture/PictureFormat.h"
+#include "sheet/SheetValue.h"
+
+namespace batch {
+
+namespace {
+
+// The files read last, by what they are rather than by the name a row gives:
+// a changed file is read again. Bounded as the decodes kept are.
+struct ReadFile {
+    platform::FileIdentity identity;
+    base::SharedBytes bytes;
+};
+std::deque<ReadFile>& filesRead() {
+    static std::deque<ReadFile> files;
+    return files;
+}
+
+base::Outcome<base::SharedBytes> readShared(const std::string& path) {
+    const auto identity = platform::fileIdentity(path);
+    auto& files = filesRead();
+    if (identity)
+        for (auto it = files.begin(); it != files.end(); ++it)
+            if (it->identity == *identity) {
+                std::rotate(files.begin(), it, std::next(it));
+                return files.front().bytes;
+            }
+    base::Outcome<base::Bytes> read = platform::readWholeFile(path, platform::kMaxReadBytes);
+    if (!read) return read.problem();
+    base::SharedBytes shared = base::share(std::move(read).value());
+    // Kept only when what was read is the file looked at, whole.
+    if (identity && identity->size == shared->size() && shared->size() <= picture::kKeptBytes) {
+        files.push_front({*identity, shared});
+        std::size_t held = 0;
+        for (const ReadFile& f : files) held += f.bytes->size();
+        while (files.size() > picture::kKeptDecodes || held > picture::kKeptBytes) {
+            held -= files.back().bytes->size();
+            files.pop_back();
+        }
+    }
+    return shared;
+}
+
+// The area inside the page's picture box, which a picture is decoded to cover.
+picture::Size boxArea(const pages::PageDef& page) {
+    for (const platform::ControlDef& control : page.window.controls)
+        if (control.name == page.pictureBox)
+            return {control.width - 2 * platform::kPictureFrame, control.height - 2 * platform::kPictureFrame};
+    return {};
+}
+
+bool isGif(const base::SharedBytes& bytes) {
+    return picture::recognise(bytes->data(), bytes->size()) == picture::PictureFormat::Gif;
+}
+
+}  // namespace
+
+PagePicture readPagePicture(const PageRequest& request) {
+    if (request.picture.empty()) return base::SharedBytes();
+    const std::string shown = sheet::shownValue(request.picture, sheet::kShownPathLength);
+    base::Outcome<base::SharedBytes> bytes = readShared(request.picture);
+    if (!bytes) return base::Problem{bytes.problem().kind, "无法读取图片 " + shown + "：" + bytes.why()};
+    if (picture::recognise((*bytes)->data(), (*bytes)->size()) == picture::PictureFormat::None)
+        return base::problem(base::Problem::Kind::Unsupported,
+                             "图片 " + shown + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。");
+    return bytes;
+}
+
+void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
+    const auto market = pages::marketNamed(request.market);
+    // A GIF plays frame by frame from its bytes: there is nothing to decode ahead.
+    if (!market || !picture || !*picture || isGif(*picture)) return;
+    picture::decodeAhead(*picture, boxArea(pages::pageOf(*market)));
+}
+
+void keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes) {
+    if (bytes && !isGif(bytes)) picture::keepDecoded(bytes, boxArea(page));
+}
+
+}  // namespace batch

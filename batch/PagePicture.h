@@ -1,0 +1,24 @@
+#pragma once
+// The product picture a request names, read once for the rows that share it.
+
+#include "base/Bytes.h"
+#include "base/Outcome.h"
+#include "batch/PageRequest.h"
+#include "pages/PageDef.h"
+
+namespace batch {
+
+// The picture a request names, read whole and known to be of a format shown;
+// null bytes when it names none.
+using PagePicture = base::Outcome<base::SharedBytes>;
+PagePicture readPagePicture(const PageRequest& request);
+
+// Starts decoding the picture for the page's picture box on a thread of its
+// own, so that it is ready when the page is made.
+void decodeAheadFor(const PageRequest& request, const PagePicture& picture);
+
+// Keeps the picture decoded for the page's picture box, for the rows that share
+// it (a GIF plays from its bytes, and is not decoded here).
+void keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes);
+
+}  // namespace batch

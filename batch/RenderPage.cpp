@@ -1,0 +1,91 @@
+#include "batch/RenderPage.h"
+
+#include "input/InputWindowDef.h"
+#include "pages/Market.h"
+#include "pages/ProductPicture.h"
+#include "platform/Services.h"
+#include "platform/System.h"
+#include "sheet/SheetValue.h"
+#include "snapshot/SaveSnapshot.h"
+
+namespace batch {
+
+namespace {
+
+base::Problem keptProblem() {
+    return base::problem(base::Problem::Kind::Exists, "文件已存在，没有替换它（加 --force 可替换）。");
+}
+
+std::size_t characters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (const unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// A page that would not be written, known before anything is read or decoded.
+bool kept(const snapshot::SaveTarget& target, platform::Existing existing, PageResult& result) {
+    result.path = target.path;
+    if (existing != platform::Existing::Keep || !platform::pathExists(target.path) || platform::isFolder(target.path))
+        return false;
+    result.made = keptProblem();
+    return true;
+}
+
+}  // namespace
+
+base::Done prepareRendering() { return platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless); }
+
+PageResult renderPage(const PageRequest& request, platform::Existing existing) {
+    PageResult result;
+    if (kept(snapshot::saveTargetFor(request.output), existing, result)) return result;
+    return renderPage(request, existing, readPagePicture(request));
+}
+
+PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture) {
+    PageResult result;
+    const auto market = pages::marketNamed(request.market);
+    if (!market) {
+        result.made = base::problem(base::Problem::Kind::Invalid, "平台“" + request.market + "”不认识：应为 velora 或 sundok。");
+        return result;
+    }
+    const pages::PageDef& page = pages::pageOf(*market);
+    const snapshot::SaveTarget target = snapshot::saveTargetFor(request.output);
+    if (kept(target, existing, result)) return result;
+
+    const std::string& input = input::inputWindowDef().name;
+    for (const pages::FieldInfo& field : pages::typedFields()) {
+        const std::string& value = valueOf(request, field.field);
+        platform::writeText(input, field.control, value);
+        const std::string taken = platform::readText(input, field.control);
+        if (taken != value)
+            result.notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) +
+                                   " 个字符，“" + value + "”截为“" + taken + "”。");
+    }
+
+    if (!picture) {
+        result.made = picture.problem();
+        return result;
+    }
+    // Decoded once for all the rows that share the file (a GIF plays from its bytes).
+    keepDecodedFor(page, *picture);
+    pages::productPicture().replaceShared(*picture);
+
+    // The page fills itself from the fields and the picture as it is created.
+    if (const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless); !loaded) {
+        pages::productPicture().release();
+        result.made = base::failure("无法创建页面窗口：" + loaded.why());
+        return result;
+    }
+    if (*picture && !platform::showsPicture(page.window.name, page.pictureBox)) {
+        result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + sheet::shownValue(request.picture, sheet::kShownPathLength) +
+                                                                      " 已损坏或无法解码。");
+    } else {
+        result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing);
+        if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();
+    }
+    platform::unloadWindow(page.window.name);
+    pages::productPicture().release();
+    return result;
+}
+
+}  // namespace batch

@@ -1,0 +1,21 @@
+#pragma once
+// Makes one page without a display: the very windows, handlers and save path
+// of the program, in a session that shows nothing.
+
+#include "base/Outcome.h"
+#include "batch/PagePicture.h"
+#include "batch/PageRequest.h"
+#include "platform/FileIO.h"
+
+namespace batch {
+
+// Loads the input window for the fields to be typed into: once in each session, before any page.
+base::Done prepareRendering();
+
+// Types the figures into the input window's fields (which cut what they do not
+// take, as typing would), loads the picture, opens the market's page, writes it
+// as the output name says (".jpg" added to any other name), and closes it.
+PageResult renderPage(const PageRequest& request, platform::Existing existing);
+PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture);
+
+}  // namespace batch

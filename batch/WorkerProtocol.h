@@ -1,0 +1,41 @@
+#pragma once
+// What passes between the program and its page workers: a message is its
+// page's index, its length and its bytes, both ways. A request carries the
+// page's fields and whether it may replace a file; a result, what came of it.
+// Every field is its length and its bytes, so that any byte may be in it.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "batch/PageRequest.h"
+#include "platform/FileIO.h"
+
+namespace batch {
+
+// The hidden command that makes a worker of the program.
+inline constexpr const char* kWorkerCommand = "--page-worker";
+
+// Reads up to `size` bytes into `data`; 0 at the end of the stream.
+using ReadSome = std::function<std::size_t(void* data, std::size_t size)>;
+
+// One message; nothing at the end of the stream or for one that makes no sense.
+struct Message {
+    int index = 0;
+    std::string bytes;
+};
+std::optional<Message> readMessage(const ReadSome& read);
+std::string message(int index, const std::string& bytes);
+
+std::string encodeRequest(const PageRequest& page, platform::Existing existing);
+bool decodeRequest(const std::string& in, PageRequest& page, platform::Existing& existing);
+std::string encodeResult(const PageResult& result);
+std::optional<PageResult> decodeResult(const std::string& text);
+
+using PageMaker = std::function<PageResult(const PageRequest&, platform::Existing)>;
+// Serves as a worker: pages asked for on standard input, results on standard
+// output, until its end; returns the process's exit code.
+int servePages(const PageMaker& make);
+
+}  // namespace batch

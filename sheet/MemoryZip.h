@@ -1,0 +1,38 @@
+#pragma once
+// A zip held in memory, read with minizip: each part inflated within a size,
+// counting what comes out rather than trusting the size the zip declares.
+
+#include <memory>
+#include <string>
+
+#include <minizip/unzip.h>
+
+namespace sheet {
+
+class MemoryZip {
+public:
+    enum class Part { Read, Missing, Broken, TooLarge };
+
+    // `bytes` must outlive the zip.
+    explicit MemoryZip(const std::string& bytes);
+    // False when the bytes are no zip that can be read.
+    bool opened() const { return zip_ != nullptr; }
+    bool has(const std::string& name) const;
+    // One part, inflated into `out`, of at most `maxBytes`.
+    Part read(const std::string& name, std::size_t maxBytes, std::string& out) const;
+
+    // Where minizip's file functions find the bytes, and how far they have read.
+    struct Stream {
+        const std::string* bytes;
+        ZPOS64_T at = 0;
+    };
+
+private:
+    struct Closer {
+        void operator()(unzFile z) const { unzClose(z); }
+    };
+    std::unique_ptr<Stream> stream_;  // where minizip's calls find the bytes: it must not move
+    std::unique_ptr<std::remove_pointer_t<unzFile>, Closer> zip_;
+};
+
+}  // namespace sheet

@@ -1,0 +1,48 @@
+#include "shell/SheetWindowDef.h"
+
+namespace shell {
+
+using platform::ControlDef;
+using platform::ControlKind;
+using platform::HAlign;
+
+namespace {
+
+platform::WindowDef makeDefinition() {
+    platform::WindowDef w;
+    w.name = kSheetWindow;
+    w.caption = "批量生成截图";
+    w.outerWidth = 446;
+    w.outerHeight = 325;
+    // A stray Esc must not stop a run: 取消 and the close box do.
+    w.escapeCloses = false;
+    w.controls = {
+        {.name = "标签_表格", .kind = ControlKind::Label, .x = 12, .y = 12, .width = 48, .height = 16, .text = "表格："},
+        {.name = "表格", .kind = ControlKind::Label, .x = 60, .y = 12, .width = 368, .height = 16},
+        {.name = "标签_保存到", .kind = ControlKind::Label, .x = 12, .y = 34, .width = 48, .height = 16, .text = "保存到："},
+        {.name = "保存到", .kind = ControlKind::Label, .x = 60, .y = 34, .width = 368, .height = 16},
+        {.name = "进度条", .kind = ControlKind::ProgressBar, .x = 12, .y = 60, .width = 416, .height = 18},
+        {.name = "进度", .kind = ControlKind::Label, .x = 12, .y = 86, .width = 204, .height = 16},
+        {.name = "速度", .kind = ControlKind::Label, .x = 216, .y = 86, .width = 212, .height = 16, .align = HAlign::Right},
+        {.name = "标签_出错", .kind = ControlKind::Label, .x = 12, .y = 110, .width = 200, .height = 16, .text = "出错的行："},
+        {.name = "出错的行", .kind = ControlKind::EditBox, .x = 12, .y = 128, .width = 416, .height = 108,
+         .multiLine = true, .readOnly = true},
+        {.name = "总结", .kind = ControlKind::Label, .x = 12, .y = 244, .width = 416, .height = 16},
+        {.name = "打开文件夹", .kind = ControlKind::Button, .x = 12, .y = 266, .width = 96, .height = 24,
+         .text = "打开文件夹"},
+        {.name = "关闭", .kind = ControlKind::Button, .x = 270, .y = 266, .width = 76, .height = 24, .text = "关闭"},
+        {.name = "取消", .kind = ControlKind::Button, .x = 352, .y = 266, .width = 76, .height = 24, .text = "取消"},
+    };
+    w.tabOrder = {"出错的行", "打开文件夹", "关闭", "取消"};
+    w.firstFocus = "取消";
+    return w;
+}
+
+}  // namespace
+
+const platform::WindowDef& sheetWindowDef() {
+    static const platform::WindowDef def = makeDefinition();
+    return def;
+}
+
+}  // namespace shell

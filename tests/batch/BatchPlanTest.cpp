@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "batch/BatchPlan.h"
+#include "platform/System.h"
+
+namespace {
+
+std::vector<sheet::CsvRecord> csv(const std::string& text) {
+    base::Outcome<std::vector<sheet::CsvRecord>> records = sheet::parseCsv(text);
+    EXPECT_TRUE(records) << records.why();
+    return records ? std::move(records).value() : std::vector<sheet::CsvRecord>();
+}
+
+// Plans the batch into `plan`; false, and the reason in `why`, when the header cannot be used.
+bool planInto(const std::vector<sheet::CsvRecord>& records, const std::string& sheetFolder, const std::string& outFolder,
+              batch::BatchPlan& plan, std::string* why) {
+    base::Outcome<batch::BatchPlan> planned = batch::planBatch(records, sheetFolder, outFolder);
+    if (!planned) {
+        EXPECT_EQ(planned.problem().kind, base::Problem::Kind::Invalid);
+        *why = planned.why();
+        return false;
+    }
+    plan = std::move(planned).value();
+    return true;
+}
+
+TEST(BatchPlan, ColumnsAreNamedByOptionOrByTheWindowsLabelsInAnyOrder) {
+    for (const std::string header : {"output,picture,stock,reviews,deals,sales,price,title,market",
+                                     "输出,图片,库存,评价,交易,销量,价格,标题,平台",
+                                     " Output ,图片：,库存:,REVIEWS,deals,销量,价格,Title,平台"}) {
+        batch::BatchPlan plan;
+        std::string why;
+        ASSERT_TRUE(planInto(csv(header + "\nout,pic.jpg,1200,1856,2987,3562,59.00, 陶瓷马克杯 ,Velora\n"), "in",
+                                   "out", plan, &why))
+            << header << ": " << why;
+        ASSERT_EQ(plan.pages.size(), 1u) << header;
+        const batch::PageRequest& p = plan.pages[0];
+        EXPECT_EQ(p.row, 2);
+        EXPECT_EQ(p.market, "Velora");
+        // The figures stay exactly as written, spaces and all: typing would keep them.
+        EXPECT_EQ(p.title, " 陶瓷马克杯 ");
+        EXPECT_EQ(p.price, "59.00");
+        EXPECT_EQ(p.sales, "3562");
+        EXPECT_EQ(p.deals, "2987");
+        EXPECT_EQ(p.reviews, "1856");
+        EXPECT_EQ(p.stock, "1200");
+        EXPECT_EQ(p.picture, platform::resolvePath("in", "pic.jpg"));
+        EXPECT_EQ(p.output, platform::resolvePath("out", "out"));
+    }
+}
+
+TEST(BatchPlan, AHeaderThatCannotBeUsedStopsTheBatch) {
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"", "文件是空的"},
+        {"market,title,colour\nvelora,a,red\n", "第 3 列的列名“colour”不认识"},
+        {"market,标题,title\nvelora,a,b\n", "列“title”重复了"},
+        {"title,price\na,1\n", "缺少 market（平台）列"},
+    };
+    for (const auto& c : cases) {
+        batch::BatchPlan plan;
+        std::string why;
+        EXPECT_FALSE(planInto(csv(c.text), ".", "out", plan, &why)) << c.text;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+TEST(BatchPlan, BadRowsAreToldByRowNumberAndTheOthersStay) {
+    const std::string text =
+        "market,title,output,picture,\n"         // a trailing comma, as spreadsheets write
+        "velora,好,a.jpg,/abs/p.jpg\n"
+        "\"amazonian\",坏,b.jpg,\n"
+        "\n"
+        ",,,\n"                                   // an empty row of a spreadsheet
+        "sundok,\"多行\n标题\",,\n"               // no output name: its row number
+        "sundok,重复,a.jpg,\n"                    // the same file as row 2
+        "sundok,多,c.jpg,,extra\n"
+        ",没有平台,d.jpg,\n"
+        "SUNDOK,末,sub/e,p.gif\n";
+    batch::BatchPlan plan;
+    std::string why;
+    ASSERT_TRUE(planInto(csv(text), "/data", "out", plan, &why)) << why;
+    EXPECT_EQ(plan.rows, 7);
+    std::vector<std::pair<int, std::string>> made;
+    for (const auto& p : plan.pages) made.emplace_back(p.row, p.output);
+    using platform::resolvePath;
+    EXPECT_EQ(made, (std::vector<std::pair<int, std::string>>{
+                        {2, resolvePath("out", "a.jpg")}, {6, resolvePath("out", "6.jpg")}, {10, resolvePath("out", "sub/e")}}));
+    EXPECT_EQ(plan.pages[0].picture, "/abs/p.jpg");
+    EXPECT_EQ(plan.pages[2].picture, resolvePath("/data", "p.gif"));
+    ASSERT_EQ(plan.errors.size(), 4u);
+    const std::pair<int, std::string> expected[] = {
+        {3, "平台“amazonian”不认识"}, {7, "与第 2 行的相同"}, {8, "比列名多"}, {9, "没有写平台"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(plan.errors[i].row, expected[i].first);
+        EXPECT_NE(plan.errors[i].reason.find(expected[i].second), std::string::npos) << plan.errors[i].reason;
+    }
+}
+
+TEST(BatchPlan, OutputsThatDifferOnlyByTheAddedExtensionAreTheSameFile) {
+    batch::BatchPlan plan;
+    std::string why;
+    ASSERT_TRUE(planInto(csv("market,output\nvelora,x\nvelora,x.jpg\nvelora,x.bmp\n"), ".", ".", plan, &why));
+    ASSERT_EQ(plan.pages.size(), 2u);
+    ASSERT_EQ(plan.errors.size(), 1u);
+    EXPECT_EQ(plan.errors[0].row, 3);
+}
+
+TEST(BatchPlan, SpacesAroundValuesGoWhateverTheirKindAndNumber) {
+    // Full-width spaces around a header and a market; a field of a million spaces
+    // (a sheet from anyone) costs one pass, not one a space.
+    const std::string wide = "\xE3\x80\x80";
+    const std::string text = wide + " market " + wide + ",title\n" + wide + "velora" + wide + "," +
+                             std::string(1'000'000, ' ') + "\n" + std::string(1'000'000, ' ') + ",\n";
+    batch::BatchPlan plan;
+    std::string why;
+    ASSERT_TRUE(planInto(csv(text), ".", "out", plan, &why)) << why;
+    ASSERT_EQ(plan.pages.size(), 1u);
+    EXPECT_EQ(plan.pages[0].market, "velora");
+    EXPECT_EQ(plan.rows, 1) << "a row of spaces is blank";
+}
+
+}  // namespace

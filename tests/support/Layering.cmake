@@ -1,0 +1,85 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a source file includes a folder above its own layer. Each folder
+# names the folders it may include (besides itself); a folder not named here
+# holds no product code. Since every folder may include only folders listed
+# before it, no two folders can include each other, directly or round a circle.
+#   cmake -DROOT=<source tree> -P Layering.cmake
+set(layers
+  "base:"
+  "platform/picture:base"
+  "platform:base platform/picture"
+  "platform/posix:base platform platform/picture"
+  "platform/qt:base platform platform/picture"
+  "platform/win32:base platform platform/picture"
+  "snapshot:base platform platform/picture"
+  "pages:base platform platform/picture snapshot"
+  "input:base platform platform/picture snapshot pages"
+  "sheet:base platform"
+  "batch:base platform platform/picture snapshot pages input sheet"
+  "cli:base platform platform/picture pages sheet batch"
+  "shell:base platform platform/picture snapshot pages input sheet batch"
+  "app:base platform platform/picture platform/qt platform/win32 snapshot sheet batch cli shell")
+
+set(folders "")
+foreach(layer IN LISTS layers)
+  string(REGEX MATCH "^[^:]*" folder "${layer}")
+  string(REGEX REPLACE "^[^:]*:" "" allowed "${layer}")
+  separate_arguments(allowed)
+  set(allowed_${folder} ${allowed})
+  # Each may include only what is listed before it: the list is the order of the layers.
+  foreach(below IN LISTS allowed)
+    if(NOT below IN_LIST folders)
+      message(FATAL_ERROR "layer ${folder} may include ${below}, which is not below it")
+    endif()
+  endforeach()
+  list(APPEND folders ${folder})
+endforeach()
+
+# The folder a path lies in: the longest layer that is a prefix of it.
+function(layer_of path out)
+  set(found "")
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}/" n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    string(LENGTH "${found}" have)
+    string(LENGTH "${folder}" want)
+    if(head STREQUAL "${folder}/" AND want GREATER have)
+      set(found ${folder})
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp)
+set(problems "")
+set(checked 0)
+foreach(source IN LISTS sources)
+  # Tests, benchmarks, tools and build trees may reach any layer.
+  if(source MATCHES "^(tests|bench|tools|build[^/]*|cmake)/")
+    continue()
+  endif()
+  layer_of("${source}" own)
+  if(own STREQUAL "")
+    list(APPEND problems "${source}: in no layer")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    if(NOT included MATCHES "/")
+      continue()  # beside its includer
+    endif()
+    layer_of("${included}" theirs)
+    if(theirs STREQUAL "" OR theirs STREQUAL own OR theirs IN_LIST allowed_${own})
+      continue()
+    endif()
+    list(APPEND problems "${source} (${own}) includes ${included} (${theirs})")
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "includes against the layers:\n  ${text}")
+endif()
+message(STATUS "${checked} files, each including only its own layer and those below it")
