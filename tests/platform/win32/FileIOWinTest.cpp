@@ -20,7 +20,7 @@ protected:
         wchar_t base[MAX_PATH];
         ASSERT_GT(GetTempPathW(MAX_PATH, base), 0u);
         folder = platform::narrow(base) + "mockshot-测试-" + std::to_string(GetCurrentProcessId());
-        ASSERT_EQ(platform::makeFolders(folder), "");
+        ASSERT_TRUE(platform::makeFolders(folder));
     }
     void TearDown() override {
         for (const std::string& name : names()) {
@@ -73,7 +73,7 @@ TEST_F(FileIOWin, WhatCannotBeWrittenIsRefusedAndLeavesNothing) {
     SetFileAttributesW(platform::widen(path("locked.jpg")).c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(platform::writeFileAtomic(path("locked.jpg"), bytesOf("x")).why(), "文件是只读的，没有替换它。");
     EXPECT_EQ(read("locked.jpg"), "keep");
-    ASSERT_EQ(platform::makeFolders(path("folder.jpg")), "");
+    ASSERT_TRUE(platform::makeFolders(path("folder.jpg")));
     EXPECT_EQ(platform::writeFileAtomic(path("folder.jpg"), bytesOf("x")).why(), "已有同名的文件夹。");
     EXPECT_EQ(platform::writeFileAtomic(path("no\\such\\a.jpg"), bytesOf("x")).why(), "文件夹不存在。");
     EXPECT_EQ(names(), (std::vector<std::string>{"folder.jpg", "locked.jpg"}));

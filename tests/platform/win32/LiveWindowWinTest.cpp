@@ -28,8 +28,8 @@ void pump() {
 class InputWindowWin : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(platform::loadWindow(def, platform::Modality::Modeless, &why)) << why;
+        const base::Done loaded = platform::loadWindow(def, platform::Modality::Modeless);
+        ASSERT_TRUE(loaded) << loaded.why();
         window = liveWindow(def.name);
         ASSERT_NE(window, nullptr);
         pump();
@@ -243,8 +243,8 @@ TEST(FontsWin, AFaceTheSystemLacksFallsBackToOneThatDrawsChinese) {
 class PagesWin : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless, &why)) << why;
+        const base::Done loaded = platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless);
+        ASSERT_TRUE(loaded) << loaded.why();
         const std::pair<const char*, const char*> fields[] = {{"编辑框1", "陶瓷马克杯"}, {"编辑框2", "59.00"},
                                                               {"编辑框3", "3562"},      {"编辑框4", "2987"},
                                                               {"编辑框5", "1856"},      {"编辑框6", "1200"}};
@@ -262,8 +262,8 @@ protected:
 
 TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     const pages::PageDef& page = pages::veloraPage();
-    std::string why;
-    ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;
+    const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
     pump();
     EXPECT_EQ(platform::readText(page.window.name, "标题"), "陶瓷马克杯");
     EXPECT_EQ(platform::readText(page.window.name, "积分"), "2987");  // the points are the transactions
@@ -296,8 +296,8 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
 
 TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
     const pages::PageDef& page = pages::sundokPage();
-    std::string why;
-    ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;
+    const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
     pump();
     const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
     ASSERT_EQ(shot.width(), 823);
@@ -312,8 +312,8 @@ TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
 TEST_F(PagesWin, BytesThatAreNoPictureLeaveTheBoxWhite) {
     pages::productPicture().replace(fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
     const pages::PageDef& page = pages::veloraPage();
-    std::string why;
-    ASSERT_TRUE(platform::loadWindow(page.window, platform::Modality::Modeless, &why)) << why;
+    const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
     EXPECT_FALSE(platform::showsPicture(page.window.name, page.pictureBox));
     const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
     EXPECT_EQ(shot.pixel(180, 250) & 0xFFFFFFu, 0xFFFFFFu);
@@ -354,8 +354,8 @@ TEST(Win32Frame, AWindows10FrameCutsNothingOff) {
     for (const platform::WindowDef* def :
          {&input::inputWindowDef(), &pages::veloraPage().window, &pages::sundokPage().window}) {
         SCOPED_TRACE(def->name);
-        std::string why;
-        ASSERT_TRUE(platform::loadWindow(*def, platform::Modality::Modeless, &why)) << why;
+        const base::Done loaded = platform::loadWindow(*def, platform::Modality::Modeless);
+        ASSERT_TRUE(loaded) << loaded.why();
         pump();
         const HWND hwnd = liveWindow(def->name)->hwnd();
         RECT client;
