@@ -1,5 +1,8 @@
 #include "platform/WindowDef.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <set>
 
 namespace platform {
@@ -92,6 +95,29 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
 std::string cannotMake(const ControlDef& c) {
     if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) return c.name + "：找不到它的背景图片 " + c.picture + "。";
     return c.name + "：无法创建 " + kindName(c.kind) + "。";
+}
+
+void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args) {
+    const std::vector<EventBinding> events = def.events;
+    for (const auto& binding : events)
+        if (binding.kind == kind && binding.control == control) binding.handler(args);
+}
+
+static std::function<void(const std::string&, const std::string&)>& unknownControlHook() {
+    static std::function<void(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
+void setUnknownControlHook(std::function<void(const std::string& window, const std::string& control)> hook) {
+    unknownControlHook() = std::move(hook);
+}
+
+void unknownControl(const std::string& window, const std::string& control) {
+    if (unknownControlHook()) return unknownControlHook()(window, control);
+#ifndef NDEBUG
+    std::fprintf(stderr, "mockshot: window %s has no control named \"%s\"\n", window.c_str(), control.c_str());
+    std::abort();
+#endif
 }
 
 bool isSongFace(const std::string& face) { return face == "宋体" || face == "新宋体" || face == "SimSun" || face == "NSimSun"; }

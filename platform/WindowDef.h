@@ -103,6 +103,18 @@ std::vector<std::string> checkDefinition(const WindowDef& def);
 
 const ControlDef* findControl(const WindowDef& def, const std::string& name);
 
+// Runs the handlers the table binds to a control's event (`control` empty for
+// the window's own). A handler may unload the window, and its table with it:
+// the bindings are read from a copy.
+void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args = {});
+
+// A handler asked a live window for a control its table does not have: a
+// misspelt name, which would otherwise do nothing in silence. A hook (the
+// tests') hears of it; without one, a debug build stops there and a release
+// build lets the request do nothing.
+void unknownControl(const std::string& window, const std::string& control);
+void setUnknownControlHook(std::function<void(const std::string& window, const std::string& control)> hook);
+
 // The characters an edit box takes: its row's limit, or a classic edit control's.
 inline int editLimit(const ControlDef& c) { return c.maxLength > 0 ? c.maxLength : 32767; }
 

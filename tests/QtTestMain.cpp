@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/WindowDef.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Translations.h"
 
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::installFonts();
     platform::loadChineseTranslations();
+    // A handler that names a control its window lacks fails the test it runs in.
+    platform::setUnknownControlHook([](const std::string& window, const std::string& control) {
+        ADD_FAILURE() << "window " << window << " has no control named " << control;
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -179,15 +179,12 @@ QObject* LiveWindow::control(const std::string& name) const {
 }
 
 void LiveWindow::deliver(const std::string& control, EventKind kind, const EventArgs& args) {
-    // A handler may unload this window: the bindings are read from a copy.
-    const std::vector<EventBinding> events = def_.events;
-    for (const auto& binding : events)
-        if (binding.kind == kind && binding.control == control) binding.handler(args);
+    deliverEvent(def_, control, kind, args);
 }
 
 void LiveWindow::keyPressEvent(QKeyEvent* event) {
     if (def_.escapeCloses && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        this->close();  // the window, which the table lets Esc close
         return;
     }
     QWidget::keyPressEvent(event);

@@ -73,29 +73,40 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
 
 void unloadWindow(const std::string& window) { delete liveWindow(window); }
 
+// The control a handler names in a live window; a name the window's table
+// lacks is a mistake, said loudly.
+static QObject* controlNamed(const std::string& window, const std::string& control) {
+    LiveWindow* w = liveWindow(window);
+    if (!w) return nullptr;
+    QObject* c = w->control(control);
+    if (!c) unknownControl(window, control);
+    return c;
+}
+
 template <class T>
 static T* find(const std::string& window, const std::string& control) {
-    LiveWindow* w = liveWindow(window);
-    return w ? w->controlAs<T>(control) : nullptr;
+    return qobject_cast<T*>(controlNamed(window, control));
 }
 
 std::string readText(const std::string& window, const std::string& control) {
-    if (auto* edit = find<QLineEdit>(window, control)) return edit->text().toStdString();
-    if (auto* lines = find<QPlainTextEdit>(window, control)) return lines->toPlainText().toStdString();
-    if (auto* label = find<TransLabel>(window, control)) return label->text().toStdString();
-    if (auto* label = find<QLabel>(window, control)) return label->text().toStdString();
+    QObject* c = controlNamed(window, control);
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) return edit->text().toStdString();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(c)) return lines->toPlainText().toStdString();
+    if (auto* label = qobject_cast<TransLabel*>(c)) return label->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(c)) return label->text().toStdString();
     return {};
 }
 
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
     const QString t = QString::fromStdString(text);
-    if (auto* edit = find<QLineEdit>(window, control)) edit->setText(t);
-    if (auto* lines = find<QPlainTextEdit>(window, control)) {
+    QObject* c = controlNamed(window, control);
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->setText(t);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(c)) {
         lines->setPlainText(t);
         lines->moveCursor(QTextCursor::End);  // the newest line in view
     }
-    if (auto* label = find<TransLabel>(window, control)) label->setText(t);
-    if (auto* label = find<QLabel>(window, control)) label->setText(t);
+    if (auto* label = qobject_cast<TransLabel*>(c)) label->setText(t);
+    if (auto* label = qobject_cast<QLabel*>(c)) label->setText(t);
 }
 
 void writeProgress(const std::string& window, const std::string& control, int done, int total) {
@@ -148,9 +159,8 @@ void setFileDialog(const std::string& window, const std::string& control, Dialog
 }
 
 bool showFileDialog(const std::string& window, const std::string& control) {
-    LiveWindow* w = liveWindow(window);
-    auto* dlg = w ? w->controlAs<CommonDlg>(control) : nullptr;
-    return dlg && dlg->show(w);
+    auto* dlg = find<CommonDlg>(window, control);
+    return dlg && dlg->show(liveWindow(window));
 }
 
 std::string dialogFileName(const std::string& window, const std::string& control) {

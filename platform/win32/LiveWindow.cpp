@@ -202,10 +202,7 @@ const LiveControl* LiveWindow::controlOf(HWND hwnd) const {
 }
 
 void LiveWindow::deliver(const std::string& control, EventKind kind, const EventArgs& args) {
-    // A handler may close this window: the bindings are read from a copy.
-    const std::vector<EventBinding> events = def_.events;
-    for (const auto& binding : events)
-        if (binding.kind == kind && binding.control == control) binding.handler(args);
+    deliverEvent(def_, control, kind, args);
 }
 
 void LiveWindow::startTicking(int milliseconds, std::function<void()> tick) {

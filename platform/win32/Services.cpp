@@ -31,9 +31,17 @@ std::vector<std::unique_ptr<LiveWindow>>& modelessWindows() {
     return all;
 }
 
+// The control a handler names in a live window; a name the window's table
+// lacks is a mistake, said loudly.
+LiveControl* controlOf(LiveWindow* w, const std::string& control) {
+    if (!w) return nullptr;
+    LiveControl* c = w->control(control);
+    if (!c) unknownControl(w->definition().name, control);
+    return c;
+}
+
 LiveControl* find(const std::string& window, const std::string& control) {
-    LiveWindow* w = win32::liveWindow(window);
-    return w ? w->control(control) : nullptr;
+    return controlOf(win32::liveWindow(window), control);
 }
 
 // One message: the table's keys first, then the system's own handling.
@@ -107,7 +115,7 @@ std::string readText(const std::string& window, const std::string& control) {
 
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
     LiveWindow* w = win32::liveWindow(window);
-    LiveControl* c = w ? w->control(control) : nullptr;
+    LiveControl* c = controlOf(w, control);
     if (c && c->def->kind == ControlKind::TransLabel) return w->setLabelText(*c, widen(text));
     if (!c || !c->hwnd) return;
     std::wstring wide = widen(text);
@@ -160,7 +168,7 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
 
 void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
     LiveWindow* w = win32::liveWindow(window);
-    LiveControl* c = w ? w->control(control) : nullptr;
+    LiveControl* c = controlOf(w, control);
     if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes));
 }
 
@@ -171,7 +179,7 @@ bool showsPicture(const std::string& window, const std::string& control) {
 
 picture::Image captureControl(const std::string& window, const std::string& control) {
     LiveWindow* w = win32::liveWindow(window);
-    const LiveControl* c = w ? w->control(control) : nullptr;
+    const LiveControl* c = controlOf(w, control);
     return c && c->def->kind == ControlKind::DrawPanel ? w->capture(*c) : picture::Image();
 }
 
@@ -191,7 +199,7 @@ void setFileDialog(const std::string& window, const std::string& control, Dialog
 
 bool showFileDialog(const std::string& window, const std::string& control) {
     LiveWindow* w = win32::liveWindow(window);
-    LiveControl* c = w ? w->control(control) : nullptr;
+    LiveControl* c = controlOf(w, control);
     if (!c) return false;
     // It starts with the path chosen last time.
     std::wstring buffer(32768, L'\0');

@@ -53,6 +53,22 @@ void whileModal(const std::string& name, std::function<void(LiveWindow*)> check)
 
 }  // namespace
 
+TEST(LiveWindow, AControlTheTableLacksIsAMistakeSaidLoudly) {
+    ASSERT_TRUE(loadWindow(testWindow(), Modality::Modeless));
+    std::vector<std::string> heard;
+    setUnknownControlHook([&](const std::string& window, const std::string& control) { heard.push_back(window + "/" + control); });
+    writeText("TestWindow", "bottm", "x");  // misspelt
+    EXPECT_FALSE(readChecked("TestWindow", "bx"));
+    writeText("TestWindow", "bottom", "typed");  // a name the table has
+    EXPECT_EQ(readText("TestWindow", "bottom"), "typed");
+    writeText("NoSuchWindow", "bottom", "x");  // no window of that name is live: nothing to ask
+    setUnknownControlHook([](const std::string& window, const std::string& control) {
+        ADD_FAILURE() << "window " << window << " has no control named " << control;
+    });
+    unloadWindow("TestWindow");
+    EXPECT_EQ(heard, (std::vector<std::string>{"TestWindow/bottm", "TestWindow/bx"}));
+}
+
 TEST(LiveWindow, FirstListedSiblingLiesOnTop) {
     auto built = LiveWindow::build(testWindow());
     ASSERT_TRUE(built) << built.why();

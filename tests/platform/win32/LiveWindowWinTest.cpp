@@ -16,6 +16,14 @@ namespace {
 
 using platform::win32::liveWindow;
 
+// A handler that names a control its window lacks fails the test it runs in.
+const bool unknownControlsFail = [] {
+    platform::setUnknownControlHook([](const std::string& window, const std::string& control) {
+        ADD_FAILURE() << "window " << window << " has no control named " << control;
+    });
+    return true;
+}();
+
 void pump() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -53,6 +61,19 @@ protected:
     const platform::WindowDef& def = input::inputWindowDef();
     platform::win32::LiveWindow* window = nullptr;
 };
+
+TEST_F(InputWindowWin, AControlTheTableLacksIsAMistakeSaidLoudly) {
+    std::vector<std::string> heard;
+    platform::setUnknownControlHook(
+        [&](const std::string& window, const std::string& control) { heard.push_back(window + "/" + control); });
+    platform::writeText("InputWindow", "编辑框7", "x");
+    EXPECT_FALSE(platform::readChecked("InputWindow", "选择框3"));
+    EXPECT_EQ(platform::readText("InputWindow", "编辑框1"), platform::readText("InputWindow", "编辑框1"));
+    platform::setUnknownControlHook([](const std::string& window, const std::string& control) {
+        ADD_FAILURE() << "window " << window << " has no control named " << control;
+    });
+    EXPECT_EQ(heard, (std::vector<std::string>{"InputWindow/编辑框7", "InputWindow/选择框3"}));
+}
 
 TEST_F(InputWindowWin, TheClientAreaIsTheTablesAndTheFrameTheSystems) {
     RECT frame{0, 0, 0, 0};
