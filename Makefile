@@ -60,7 +60,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-run: build
+# The program and what it needs, nothing more: the tests and tools build with `make test`.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target mockshot
 	$(BUILD)/mockshot
 
 # The whole suite, then the core and its tests once more without Qt, as another
@@ -76,7 +78,8 @@ test: build test-deps
 
 # Redraws the page templates into pages/templates and the Windows icon
 # (committed; the builds embed them).
-templates: build
+templates: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target draw_templates write_icons
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/templates/draw_templates pages/templates
 	QT_QPA_PLATFORM=offscreen $(BUILD)/write_icons --ico platform/win32/mockshot.ico
 
@@ -99,7 +102,8 @@ bench:
 	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files
 	bench/hostile_workbooks.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_workbooks
 
-# Runs the picture fuzzer, then the workbook fuzzer, for FUZZ_SECONDS each; findings
+# Runs the picture fuzzer, then the workbook fuzzer, for FUZZ_SECONDS each (make test
+# runs their entries over their seeds alone, without libFuzzer); findings
 # (crashes, inputs that take over a second or 2 GB) land in build-fuzz/ as crash-*,
 # timeout-* and oom-* files.
 fuzz:

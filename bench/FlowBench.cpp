@@ -21,12 +21,12 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
+#include "platform/Services.h"
+#include "platform/qt/Capture.h"
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LiveWindow.h"
-#include "platform/Services.h"
-#include "pages/ProductPicture.h"
-#include "platform/qt/Capture.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "BenchUtil.h"
 #include "FirstPaint.h"
+#include "app/qt/Program.h"
 #include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
+#include "platform/Services.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LiveWindow.h"
-#include "platform/Services.h"
-#include "pages/ProductPicture.h"
-#include "app/qt/Program.h"
 #include "shell/Start.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
 #include "input/InputCommands.h"
 
 #include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
 #include "platform/FileIO.h"
 #include "platform/Services.h"
-#include "pages/ProductPicture.h"
 
 namespace input {
 

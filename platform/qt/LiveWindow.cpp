@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "platform/picture/Picture.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/CommonDlg.h"
@@ -18,7 +19,6 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/PicBox.h"
 #include "platform/qt/TransLabel.h"
-#include "platform/picture/Picture.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "base/Bytes.h"
-#include "platform/WindowDef.h"
 #include "platform/PicturePlayer.h"
+#include "platform/WindowDef.h"
 
 
 namespace platform {

@@ -12,12 +12,12 @@
 
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
+#include "pages/ProductPicture.h"
+#include "platform/Services.h"
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/qt/PicBox.h"
-#include "platform/Services.h"
 #include "platform/qt/TransLabel.h"
-#include "pages/ProductPicture.h"
 
 using platform::LiveWindow;
 

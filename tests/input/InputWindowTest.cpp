@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "input/InputWindowDef.h"
-#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
 #include "platform/Skin.h"
+#include "platform/qt/LiveWindow.h"
 
 using platform::LiveWindow;
 

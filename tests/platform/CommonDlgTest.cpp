@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/CommonDlg.h"
 #include "platform/Services.h"
+#include "platform/qt/CommonDlg.h"
 #include "tests/support/IfCutShort.h"
 
 using namespace platform;

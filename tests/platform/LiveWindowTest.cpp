@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/LiveWindow.h"
 #include "platform/Services.h"
+#include "platform/qt/LiveWindow.h"
 #include "tests/support/IfCutShort.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sheet/Csv.h"
 #include "platform/System.h"
+#include "sheet/Csv.h"
 
 namespace {
 

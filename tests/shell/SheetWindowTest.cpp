@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Fixtures.h"
 #include "platform/Services.h"
 #include "platform/picture/Picture.h"
 #include "platform/qt/LiveWindow.h"
 #include "shell/SheetWindow.h"
-#include "Fixtures.h"
 
 namespace fs = std::filesystem;
 

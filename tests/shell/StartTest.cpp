@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "input/InputWindowDef.h"
-#include "platform/qt/LiveWindow.h"
-#include "platform/Services.h"
 #include "pages/ProductPicture.h"
+#include "platform/Services.h"
+#include "platform/qt/LiveWindow.h"
 #include "shell/Start.h"
 #include "tests/support/IfCutShort.h"
 

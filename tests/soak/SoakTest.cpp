@@ -12,10 +12,10 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
+#include "platform/Services.h"
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/LiveWindow.h"
-#include "platform/Services.h"
-#include "pages/ProductPicture.h"
 #include "tests/support/IfCutShort.h"
 
 namespace {

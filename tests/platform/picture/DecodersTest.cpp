@@ -5,8 +5,8 @@
 
 #include "Fixtures.h"
 #include "platform/picture/Decoders.h"
-#include "platform/picture/Picture.h"
 #include "platform/picture/GifAnimation.h"
+#include "platform/picture/Picture.h"
 
 using fixtures::Bytes;
 

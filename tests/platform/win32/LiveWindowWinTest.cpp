@@ -228,8 +228,8 @@ TEST_F(InputWindowWin, AClickOnAMarketplaceClearsTheOtherAndEscCloses) {
 
 #include "Fixtures.h"
 #include "pages/PageDef.h"
-#include "platform/picture/Picture.h"
 #include "pages/ProductPicture.h"
+#include "platform/picture/Picture.h"
 
 namespace {
 
