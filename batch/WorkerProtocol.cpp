@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/Exit.h"
 #include "platform/Process.h"
 
 namespace batch {
@@ -121,11 +122,12 @@ int servePages(const PageMaker& make) {
     while (const std::optional<Message> m = readMessage(readStdin)) {
         PageRequest page;
         platform::Existing existing{};
-        if (!decodeRequest(m->bytes, page, existing)) return 2;
+        if (!decodeRequest(m->bytes, page, existing)) return base::code(base::Exit::Usage);
         const std::string reply = message(m->index, encodeResult(make(page, existing)));
-        if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0) return 1;
+        if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0)
+            return base::code(base::Exit::SomeFailed);
     }
-    return 0;
+    return base::code(base::Exit::Done);
 }
 
 }  // namespace batch

@@ -46,7 +46,7 @@ int inSession(const std::function<void()>& body) {
             return base::code(Exit::SomeFailed);
         }
         body();
-        return 0;
+        return base::code(Exit::Done);
     });
 }
 
@@ -105,7 +105,7 @@ int runBatch(const Arguments& args) {
         if (!plan.pages.empty() && inSession([&] {
                 for (const batch::PageRequest& page : plan.pages)
                     progress.pageDone(batch::renderPage(page, existing), page.row);
-            }) != 0)
+            }) != base::code(Exit::Done))
             for (const batch::PageRequest& page : plan.pages) progress.rowRefused(page.row, "无法创建输入窗口。");
     } else {
         batch::PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram());

@@ -5,13 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "base/Outcome.h"
+
 namespace platform {
 
 using EnvLookup = std::function<std::string(const char* name)>;
 using SocketProbe = std::function<bool(const std::string& path, bool abstract)>;
 
-// Empty when a display looks reachable, else the reason, in one line.
-std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect);
-std::string displayProblem();
+// Done when a display looks reachable, else the reason, in one line.
+base::Done displayReachable(const EnvLookup& env, const SocketProbe& canConnect);
+base::Done displayReachable();
 
 }  // namespace platform

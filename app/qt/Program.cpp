@@ -19,8 +19,8 @@ namespace {
 
 // The application as the desktop program has it, then `body`.
 int runApplication(int argc, char** argv, const std::function<void()>& ready, const std::function<int()>& body) {
-    if (const std::string problem = platform::displayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "mockshot: %s\n", problem.c_str());
+    if (const base::Done display = platform::displayReachable(); !display) {
+        std::fprintf(stderr, "mockshot: %s\n", display.why().c_str());
         return base::code(base::Exit::Usage);
     }
     // The fonts load while the toolkit connects to the display and builds the window.

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect) {
+base::Done displayReachable(const EnvLookup& env, const SocketProbe& canConnect) {
     const std::string platform = env("QT_QPA_PLATFORM");
     // Platforms without a display server (offscreen, vnc...) need no check.
     if (!platform.empty() && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0) return {};
@@ -19,19 +19,19 @@ std::string displayProblem(const EnvLookup& env, const SocketProbe& canConnect) 
 
     const std::string display = env("DISPLAY");
     if (display.empty())
-        return "没有可用的显示器：未设置 DISPLAY。请在桌面会话中启动，或在 Xvfb 下启动（xvfb-run build/mockshot）；"
-               "不用显示器也可以用 mockshot render 和 mockshot batch 生成页面。 No display: DISPLAY is not set.";
+        return base::failure("没有可用的显示器：未设置 DISPLAY。请在桌面会话中启动，或在 Xvfb 下启动（xvfb-run build/mockshot）；"
+               "不用显示器也可以用 mockshot render 和 mockshot batch 生成页面。 No display: DISPLAY is not set.");
     // Only a local display ":N" or ":N.S" can be probed here; a remote one is left to the toolkit.
     if (display[0] != ':') return {};
     std::string number = display.substr(1, display.find('.') == std::string::npos ? std::string::npos
                                                                                   : display.find('.') - 1);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
-        return "没有可用的显示器：DISPLAY=" + display + " 不是显示器的名字。 No display: DISPLAY=" + display +
-               " is not a display name.";
+        return base::failure("没有可用的显示器：DISPLAY=" + display + " 不是显示器的名字。 No display: DISPLAY=" + display +
+                             " is not a display name.");
     const std::string path = "/tmp/.X11-unix/X" + number;
     if (canConnect(path, false) || canConnect(path, true)) return {};
-    return "没有可用的显示器：无法连接 DISPLAY=" + display + " 的 X 服务器。 No display: cannot connect to the X server at DISPLAY=" +
-           display + ".";
+    return base::failure("没有可用的显示器：无法连接 DISPLAY=" + display +
+                         " 的 X 服务器。 No display: cannot connect to the X server at DISPLAY=" + display + ".");
 }
 
 static bool connectUnix(const std::string& path, bool abstract) {
@@ -46,8 +46,8 @@ static bool connectUnix(const std::string& path, bool abstract) {
     return ::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), len) == 0;
 }
 
-std::string displayProblem() {
-    return displayProblem(
+base::Done displayReachable() {
+    return displayReachable(
         [](const char* name) {
             const char* value = std::getenv(name);
             return std::string(value ? value : "");

@@ -23,7 +23,7 @@ TEST(DisplayCheck, SaysWhyThereIsNoDisplay) {
     };
     for (const auto& c : cases) {
         std::string probed;
-        const std::string problem = platform::displayProblem(
+        const base::Done reachable = platform::displayReachable(
             [&](const char* name) {
                 const auto it = c.env.find(name);
                 return it == c.env.end() ? std::string() : it->second;
@@ -32,9 +32,11 @@ TEST(DisplayCheck, SaysWhyThereIsNoDisplay) {
                 probed = path;
                 return c.serverListens;
             });
+        const std::string problem = reachable.why();
         if (std::string(c.expected).empty()) {
-            EXPECT_EQ(problem, "");
+            EXPECT_TRUE(reachable) << problem;
         } else {
+            EXPECT_FALSE(reachable);
             EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
             EXPECT_EQ(problem.rfind("没有可用的显示器：", 0), 0u) << "Chinese first: " << problem;
             EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
