@@ -12,6 +12,11 @@ namespace batch {
 namespace {
 
 const char* const kWorkerGone = "生成这一页的进程意外结束了。";
+const char* const kCutShort = "运行结束时这一页还没有生成完，没有等它。";
+
+std::string timedOut(std::chrono::milliseconds deadline) {
+    return "生成超时（" + std::to_string((deadline.count() + 999) / 1000) + " 秒）";
+}
 
 }  // namespace
 
@@ -28,18 +33,76 @@ int runPageWorker() {
     });
 }
 
-PageWorkers::PageWorkers(std::vector<PageRequest> pages, platform::Existing existing, int workers, std::string program)
-    : pages_(std::move(pages)), existing_(existing), program_(std::move(program)) {
+PageWorkers::PageWorkers(std::vector<PageRequest> pages, platform::Existing existing, int workers, std::string program,
+                         std::chrono::milliseconds pageDeadline)
+    : pages_(std::move(pages)), existing_(existing), program_(std::move(program)), pageDeadline_(pageDeadline) {
     workers_.resize(std::size_t(std::clamp(workers, 1, std::max(1, int(pages_.size())))));
-    if (pages_.empty()) return;
-    for (std::size_t slot = 0; slot < workers_.size(); ++slot)
-        if (!startWorker(slot)) break;
-    handOut();
+    pool_ = std::thread([this] { run(); });
 }
 
 PageWorkers::~PageWorkers() {
     stop();
-    for (Worker& w : workers_) endWorker(w);
+    pool_.join();
+}
+
+void PageWorkers::stop() {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return;
+    stopped_ = true;
+    endBy_ = Clock::now() + kEndGrace;
+    wake_.notify_one();
+}
+
+bool PageWorkers::next(int timeoutMs, Finished& finished) {
+    std::unique_lock lock(mutex_);
+    const auto ready = [this] { return !results_.empty() || over_; };
+    if (timeoutMs < 0) finished_.wait(lock, ready);
+    else if (!finished_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) return false;
+    if (results_.empty()) return false;
+    finished = std::move(results_.front());
+    results_.pop_front();
+    ++taken_;
+    return true;
+}
+
+bool PageWorkers::done() const {
+    std::lock_guard lock(mutex_);
+    return over_ && results_.empty();
+}
+
+int PageWorkers::pagesLeft() const {
+    std::lock_guard lock(mutex_);
+    return int(pages_.size()) - taken_;
+}
+
+// Hands out pages and takes what the workers say until no page is under way
+// and none is left to begin, then ends the workers.
+void PageWorkers::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        for (std::size_t slot = 0; slot < workers_.size(); ++slot)
+            if (!workers_[slot].alive() && !stopped_ && handedOut_ < int(pages_.size())) startWorker(slot);
+        // No worker could be started: the pages left fail with the reason.
+        if (!anyAlive() && !stopped_)
+            while (handedOut_ < int(pages_.size())) fail(handedOut_++, "无法启动生成页面的进程：" + startError_);
+        handOut();
+        if (!anyBusy() && (stopped_ || handedOut_ == int(pages_.size()))) break;
+        Clock::time_point until = Clock::time_point::max();
+        for (const Worker& w : workers_)
+            if (w.page >= 0) until = std::min(until, std::min(w.deadline, endBy_));
+        const bool stopSeen = stopped_;
+        wake_.wait_until(lock, until, [&] { return !events_.empty() || stopped_ != stopSeen; });
+        while (!events_.empty()) {
+            Event event = std::move(events_.front());
+            events_.pop_front();
+            handle(event);
+            if (event.gone) retire(workers_[event.worker], lock);
+        }
+        killOverdue();
+    }
+    over_ = true;
+    finished_.notify_all();
+    endWorkers(lock);
 }
 
 bool PageWorkers::startWorker(std::size_t slot) {
@@ -49,98 +112,119 @@ bool PageWorkers::startWorker(std::size_t slot) {
         return false;
     }
     ++starts_;
-    Worker& w = workers_[slot];
-    w.page = -1;
     auto started = platform::ChildProcess::start(program_, {kWorkerCommand});
     if (!started) {
         startError_ = started.why();
         return false;
     }
+    Worker& w = workers_[slot];
+    w = Worker{};
     w.process = std::move(*started);
     w.reader = std::thread([this, slot, process = w.process.get()] {
         const ReadSome read = [process](void* data, std::size_t size) { return process->read(data, size); };
         while (std::optional<Message> m = readMessage(read)) {
             std::lock_guard lock(mutex_);
             events_.push_back({slot, false, m->index, std::move(m->bytes)});
-            arrived_.notify_one();
+            wake_.notify_one();
         }
         std::lock_guard lock(mutex_);
         events_.push_back({slot, true, 0, {}});
-        arrived_.notify_one();
+        wake_.notify_one();
     });
     return true;
-}
-
-void PageWorkers::endWorker(Worker& w) {
-    if (w.process) w.process->closeInput();
-    if (w.reader.joinable()) w.reader.join();
-    w.process.reset();
 }
 
 void PageWorkers::handOut() {
     for (Worker& w : workers_) {
         if (stopped_ || handedOut_ >= int(pages_.size())) return;
-        if (!w.alive() || w.page >= 0) continue;
+        if (!w.alive() || w.page >= 0 || w.ending()) continue;
         w.page = handedOut_++;
+        w.deadline = Clock::now() + pageDeadline_;
         // A worker that cannot take it is gone: its reader says so, and the page fails with it.
         const std::string request = message(w.page, encodeRequest(pages_[std::size_t(w.page)], existing_));
         w.process->write(request.data(), request.size());
     }
 }
 
-void PageWorkers::stop() { stopped_ = true; }
+void PageWorkers::handle(Event& event) {
+    Worker& w = workers_[event.worker];
+    if (event.gone) {
+        if (w.page >= 0) fail(w.page, w.timedOut ? timedOut(pageDeadline_) : w.cutShort ? kCutShort : kWorkerGone);
+        w.page = -1;
+        return;
+    }
+    // A worker that went astray is not listened to: its page fails when its output ends.
+    if (w.astray) return;
+    std::optional<PageResult> result = decodeResult(event.report);
+    if (w.page < 0 || event.index != w.page || !result) {
+        w.astray = true;
+        w.process->kill();
+        return;
+    }
+    report(w.page, std::move(*result));
+    w.page = -1;
+}
 
-bool PageWorkers::next(int timeoutMs, Finished& finished) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    for (;;) {
-        handOut();
-        if (done()) return false;
-        // No worker could be started: the pages left fail, one at a time, with the reason.
-        const bool anyAlive = std::any_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.alive(); });
-        if (!anyAlive && !stopped_ && handedOut_ < int(pages_.size())) {
-            finished = failed(handedOut_++, "无法启动生成页面的进程：" + startError_);
-            return true;
-        }
-        Event event;
-        {
-            std::unique_lock lock(mutex_);
-            const auto ready = [this] { return !events_.empty(); };
-            if (timeoutMs < 0) arrived_.wait(lock, ready);
-            else if (!arrived_.wait_until(lock, until, ready)) return false;
-            event = std::move(events_.front());
-            events_.pop_front();
-        }
-        Worker& w = workers_[event.worker];
-        if (!event.gone) {
-            std::optional<PageResult> result = decodeResult(event.report);
-            // Not what it was given, or no result: a worker gone wrong, whose end follows.
-            if (event.index != w.page || !result) {
-                w.process->closeInput();
-                continue;
-            }
-            finished.index = event.index;
-            finished.result = std::move(*result);
-            w.page = -1;
-            ++results_;
-            return true;
-        }
-        const int lost = w.page;
-        endWorker(w);
-        if (!stopped_ && handedOut_ < int(pages_.size())) startWorker(event.worker);
-        if (lost >= 0) {
-            finished = failed(lost, kWorkerGone);
-            return true;
-        }
+// Pages past their deadline, or past the end of the run, are given up: their workers are killed.
+void PageWorkers::killOverdue() {
+    const Clock::time_point now = Clock::now();
+    for (Worker& w : workers_) {
+        if (w.page < 0 || w.ending()) continue;
+        if (now >= w.deadline) w.timedOut = true;
+        else if (now >= endBy_) w.cutShort = true;
+        else continue;
+        w.process->kill();
     }
 }
 
-PageWorkers::Finished PageWorkers::failed(int index, const std::string& why) {
-    ++results_;
-    Finished f;
-    f.index = index;
-    f.result.path = snapshot::saveTargetFor(page(index).output).path;
-    f.result.made = base::failure(why);
-    return f;
+// A worker whose output has ended: its process is ended and waited for, its reader joined.
+void PageWorkers::retire(Worker& w, std::unique_lock<std::mutex>& lock) {
+    if (!w.alive()) return;
+    std::unique_ptr<platform::ChildProcess> process = std::move(w.process);
+    std::thread reader = std::move(w.reader);
+    lock.unlock();
+    process->kill();  // its output has ended: nothing it could still do is wanted
+    if (reader.joinable()) reader.join();
+    process.reset();
+    lock.lock();
+}
+
+// Every worker is idle: each sees the end of its input and ends; one that does
+// not end by the end of the grace is killed.
+void PageWorkers::endWorkers(std::unique_lock<std::mutex>& lock) {
+    const Clock::time_point endBy = std::min(endBy_, Clock::now() + kEndGrace);
+    for (Worker& w : workers_)
+        if (w.alive()) w.process->closeInput();
+    while (anyAlive()) {
+        if (!wake_.wait_until(lock, endBy, [this] { return !events_.empty(); })) {
+            for (Worker& w : workers_)
+                if (w.alive()) w.process->kill();
+            wake_.wait(lock, [this] { return !events_.empty(); });
+        }
+        Event event = std::move(events_.front());
+        events_.pop_front();
+        if (event.gone) retire(workers_[event.worker], lock);
+    }
+}
+
+void PageWorkers::report(int index, PageResult result) {
+    results_.push_back({index, std::move(result)});
+    finished_.notify_one();
+}
+
+void PageWorkers::fail(int index, const std::string& why) {
+    PageResult result;
+    result.path = snapshot::saveTargetFor(page(index).output).path;
+    result.made = base::failure(why);
+    report(index, std::move(result));
+}
+
+bool PageWorkers::anyBusy() const {
+    return std::any_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.page >= 0; });
+}
+
+bool PageWorkers::anyAlive() const {
+    return std::any_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.alive(); });
 }
 
 }  // namespace batch

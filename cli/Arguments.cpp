@@ -9,10 +9,11 @@ namespace cli {
 
 namespace {
 
-bool parseCount(const std::string& text, int& value) {
+// A whole number from 1 to `max`.
+bool parseCount(const std::string& text, int max, int& value) {
     if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     value = std::stoi(text);
-    return value >= 1 && value <= 256;
+    return value >= 1 && value <= max;
 }
 
 // "--title" and the like: the fields of a page but its output, which is -o.
@@ -78,7 +79,12 @@ base::Outcome<Arguments> parseArguments(const std::vector<std::string>& args) {
             parsed.sheet = value;
         } else if (!render && (option == "--jobs" || option == "-j")) {
             if (!takeValue()) return fail("选项 " + option + " 缺少值。");
-            if (!parseCount(value, parsed.jobs)) return fail("--jobs 应为 1 到 256 之间的整数，而不是“" + value + "”。");
+            if (!parseCount(value, 256, parsed.jobs))
+                return fail("--jobs 应为 1 到 256 之间的整数，而不是“" + value + "”。");
+        } else if (!render && option == "--timeout") {
+            if (!takeValue()) return fail("选项 --timeout 缺少值。");
+            if (!parseCount(value, 3600, parsed.pageTimeout))
+                return fail("--timeout 应为 1 到 3600 之间的秒数，而不是“" + value + "”。");
         } else if (const std::optional<pages::Field> field = render ? pageOption(option) : std::nullopt) {
             if (!takeValue()) return fail("选项 " + option + " 缺少值。");
             batch::valueOf(parsed.page, *field) = value;

@@ -16,6 +16,7 @@ struct Arguments {
     std::string sheet;        // batch: a workbook's sheet by name; "" is the first
     std::string outFolder;    // batch; "" is the current folder
     int jobs = 0;             // batch; 0 is one for each processor
+    int pageTimeout = 0;      // batch: seconds a page may take; 0 is the pool's own deadline
     bool force = false;       // replace files that are there
     std::string helpTopic;    // help: "", "render" or "batch"
 };

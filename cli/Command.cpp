@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -108,7 +109,9 @@ int runBatch(const Arguments& args) {
             }) != base::code(Exit::Done))
             for (const batch::PageRequest& page : plan.pages) progress.rowRefused(page.row, "无法创建输入窗口。");
     } else {
-        batch::PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram());
+        const auto deadline = args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000)
+                                                   : batch::PageWorkers::kPageDeadline;
+        batch::PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram(), deadline);
         for (batch::PageWorkers::Finished page; workers.next(-1, page);)
             progress.pageDone(page.result, workers.page(page.index).row);
     }

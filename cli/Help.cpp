@@ -1,5 +1,6 @@
 #include "cli/Help.h"
 
+#include "batch/PageWorkers.h"
 #include "cli/Progress.h"
 #include "pages/PageFields.h"
 
@@ -51,7 +52,7 @@ std::string helpText(const std::string& topic) {
         "  " + padded("-o, --output 文件", 19) + fieldInfo(Field::Output).help + "\n"
         "  --force            替换已有的文件（默认不替换）\n";
     const std::string batch =
-        "mockshot batch 表格 [-o 输出文件夹] [--sheet 工作表] [--jobs N] [--force]\n"
+        "mockshot batch 表格 [-o 输出文件夹] [--sheet 工作表] [--jobs N] [--timeout 秒] [--force]\n"
         "  表格的每一行生成一页。第一行是列名，顺序随意：\n"
         "    " + pages::fieldKeys() + "\n"
         "    或 " + pages::fieldLabels() + "\n"
@@ -62,6 +63,8 @@ std::string helpText(const std::string& topic) {
         "  -o, --output 文件夹  输出文件夹，没有时自动创建（默认为当前文件夹）\n"
         "  --sheet 名称         读工作簿里的这张工作表（默认第一张）\n"
         "  -j, --jobs N         同时生成的页数（默认每个处理器一页）\n"
+        "  --timeout 秒         一页最多等多少秒，超时的那一行报错，其他行照常（默认 " +
+        std::to_string(batch::PageWorkers::kPageDeadline.count() / 1000) + "）\n"
         "  --force              替换已有的文件（默认不替换，该行报错）\n"
         "  出错的行会报出行号和原因，其他行照常生成。\n";
     const std::string tail =

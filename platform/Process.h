@@ -21,7 +21,8 @@ public:
     // piped to this process and its errors going where this process's go.
     static base::Outcome<std::unique_ptr<ChildProcess>> start(const std::string& program,
                                                               const std::vector<std::string>& args);
-    // Ends its input (it sees the end of it), then waits for it to end.
+    // Ends its input (it sees the end of it), then waits for it to end: kill
+    // it first where it must not be waited for.
     virtual ~ChildProcess() = default;
 
     // Blocking; false once the child's input is closed or it is gone.
@@ -30,6 +31,8 @@ public:
     virtual std::size_t read(void* data, std::size_t size) = 0;
     // It sees the end of its input: a worker ends once its page under way is made.
     virtual void closeInput() = 0;
+    // Ends it at once, whatever it is doing (even stopped): its output ends too.
+    virtual void kill() = 0;
 };
 
 // Binary standard input and output for a worker: no line ends changed.

@@ -57,6 +57,7 @@ public:
         }
     }
     void closeInput() override { input_.reset(); }
+    void kill() override { ::kill(pid_, SIGKILL); }
 
 private:
     ssize_t writeHoldingSigpipe(const char* p, std::size_t size) {

@@ -70,6 +70,7 @@ public:
         return ReadFile(output.get(), data, DWORD(size), &n, nullptr) ? n : 0;
     }
     void closeInput() override { input.reset(); }
+    void kill() override { TerminateProcess(process.get(), 1); }
 
     Handle process, input, output;
 };

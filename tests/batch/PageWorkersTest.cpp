@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "batch/PageWorkers.h"
 #include "platform/Process.h"
@@ -89,19 +98,108 @@ TEST_F(PageWorkersTest, AWorkerThatDiesCostsOnlyItsPage) {
 }
 
 TEST_F(PageWorkersTest, StopBeginsNoOtherPageAndFinishesThoseUnderWay) {
-    PageWorkers workers(pages(200), platform::Existing::Keep, 2, fakeWorker());
+    const auto written = [this] {
+        std::size_t n = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) n += entry.is_regular_file();
+        return n;
+    };
+    PageWorkers workers(pages(1000), platform::Existing::Keep, 2, fakeWorker());
     PageWorkers::Finished first;
     ASSERT_TRUE(workers.next(-1, first));
     workers.stop();
+    const std::size_t atStop = written();
     const auto rest = collect(workers);
     EXPECT_TRUE(workers.done());
-    // At most the page each worker had under way, and one handed out with it.
-    EXPECT_LE(rest.size(), 3u);
-    std::size_t written = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) written += entry.is_regular_file();
-    EXPECT_EQ(written, rest.size() + 1);
-    EXPECT_GT(workers.pagesLeft(), 190);
+    // Every page made is reported, and after the stop only the pages under way were made.
+    EXPECT_EQ(written(), rest.size() + 1);
+    EXPECT_LE(written(), atStop + 2);
+    EXPECT_GT(workers.pagesLeft(), 0);
 }
+
+TEST_F(PageWorkersTest, APageThatHangsCostsThatPageAloneWhenItsDeadlinePasses) {
+    PageWorkers workers(pages(10, {{3, "hang"}}), platform::Existing::Keep, 2, fakeWorker(), std::chrono::milliseconds(500));
+    const auto results = collect(workers);
+    ASSERT_EQ(results.size(), 10u);
+    for (const auto& [index, result] : results) {
+        EXPECT_EQ(result.ok(), index != 3) << index << ": " << result.error();
+        if (index == 3) {
+            EXPECT_EQ(result.error(), "生成超时（1 秒）");
+        }
+    }
+}
+
+TEST_F(PageWorkersTest, AWorkerThatAnswersAmissOrDiesMidAnswerCostsOnlyItsPage) {
+    for (const char* misbehaviour : {"astray", "half"}) {
+        SCOPED_TRACE(misbehaviour);
+        PageWorkers workers(pages(12, {{4, misbehaviour}}), platform::Existing::Replace, 2, fakeWorker());
+        const auto results = collect(workers);
+        ASSERT_EQ(results.size(), 12u);
+        for (const auto& [index, result] : results) {
+            EXPECT_EQ(result.ok(), index != 4) << index << ": " << result.error();
+            if (index == 4) {
+                EXPECT_EQ(result.error(), "生成这一页的进程意外结束了。");
+            }
+        }
+    }
+}
+
+#ifndef _WIN32
+// Ours alone: no worker of a pool that is gone is left, running or unwaited for.
+bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+// Waits, within a bound, until a fake worker has begun the page whose output is the FIFO `gate`.
+::testing::AssertionResult begun(const fs::path& gate) {
+    const int fifo = ::open(gate.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fifo < 0) return ::testing::AssertionFailure() << "no FIFO " << gate;
+    pollfd ready{fifo, POLLIN, 0};
+    const bool said = ::poll(&ready, 1, 20'000) == 1;
+    ::close(fifo);
+    if (!said) return ::testing::AssertionFailure() << "the page was never begun";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PageWorkersTest, ThePoolKeepsItsWorkersBusyWithoutItsCaller) {
+    // The last page opens a FIFO the test reads: it is handed out only once
+    // every other page has been answered by a worker, and the caller never asks.
+    const fs::path gate = dir / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    std::vector<PageRequest> all = pages(40, {{39, "gate"}});
+    all[39].output = gate.string();
+    PageWorkers workers(all, platform::Existing::Keep, 2, fakeWorker());
+    ASSERT_TRUE(begun(gate));
+    std::size_t made = 0;
+    for (int i = 0; i < 39; ++i) made += fs::exists(dir / (std::to_string(i) + ".txt"));
+    EXPECT_GE(made, 38u) << "with two workers, at most one other page is under way";
+}
+
+TEST_F(PageWorkersTest, TheEndOfARunWaitsForAWorkerAboutTwoSecondsAndLeavesNone) {
+    const fs::path gate = dir / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    std::vector<PageRequest> hung = pages(3, {{0, "hang"}});
+    hung[0].output = gate.string();
+    using Clock = std::chrono::steady_clock;
+    // The pool ends with the page under way: its worker is killed after the grace, not after the page's minute.
+    Clock::time_point start;
+    {
+        PageWorkers workers(hung, platform::Existing::Keep, 1, fakeWorker());
+        ASSERT_TRUE(begun(gate));
+        start = Clock::now();
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "it waited for the hung page";
+    EXPECT_TRUE(noChildLeft());
+
+    // 取消 ends it the same way; the page under way is said not to be made, and none after it begins.
+    PageWorkers stopped(hung, platform::Existing::Keep, 1, fakeWorker());
+    ASSERT_TRUE(begun(gate));
+    start = Clock::now();
+    stopped.stop();
+    const auto results = collect(stopped);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.begin()->first, 0);
+    EXPECT_EQ(results.begin()->second.error(), "运行结束时这一页还没有生成完，没有等它。");
+}
+#endif
 
 TEST_F(PageWorkersTest, AWorkerThatCannotStartFailsEachPageWithTheReason) {
     PageWorkers workers(pages(3), platform::Existing::Keep, 2, utf8(dir / "no-such-program"));

@@ -54,7 +54,9 @@ TEST(Arguments, BatchTakesTheSheetTheFolderAndTheJobs) {
     EXPECT_EQ(a.csv, "products.csv");
     EXPECT_EQ(a.outFolder, "out/");
     EXPECT_EQ(a.jobs, 3);
-    ASSERT_TRUE(parse({"batch", "--jobs=1", "--force", "p.csv"}, a, &why)) << why;
+    EXPECT_EQ(a.pageTimeout, 0) << "the pool's own deadline";
+    ASSERT_TRUE(parse({"batch", "--jobs=1", "--force", "p.csv", "--timeout", "5"}, a, &why)) << why;
+    EXPECT_EQ(a.pageTimeout, 5);
     EXPECT_EQ(a.jobs, 1);
     EXPECT_TRUE(a.force);
     EXPECT_EQ(a.outFolder, "");
@@ -99,6 +101,9 @@ TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
         {{"batch", "a.csv", "b.csv"}, "多余的参数“b.csv”"},
         {{"batch", "a.csv", "--jobs", "0"}, "--jobs 应为 1 到 256"},
         {{"batch", "a.csv", "--jobs", "many"}, "--jobs 应为 1 到 256"},
+        {{"batch", "a.csv", "--timeout", "0"}, "--timeout 应为 1 到 3600 之间的秒数"},
+        {{"batch", "a.csv", "--timeout"}, "--timeout 缺少值"},
+        {{"render", "--market", "velora", "-o", "x", "--timeout", "2"}, "没有选项 --timeout"},
         {{"batch", "a.csv", "--title", "x"}, "没有选项 --title"},
         {{"batch", "a.xlsx", "--sheet"}, "--sheet 缺少值"},
         {{"--help", "foo"}, "多余的参数“foo”"},

@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -416,6 +418,76 @@ TEST_F(Command, WorkersEndWithTheirParentAndTheNextRunClearsWhatWasLeft) {
     const std::vector<std::string> made = files("out");
     EXPECT_LT(made.size(), 20u) << "the workers went on without their parent";
     for (const std::string& name : made) EXPECT_TRUE(name.ends_with(".jpg") && !name.starts_with(".")) << name;
+}
+
+// The processes whose parent is `parent`, from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        // "pid (comm) state ppid ...": the name may hold spaces, the rest does not.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) children.push_back(pid_t(std::stol(name)));
+    }
+    return children;
+}
+
+TEST_F(Command, AWorkerThatStopsAnsweringCostsOneRowAndTheBatchEnds) {
+    std::string sheet = "market,title,picture\n";
+    for (int i = 0; i < 30; ++i) sheet += "sundok,第 " + std::to_string(i) + " 页,mug.jpg\n";
+    put("many.csv", sheet);
+    // Orphaned workers come to this process, so that none can be left unseen.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const std::string errFile = (dir / ".stderr").string();
+    const pid_t batch = ::fork();
+    if (batch == 0) {
+        ::chdir(dir.c_str());
+        ::dup2(output[1], 1);
+        ::close(output[0]);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::execl(MOCKSHOT_BINARY, MOCKSHOT_BINARY, "batch", "many.csv", "-o", "out", "--jobs", "2", "--timeout", "3",
+                nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    // Once pages are being made, one worker is stopped, as a stalled share or a debugger stops it.
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; said.find("[3/30]") == std::string::npos && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(n));
+    const std::vector<pid_t> workers = childrenOf(batch);
+    ASSERT_FALSE(workers.empty()) << said;
+    ASSERT_EQ(::kill(workers.front(), SIGSTOP), 0);
+    const auto stopped = std::chrono::steady_clock::now();
+    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(batch, &status, 0), batch);
+    // The deadline of three seconds, the grace of the run's end and the pages left: well within fifteen.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(15));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    const std::string err = get(".stderr");
+    std::size_t timeouts = 0;
+    for (std::size_t at = 0; (at = err.find("生成超时（3 秒）", at)) != std::string::npos; ++at) ++timeouts;
+    EXPECT_EQ(timeouts, 1u) << err;
+    EXPECT_NE(said.find("完成：生成 29 页，1 行失败"), std::string::npos) << said;
+    EXPECT_EQ(files("out").size(), 29u);
+    // No process of the batch is left: every worker was ended and waited for by the batch itself.
+    const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+    EXPECT_TRUE(left == -1 && errno == ECHILD) << "a process of the batch was left: " << left;
+    for (const pid_t worker : workers) ::kill(worker, SIGKILL);  // should the batch have left one
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST_F(Command, AnExistingPageIsKeptUnlessForced) {
