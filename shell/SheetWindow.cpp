@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "base/Exit.h"
 #include "batch/BatchPlan.h"
@@ -21,27 +24,44 @@ namespace {
 
 const char* const kWindow = kSheetWindow;
 // Rows listed as they fail; past these the window counts the rest.
-constexpr int kListedFailures = 1000;
+constexpr std::size_t kListedFailures = 1000;
 
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// One run of a sheet: its pages, the workers and what the window shows of them.
+// A sheet read and planned, off the window's thread.
+struct PreparedSheet {
+    base::Outcome<sheet::Sheet> sheet = base::failure("");
+    std::optional<base::Outcome<batch::BatchPlan>> plan;  // when the sheet was read
+};
+
+PreparedSheet prepare(const std::string& sheetPath, const std::string& folder) {
+    PreparedSheet prepared;
+    const base::Outcome<base::Bytes> raw = platform::readWholeFile(sheetPath, platform::kMaxReadBytes);
+    // Only a sheet in a format not read is Unsupported: its reason already names the formats that are.
+    prepared.sheet = raw ? sheet::readSheet(std::string(raw->begin(), raw->end()), "") : base::failure(raw.why());
+    if (prepared.sheet) prepared.plan = batch::planBatch(prepared.sheet->records, platform::folderOfPath(sheetPath), folder);
+    return prepared;
+}
+
+// One run of a sheet: its reading, its pages, the workers and what the window shows of them.
 struct SheetRun {
-    std::string folder;
+    std::string sheetPath, program, folder;
+    std::future<PreparedSheet> reading;  // until the sheet is read
     batch::Tally tally;
     int doneBeforeStart = 0;  // rows refused and files kept: no time was spent on them
-    std::string failures;
-    int listed = 0, listShown = 0;
+    std::map<int, std::string> failures;  // by row: listed in the sheet's order, whenever found
+    std::size_t listShown = 0;
     bool cancelled = false, finished = false;
+    int exitCode = base::code(base::Exit::Done);
     std::unique_ptr<batch::PageWorkers> workers;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void fail(int row, const std::string& reason) {
         ++tally.failed;
-        if (listed++ < kListedFailures) failures += batch::rowPrefix(row) + reason + "\n";
+        failures.emplace(row, reason);
     }
     void show() {
         const int done = tally.done();
@@ -54,10 +74,16 @@ struct SheetRun {
             !left.empty() && !finished)
             pace += (pace.empty() ? "" : "，") + left;
         platform::writeText(kWindow, "速度", pace);
-        if (listShown == listed) return;
-        listShown = listed;
-        std::string list = failures;
-        if (listed > kListedFailures) list += "……另有 " + std::to_string(listed - kListedFailures) + " 行出错\n";
+        if (listShown == failures.size()) return;
+        listShown = failures.size();
+        std::string list;
+        std::size_t listed = 0;
+        for (const auto& [row, reason] : failures) {
+            if (listed++ == kListedFailures) break;
+            list += batch::rowPrefix(row) + reason + "\n";
+        }
+        if (failures.size() > kListedFailures)
+            list += "……另有 " + std::to_string(failures.size() - kListedFailures) + " 行出错\n";
         platform::writeText(kWindow, "出错的行", list);
     }
     void finish() {
@@ -72,9 +98,61 @@ struct SheetRun {
         platform::writeEnabled(kWindow, "关闭", true);
         platform::writeEnabled(kWindow, "打开文件夹", platform::isFolder(folder));
     }
+    // A sheet that cannot be used: one message, and the window goes.
+    void refuse(const std::string& message) {
+        finished = true;
+        exitCode = base::code(base::Exit::Usage);
+        platform::showError(message);
+        platform::unloadWindow(kWindow);
+    }
+    // The sheet is read: the rows it refuses, the one question about files there, then the workers.
+    void begin(PreparedSheet prepared) {
+        if (!prepared.sheet) {
+            // Every reason names the formats that are read.
+            std::string why = prepared.sheet.why();
+            if (!prepared.sheet.failedWith(base::Problem::Kind::Unsupported))
+                why += "\n\n" + std::string(sheet::kSheetFormatsHelp);
+            return refuse("无法读取表格 " + fileNameOf(sheetPath) + "：" + why);
+        }
+        if (!*prepared.plan) return refuse("无法使用表格 " + fileNameOf(sheetPath) + "：" + prepared.plan->why());
+        batch::BatchPlan& plan = prepared.plan->value();
+        tally.rows = plan.rows;
+        platform::writeText(kWindow, "表格", fileNameOf(sheetPath) + "（" + prepared.sheet->description + "）");
+        for (const batch::RowError& error : plan.errors) fail(error.row, error.reason);
+
+        // Files already there: asked once, before anything is made.
+        const auto there = [](const batch::PageRequest& page) {
+            return platform::pathExists(snapshot::saveTargetFor(page.output).path);
+        };
+        const auto existing = std::count_if(plan.pages.begin(), plan.pages.end(), there);
+        const bool replace =
+            existing > 0 && platform::askYesNo("“" + fileNameOf(folder) + "”里已有 " + std::to_string(existing) +
+                                               " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
+        if (!replace) tally.kept = int(std::erase_if(plan.pages, there));
+
+        if (!plan.pages.empty() && !cancelled) {
+            if (const base::Outcome<int> prepared = batch::prepareOutput(folder, plan.pages); !prepared) {
+                for (const batch::PageRequest& page : plan.pages)
+                    fail(page.row, "无法创建文件夹 " + folder + "：" + prepared.why());
+            } else {
+                workers = std::make_unique<batch::PageWorkers>(
+                    std::move(plan.pages), replace ? platform::Existing::Replace : platform::Existing::Keep,
+                    platform::processorCount(), program);
+            }
+        }
+        doneBeforeStart = tally.done();
+        start = std::chrono::steady_clock::now();
+        show();
+    }
     // Takes what the workers have finished, for a moment at most: the window stays live.
+    // The workers go on by themselves; this only reads and shows.
     void tick() {
         if (finished) return;
+        if (reading.valid()) {
+            if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            begin(reading.get());
+            if (finished) return;
+        }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
         for (batch::PageWorkers::Finished page; workers && workers->next(0, page);) {
             if (page.result.ok()) ++tally.made;
@@ -94,14 +172,6 @@ std::unique_ptr<SheetRun>& currentRun() {
     return run;
 }
 
-// The sheet's rows, or why there are none. Only a sheet in a format not read
-// is Unsupported: its reason already names the formats that are.
-base::Outcome<sheet::Sheet> readSheetFile(const std::string& sheetPath) {
-    const base::Outcome<base::Bytes> raw = platform::readWholeFile(sheetPath, platform::kMaxReadBytes);
-    if (!raw) return base::failure(raw.why());
-    return sheet::readSheet(std::string(raw->begin(), raw->end()), "");
-}
-
 }  // namespace
 
 std::string outputFolderFor(const std::string& sheetPath) {
@@ -111,23 +181,10 @@ std::string outputFolderFor(const std::string& sheetPath) {
 }
 
 int runSheetWindow(const std::string& sheetPath, const std::string& program) {
-    const base::Outcome<sheet::Sheet> sheet = readSheetFile(sheetPath);
-    if (!sheet) {
-        // Every reason names the formats that are read.
-        std::string why = sheet.why();
-        if (!sheet.failedWith(base::Problem::Kind::Unsupported)) why += "\n\n" + std::string(sheet::kSheetFormatsHelp);
-        platform::showError("无法读取表格 " + fileNameOf(sheetPath) + "：" + why);
-        return base::code(base::Exit::Usage);
-    }
     auto run = std::make_unique<SheetRun>();
+    run->sheetPath = sheetPath;
+    run->program = program;
     run->folder = outputFolderFor(sheetPath);
-    base::Outcome<batch::BatchPlan> planned = batch::planBatch(sheet->records, platform::folderOfPath(sheetPath), run->folder);
-    if (!planned) {
-        platform::showError("无法使用表格 " + fileNameOf(sheetPath) + "：" + planned.why());
-        return base::code(base::Exit::Usage);
-    }
-    batch::BatchPlan& plan = *planned;
-    run->tally.rows = plan.rows;
 
     // The windows: the skin as everywhere, the buttons that have nothing to do yet greyed.
     platform::applySkin(platform::SkinScheme::Blue);
@@ -150,44 +207,27 @@ int runSheetWindow(const std::string& sheetPath, const std::string& program) {
     };
     currentRun() = std::move(run);
     // The pages under way finish before the program ends, whichever way the window goes.
-    platform::setExitRoutine([] { currentRun().reset(); });
+    static int exitCode = 0;
+    platform::setExitRoutine([] {
+        exitCode = currentRun()->exitCode;
+        currentRun().reset();
+    });
     if (const base::Done loaded = platform::loadWindow(def, platform::Modality::Modeless); !loaded) {
         platform::setExitRoutine(nullptr);
         currentRun().reset();
         platform::showError("无法创建窗口。\n" + loaded.why());
         return base::code(base::Exit::CannotStart);
     }
+    // Drawn at once; a big sheet is read meanwhile, off the window's thread.
     SheetRun& r = *currentRun();
-    platform::writeText(kWindow, "表格", fileNameOf(sheetPath) + "（" + sheet->description + "）");
+    platform::writeText(kWindow, "表格", "正在读取 " + fileNameOf(sheetPath) + "…");
     platform::writeText(kWindow, "保存到", r.folder);
     platform::writeEnabled(kWindow, "关闭", false);
     platform::writeEnabled(kWindow, "打开文件夹", false);
-    for (const batch::RowError& error : plan.errors) r.fail(error.row, error.reason);
-
-    // Files already there: asked once, before anything is made.
-    const auto there = [](const batch::PageRequest& page) {
-        return platform::pathExists(snapshot::saveTargetFor(page.output).path);
-    };
-    const auto existing = std::count_if(plan.pages.begin(), plan.pages.end(), there);
-    const bool replace = existing > 0 && platform::askYesNo("“" + fileNameOf(r.folder) + "”里已有 " + std::to_string(existing) +
-                                                            " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
-    if (!replace) r.tally.kept = int(std::erase_if(plan.pages, there));
-
-    if (!plan.pages.empty()) {
-        if (const base::Outcome<int> prepared = batch::prepareOutput(r.folder, plan.pages); !prepared) {
-            for (const batch::PageRequest& page : plan.pages)
-                r.fail(page.row, "无法创建文件夹 " + r.folder + "：" + prepared.why());
-        } else {
-            r.workers = std::make_unique<batch::PageWorkers>(std::move(plan.pages),
-                                                             replace ? platform::Existing::Replace : platform::Existing::Keep,
-                                                             platform::processorCount(), program);
-        }
-    }
-    r.doneBeforeStart = r.tally.done();
-    r.start = std::chrono::steady_clock::now();
-    r.show();
+    r.reading = std::async(std::launch::async, prepare, sheetPath, r.folder);
     platform::startTicking(kWindow, 50, [] { currentRun()->tick(); });
-    return platform::runMessageLoop();
+    platform::runMessageLoop();
+    return exitCode;
 }
 
 }  // namespace shell

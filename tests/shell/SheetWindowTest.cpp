@@ -134,6 +134,38 @@ TEST_F(SheetWindow, TheWindowSaysWhatItMadeAndWhatFailed) {
     EXPECT_TRUE(folderButton);
 }
 
+TEST_F(SheetWindow, FailedRowsAreListedInTheSheetsOrderWheneverEachFailureIsFound) {
+    // Row 2's picture is missing (found by a worker), row 4 writes row 3's page (found before any page).
+    put("序.csv", "平台,标题,图片,输出\nsundok,缺图,missing.jpg,甲\nsundok,好,mug.jpg,乙\nsundok,重复,mug.jpg,乙\n");
+    std::string failures;
+    run("序.csv", [&] {
+        if (text("总结").empty() || !enabled("关闭")) return;
+        failures = text("出错的行");
+        click("关闭");
+    });
+    const std::string second = failures.substr(failures.find('\n') + 1);
+    EXPECT_TRUE(failures.starts_with("第 2 行：无法读取图片 " + (dir / "missing.jpg").string() + "：文件不存在。\n")) << failures;
+    EXPECT_TRUE(second.starts_with("第 4 行：输出文件 ") && second.ends_with(" 与第 3 行的相同。\n")) << failures;
+}
+
+TEST_F(SheetWindow, IsDrawnBeforeABigSheetIsReadAndListsItsFirstThousandFailures) {
+    std::string sheet = "平台,标题\n";
+    for (int i = 0; i < 200'000; ++i) sheet += "amazonian,第 " + std::to_string(i) + " 个\n";
+    put("大.csv", sheet);
+    std::string firstSeen, failures, summary;
+    run("大.csv", [&] {
+        if (firstSeen.empty()) firstSeen = text("表格");
+        if (text("总结").empty() || !enabled("关闭")) return;
+        failures = text("出错的行"), summary = text("总结");
+        click("关闭");
+    });
+    EXPECT_EQ(firstSeen, "正在读取 大.csv…");
+    EXPECT_EQ(summary, "生成 0 页，200000 行出错");
+    EXPECT_TRUE(failures.starts_with("第 2 行：平台“amazonian”不认识")) << failures.substr(0, 200);
+    EXPECT_TRUE(failures.ends_with("第 1001 行：平台“amazonian”不认识：应为 velora 或 sundok。\n……另有 199000 行出错\n"))
+        << failures.substr(failures.size() - 200);
+}
+
 TEST_F(SheetWindow, FilesThereAreAskedAboutOnceThenKeptOrReplaced) {
     for (const bool answer : {false, true}) {
         SCOPED_TRACE(answer ? "replace" : "keep");
