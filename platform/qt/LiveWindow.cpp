@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "platform/Templates.h"
 #include "platform/picture/Picture.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/CheckBox.h"
@@ -97,10 +98,11 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
         auto* panel = new DrawPanel(parent);
         if (!c.picture.empty()) {
             QFile file(QString::fromStdString(c.picture));
-            if (!file.open(QIODevice::ReadOnly)) return nullptr;
-            const QByteArray bytes = file.readAll();
-            panel->setBackgroundPicture(picture::decodePicture(
-                reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+            if (!file.exists()) return nullptr;
+            panel->setBackgroundPicture(canvasPicture(c.picture, [&] {
+                const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                return base::Bytes(bytes.begin(), bytes.end());
+            }));
         }
         w = panel;
         break;

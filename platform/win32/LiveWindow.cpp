@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Templates.h"
 #include "platform/picture/Picture.h"
 #include "platform/win32/Text.h"
 
@@ -157,8 +158,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             cls = kCanvasClass;
             style |= WS_CLIPCHILDREN;
             if (!c.picture.empty()) {
-                const auto bytes = resourceBytes(c.picture);
-                live.background = picture::decodePicture(bytes.data(), bytes.size());
+                live.background = canvasPicture(c.picture, [&] { return resourceBytes(c.picture); });
                 if (live.background.isNull()) return cannotMake(c);
             }
             break;

@@ -1,0 +1,19 @@
+#include "platform/Templates.h"
+
+#include <map>
+
+#include "platform/picture/Picture.h"
+
+namespace platform {
+
+picture::Image canvasPicture(const std::string& name, const std::function<base::Bytes()>& read) {
+    // A handful of templates, each the size of a page: kept for the whole run.
+    static std::map<std::string, picture::Image> decoded;
+    if (const auto it = decoded.find(name); it != decoded.end()) return it->second;
+    const base::Bytes bytes = read();
+    picture::Image image = picture::decodePicture(bytes.data(), bytes.size());
+    if (!image.isNull()) decoded.emplace(name, image);
+    return image;
+}
+
+}  // namespace platform

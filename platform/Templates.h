@@ -1,0 +1,18 @@
+#pragma once
+// The pictures a window's canvas is drawn on, decoded once a process: a batch
+// loads each page's window again for every page, and decoding its template
+// anew each time cost about a third of the page.
+
+#include <functional>
+#include <string>
+
+#include "base/Bytes.h"
+#include "platform/picture/Image.h"
+
+namespace platform {
+
+// The canvas picture named `name`, decoded from what `read` gives the first time
+// it is asked for; a null image when that is no picture. On the windows' thread.
+picture::Image canvasPicture(const std::string& name, const std::function<base::Bytes()>& read);
+
+}  // namespace platform
