@@ -6,14 +6,14 @@
 
 namespace platform {
 
-picture::Image canvasPicture(const std::string& name, const std::function<base::Bytes()>& read) {
+std::shared_ptr<const picture::Image> canvasPicture(const std::string& name, const std::function<base::Bytes()>& read) {
     // A handful of templates, each the size of a page: kept for the whole run.
-    static std::map<std::string, picture::Image> decoded;
+    static std::map<std::string, std::shared_ptr<const picture::Image>> decoded;
     if (const auto it = decoded.find(name); it != decoded.end()) return it->second;
     const base::Bytes bytes = read();
     picture::Image image = picture::decodePicture(bytes.data(), bytes.size());
-    if (!image.isNull()) decoded.emplace(name, image);
-    return image;
+    if (image.isNull()) return nullptr;
+    return decoded.emplace(name, std::make_shared<const picture::Image>(std::move(image))).first->second;
 }
 
 }  // namespace platform

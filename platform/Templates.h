@@ -4,6 +4,7 @@
 // anew each time cost about a third of the page.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/Bytes.h"
@@ -12,7 +13,7 @@
 namespace platform {
 
 // The canvas picture named `name`, decoded from what `read` gives the first time
-// it is asked for; a null image when that is no picture. On the windows' thread.
-picture::Image canvasPicture(const std::string& name, const std::function<base::Bytes()>& read);
+// it is asked for and shared from then on; null when that is no picture. On the windows' thread.
+std::shared_ptr<const picture::Image> canvasPicture(const std::string& name, const std::function<base::Bytes()>& read);
 
 }  // namespace platform

@@ -9,11 +9,11 @@ namespace platform {
 
 DrawPanel::DrawPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void DrawPanel::setBackgroundPicture(picture::Image picture) {
+void DrawPanel::setBackgroundPicture(std::shared_ptr<const picture::Image> picture) {
     // The template is opaque: seen as a 32-bit RGB picture it draws without a
     // conversion on every paint, and without a copy.
     picture_ = std::move(picture);
-    background_ = viewOf(picture_, true);
+    background_ = picture_ ? viewOf(*picture_, true) : QImage();
     update();
 }
 

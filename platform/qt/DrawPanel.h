@@ -3,6 +3,7 @@
 // corner at its natural size over the button face.
 
 #include <QImage>
+#include <memory>
 
 #include "platform/picture/Image.h"
 #include <QWidget>
@@ -14,14 +15,15 @@ class DrawPanel : public QWidget {
 public:
     explicit DrawPanel(QWidget* parent = nullptr);
 
-    void setBackgroundPicture(picture::Image picture);
+    // Shared: every page made shows the same template.
+    void setBackgroundPicture(std::shared_ptr<const picture::Image> picture);
     QImage backgroundPicture() const { return background_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    picture::Image picture_;
+    std::shared_ptr<const picture::Image> picture_;
     QImage background_;  // a view of picture_
 };
 

@@ -67,10 +67,10 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) 
     const RECT area = placeInWindow(*canvas.def);
     RECT all{0, 0, area.right - area.left, area.bottom - area.top};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    if (!canvas.background.isNull()) {
-        const BITMAPINFO info = bitmapInfoOf(canvas.background);
-        SetDIBitsToDevice(dc, 0, 0, DWORD(canvas.background.width()), DWORD(canvas.background.height()), 0, 0, 0,
-                          UINT(canvas.background.height()), canvas.background.data(), &info, DIB_RGB_COLORS);
+    if (const picture::Image* background = canvas.background.get()) {
+        const BITMAPINFO info = bitmapInfoOf(*background);
+        SetDIBitsToDevice(dc, 0, 0, DWORD(background->width()), DWORD(background->height()), 0, 0, 0,
+                          UINT(background->height()), background->data(), &info, DIB_RGB_COLORS);
     }
     if (withBoxes)
         for (const ControlDef& c : def_.controls)

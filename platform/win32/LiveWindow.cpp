@@ -159,7 +159,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             style |= WS_CLIPCHILDREN;
             if (!c.picture.empty()) {
                 live.background = canvasPicture(c.picture, [&] { return resourceBytes(c.picture); });
-                if (live.background.isNull()) return cannotMake(c);
+                if (!live.background) return cannotMake(c);
             }
             break;
         }

@@ -34,8 +34,8 @@ struct LiveControl {
     std::wstring text;
     HFONT font = nullptr;
     RECT inWindow{};
-    // Canvases: the background picture.
-    picture::Image background;
+    // Canvases: the background picture, shared by every page made.
+    std::shared_ptr<const picture::Image> background;
     // Picture boxes: what the bytes show, and the frame shown (over white).
     PicturePlayer player;
     picture::Image shown;
