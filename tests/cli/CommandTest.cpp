@@ -93,6 +93,38 @@ protected:
         return run;
     }
 
+    // `mockshot batch ARGS` started in the test's folder, its output on a pipe the test
+    // reads from `output`, its errors written to the file `errors`.
+    pid_t startBatch(std::vector<std::string> args, int& output, const std::string& errors) const {
+        args.insert(args.begin(), {MOCKSHOT_BINARY, "batch"});
+        int pipe[2];
+        if (::pipe(pipe) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::chdir(dir.c_str());
+            ::dup2(pipe[1], 1);
+            ::close(pipe[0]);
+            ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        output = pipe[0];
+        return pid;
+    }
+    // What the batch says on `output`, read until it has said `line` or its output ends.
+    static std::string readUntil(int output, const std::string& line) {
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (line.empty() || said.find(line) == std::string::npos) &&
+                        (n = ::read(output, buffer, sizeof buffer)) > 0;)
+            said.append(buffer, std::size_t(n));
+        return said;
+    }
+
     fs::path dir;
 };
 
@@ -390,27 +422,14 @@ TEST_F(Command, WorkersEndWithTheirParentAndTheNextRunClearsWhatWasLeft) {
 
     // Orphaned workers come to this process, so that it can see them end.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    int output[2];
-    ASSERT_EQ(::pipe(output), 0);
-    const pid_t batch = ::fork();
-    if (batch == 0) {
-        ::chdir(dir.c_str());
-        ::dup2(output[1], 1);
-        ::close(output[0]);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::execl(MOCKSHOT_BINARY, MOCKSHOT_BINARY, "batch", "many.csv", "-o", "out", "--jobs", "2", nullptr);
-        ::_exit(127);
-    }
-    ::close(output[1]);
+    int output = -1;
+    const pid_t batch = startBatch({"many.csv", "-o", "out", "--jobs", "2"}, output, "/dev/null");
+    ASSERT_GT(batch, 0);
     // Once the first pages are made, the parent alone is killed outright.
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; said.find("[2/200]") == std::string::npos && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, std::size_t(n));
+    const std::string said = readUntil(output, "[2/200]");
     ASSERT_NE(said.find("清除了中断的运行留下的 1 个临时文件。"), std::string::npos) << said;
     ASSERT_EQ(::kill(batch, SIGKILL), 0);
-    ::close(output[0]);
+    ::close(output);
     // Every process of the batch ends, the workers once their page under way is saved.
     for (pid_t pid; (pid = ::wait(nullptr)) > 0 || errno == EINTR;) {
     }
@@ -444,32 +463,18 @@ TEST_F(Command, AWorkerThatStopsAnsweringCostsOneRowAndTheBatchEnds) {
     put("many.csv", sheet);
     // Orphaned workers come to this process, so that none can be left unseen.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    int output[2];
-    ASSERT_EQ(::pipe(output), 0);
-    const std::string errFile = (dir / ".stderr").string();
-    const pid_t batch = ::fork();
-    if (batch == 0) {
-        ::chdir(dir.c_str());
-        ::dup2(output[1], 1);
-        ::close(output[0]);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(err, 2);
-        ::execl(MOCKSHOT_BINARY, MOCKSHOT_BINARY, "batch", "many.csv", "-o", "out", "--jobs", "2", "--timeout", "3",
-                nullptr);
-        ::_exit(127);
-    }
-    ::close(output[1]);
+    int output = -1;
+    const pid_t batch =
+        startBatch({"many.csv", "-o", "out", "--jobs", "2", "--timeout", "3"}, output, (dir / ".stderr").string());
+    ASSERT_GT(batch, 0);
     // Once pages are being made, one worker is stopped, as a stalled share or a debugger stops it.
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; said.find("[3/30]") == std::string::npos && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, std::size_t(n));
+    std::string said = readUntil(output, "[3/30]");
     const std::vector<pid_t> workers = childrenOf(batch);
     ASSERT_FALSE(workers.empty()) << said;
     ASSERT_EQ(::kill(workers.front(), SIGSTOP), 0);
     const auto stopped = std::chrono::steady_clock::now();
-    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
-    ::close(output[0]);
+    said += readUntil(output, "");
+    ::close(output);
     int status = 0;
     ASSERT_EQ(::waitpid(batch, &status, 0), batch);
     // The deadline of three seconds, the grace of the run's end and the pages left: well within fifteen.
