@@ -5,6 +5,7 @@
 
 #include "batch/RenderPage.h"
 #include "platform/Headless.h"
+#include "platform/System.h"
 #include "snapshot/SaveName.h"
 
 namespace batch {
@@ -138,7 +139,7 @@ void PageWorkers::handOut() {
     for (Worker& w : workers_) {
         if (stopped_ || handedOut_ >= int(pages_.size())) return;
         if (!w.alive() || w.page >= 0 || w.ending()) continue;
-        w.page = handedOut_++;
+        w.page = w.lastPage = handedOut_++;
         w.deadline = Clock::now() + pageDeadline_;
         // A worker that cannot take it is gone: its reader says so, and the page fails with it.
         const std::string request = message(w.page, encodeRequest(pages_[std::size_t(w.page)], existing_));
@@ -177,15 +178,19 @@ void PageWorkers::killOverdue() {
     }
 }
 
-// A worker whose output has ended: its process is ended and waited for, its reader joined.
+// A worker whose output has ended: its process is ended and waited for, its
+// reader joined, and a temporary file it was writing when it ended removed.
 void PageWorkers::retire(Worker& w, std::unique_lock<std::mutex>& lock) {
     if (!w.alive()) return;
     std::unique_ptr<platform::ChildProcess> process = std::move(w.process);
     std::thread reader = std::move(w.reader);
+    const std::string folder = w.lastPage >= 0 ? platform::folderOfPath(page(w.lastPage).output) : std::string();
     lock.unlock();
     process->kill();  // its output has ended: nothing it could still do is wanted
     if (reader.joinable()) reader.join();
+    const std::uint64_t id = process->id();
     process.reset();
+    if (!folder.empty()) platform::removeTemporariesOf(folder, id);
     lock.lock();
 }
 

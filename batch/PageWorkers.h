@@ -63,6 +63,7 @@ private:
         std::unique_ptr<platform::ChildProcess> process;
         std::thread reader;
         int page = -1;                // the page under way, or -1
+        int lastPage = -1;            // the page it was given last, whose folder its temporary would be in
         Clock::time_point deadline;   // when the page under way is given up
         bool timedOut = false;        // killed for taking too long
         bool cutShort = false;        // killed when the run ended

@@ -49,6 +49,8 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
 // process was killed outright: their names carry the process's id, and only those
 // whose process is gone (or is no longer a mockshot) are removed. Returns how many.
 int removeLeftTemporaries(const std::string& folder);
+// The same for the temporaries of one process that is gone (a worker killed mid-save).
+int removeTemporariesOf(const std::string& folder, std::uint64_t process);
 
 // A system error number as a problem: its kind, and the user's words.
 base::Problem fileProblem(int error);

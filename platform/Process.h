@@ -4,6 +4,7 @@
 // its own.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     virtual void closeInput() = 0;
     // Ends it at once, whatever it is doing (even stopped): its output ends too.
     virtual void kill() = 0;
+    // The system's number for it, as its temporary files carry it.
+    virtual std::uint64_t id() const = 0;
 };
 
 // Binary standard input and output for a worker: no line ends changed.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <csignal>
 #include <sys/stat.h>
@@ -155,7 +156,8 @@ bool liveMockshot(pid_t pid) {
 
 }  // namespace
 
-int removeLeftTemporaries(const std::string& folder) {
+// Removes the temporary files in `folder` whose process `mayGo` says may lose them.
+static int removeTemporaries(const std::string& folder, const std::function<bool(pid_t)>& mayGo) {
     posix::DirectoryStream dir(folder.empty() ? "." : folder.c_str());
     if (!dir) return 0;
     int removed = 0;
@@ -169,10 +171,18 @@ int removeLeftTemporaries(const std::string& folder) {
         const pid_t pid = pid_t(std::stol(name.substr(10, dash - 10)));
         const std::string path = resolvePath(folder, name);
         struct stat st {};
-        if (pid <= 0 || liveMockshot(pid) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (pid <= 0 || !mayGo(pid) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         removed += ::unlink(path.c_str()) == 0;
     }
     return removed;
+}
+
+int removeLeftTemporaries(const std::string& folder) {
+    return removeTemporaries(folder, [](pid_t pid) { return !liveMockshot(pid); });
+}
+
+int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
+    return removeTemporaries(folder, [process](pid_t pid) { return std::uint64_t(pid) == process; });
 }
 
 base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing) {

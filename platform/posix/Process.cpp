@@ -58,6 +58,7 @@ public:
     }
     void closeInput() override { input_.reset(); }
     void kill() override { ::kill(pid_, SIGKILL); }
+    std::uint64_t id() const override { return std::uint64_t(pid_); }
 
 private:
     ssize_t writeHoldingSigpipe(const char* p, std::size_t size) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <functional>
 #include <random>
 #include <string>
 #include <windows.h>
@@ -119,7 +120,8 @@ bool liveMockshot(DWORD pid) {
 
 }  // namespace
 
-int removeLeftTemporaries(const std::string& folder) {
+// Removes the temporary files in `folder` whose process `mayGo` says may lose them.
+static int removeTemporaries(const std::string& folder, const std::function<bool(DWORD)>& mayGo) {
     const std::wstring base = widen(folder.empty() ? "." : folder);
     const std::wstring prefix = base + (base.back() == L'\\' || base.back() == L'/' ? L"" : L"\\");
     WIN32_FIND_DATAW found;
@@ -133,10 +135,18 @@ int removeLeftTemporaries(const std::string& folder) {
             continue;  // an older name without its process: nothing tells whether it is in use
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         const unsigned long long pid = std::stoull(name.substr(10, dash - 10));
-        if (pid == 0 || pid > 0xFFFFFFFFull || liveMockshot(DWORD(pid))) continue;
+        if (pid == 0 || pid > 0xFFFFFFFFull || !mayGo(DWORD(pid))) continue;
         removed += DeleteFileW((prefix + name).c_str()) != 0;
     } while (FindNextFileW(search.get(), &found));
     return removed;
+}
+
+int removeLeftTemporaries(const std::string& folder) {
+    return removeTemporaries(folder, [](DWORD pid) { return !liveMockshot(pid); });
+}
+
+int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
+    return removeTemporaries(folder, [process](DWORD pid) { return std::uint64_t(pid) == process; });
 }
 
 base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing) {

@@ -71,6 +71,7 @@ public:
     }
     void closeInput() override { input.reset(); }
     void kill() override { TerminateProcess(process.get(), 1); }
+    std::uint64_t id() const override { return GetProcessId(process.get()); }
 
     Handle process, input, output;
 };

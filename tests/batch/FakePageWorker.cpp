@@ -6,12 +6,14 @@
 //            the page's output is a FIFO, it first says there it has begun;
 //   "astray" answers first for a page it was not given;
 //   "half"   ends halfway through its answer;
+//   "midsave" stops for good halfway through a save, its temporary file written;
 //   "gate"   opens the page's output as a FIFO the test reads (POSIX), so that
 //            the test learns when that page is begun;
 //   "echo"   sends the fields it was given back as notes.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #ifdef _WIN32
@@ -53,6 +55,11 @@ int main() {
         if (page.title == "die") std::_Exit(3);
         if (page.title == "hang") {
             openGate(page.output);
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        }
+        if (page.title == "midsave") {
+            const std::string folder = page.output.substr(0, page.output.find_last_of("/\\"));
+            std::ofstream(folder + "/.mockshot-" + std::to_string(getpid()) + "-AbCdEfGh") << "half a page";
             std::this_thread::sleep_for(std::chrono::hours(1));
         }
         if (page.title == "astray") send(batch::message(page.row + 1000, batch::encodeResult(result)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -126,6 +127,17 @@ TEST_F(PageWorkersTest, APageThatHangsCostsThatPageAloneWhenItsDeadlinePasses) {
             EXPECT_EQ(result.error(), "生成超时（1 秒）");
         }
     }
+}
+
+TEST_F(PageWorkersTest, AWorkerKilledMidSaveLeavesNoTemporaryFile) {
+    PageWorkers workers(pages(4, {{1, "midsave"}}), platform::Existing::Keep, 1, fakeWorker(), std::chrono::milliseconds(500));
+    const auto results = collect(workers);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results.at(1).error(), "生成超时（1 秒）");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(utf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0.txt", "2.txt", "3.txt"}));
 }
 
 TEST_F(PageWorkersTest, AWorkerThatAnswersAmissOrDiesMidAnswerCostsOnlyItsPage) {

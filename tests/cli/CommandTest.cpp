@@ -485,7 +485,17 @@ TEST_F(Command, AWorkerThatStopsAnsweringCostsOneRowAndTheBatchEnds) {
     for (std::size_t at = 0; (at = err.find("生成超时（3 秒）", at)) != std::string::npos; ++at) ++timeouts;
     EXPECT_EQ(timeouts, 1u) << err;
     EXPECT_NE(said.find("完成：生成 29 页，1 行失败"), std::string::npos) << said;
-    EXPECT_EQ(files("out").size(), 29u);
+    // Every other row's page is there; the row given up may have been saved before its worker
+    // stopped, but no half-written temporary of it is left.
+    const std::size_t timedOut = err.find("生成超时");
+    ASSERT_NE(timedOut, std::string::npos);
+    const int given = std::stoi(err.substr(err.rfind("第 ", timedOut) + std::string("第 ").size()));
+    for (int row = 2; row <= 31; ++row) {
+        if (row != given) {
+            EXPECT_TRUE(fs::exists(dir / "out" / (std::to_string(row) + ".jpg"))) << row;
+        }
+    }
+    for (const std::string& name : files("out")) EXPECT_FALSE(name.starts_with(".")) << name << " was left";
     // No process of the batch is left: every worker was ended and waited for by the batch itself.
     const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
     EXPECT_TRUE(left == -1 && errno == ECHILD) << "a process of the batch was left: " << left;
