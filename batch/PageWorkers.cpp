@@ -25,7 +25,7 @@ int runPageWorker() {
     return platform::runHeadless([] {
         const base::Done ready = prepareRendering();
         return servePages([&](const PageRequest& page, platform::Existing existing) {
-            if (ready) return renderPage(page, existing);
+            if (ready) return renderPage(page, existing, platform::Durability::Deferred);
             PageResult result;
             result.path = snapshot::saveTargetFor(page.output).path;
             result.made = base::failure("无法创建输入窗口：" + ready.why());
@@ -71,6 +71,11 @@ bool PageWorkers::done() const {
     return over_ && results_.empty();
 }
 
+base::Done PageWorkers::synced() const {
+    std::lock_guard lock(mutex_);
+    return synced_;
+}
+
 int PageWorkers::pagesLeft() const {
     std::lock_guard lock(mutex_);
     return int(pages_.size()) - taken_;
@@ -101,6 +106,12 @@ void PageWorkers::run() {
         }
         killOverdue();
     }
+    // No worker writes any more: what they made lasts before the run is said to be over.
+    const std::vector<std::string> made = std::move(made_);
+    lock.unlock();
+    base::Done synced = platform::syncWritten(made);
+    lock.lock();
+    synced_ = std::move(synced);
     over_ = true;
     finished_.notify_all();
     endWorkers(lock);
@@ -213,6 +224,7 @@ void PageWorkers::endWorkers(std::unique_lock<std::mutex>& lock) {
 }
 
 void PageWorkers::report(int index, PageResult result) {
+    if (result.ok()) made_.push_back(result.path);
     results_.push_back({index, std::move(result)});
     finished_.notify_one();
 }

@@ -55,6 +55,10 @@ public:
     void stop();
     // Every result has come and been taken.
     bool done() const;
+    // Whether the pages made are on the disk, not only written: the workers
+    // leave that to the end of the run, once for all its pages. Known once the
+    // last result has come.
+    base::Done synced() const;
     int pagesLeft() const;
     const PageRequest& page(int index) const { return pages_[std::size_t(index)]; }
 
@@ -106,6 +110,8 @@ private:
     std::deque<Finished> results_;
     int handedOut_ = 0, taken_ = 0;
     bool stopped_ = false, over_ = false;
+    std::vector<std::string> made_;  // the files of the pages made, to sync at the end
+    base::Done synced_;
     Clock::time_point endBy_ = Clock::time_point::max();  // when the pages under way are given up
     std::thread pool_;
 };

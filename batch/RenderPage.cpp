@@ -35,13 +35,14 @@ bool kept(const snapshot::SaveTarget& target, platform::Existing existing, PageR
 
 base::Done prepareRendering() { return platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless); }
 
-PageResult renderPage(const PageRequest& request, platform::Existing existing) {
+PageResult renderPage(const PageRequest& request, platform::Existing existing, platform::Durability durability) {
     PageResult result;
     if (kept(snapshot::saveTargetFor(request.output), existing, result)) return result;
-    return renderPage(request, existing, readPagePicture(request));
+    return renderPage(request, existing, readPagePicture(request), durability);
 }
 
-PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture) {
+PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture,
+                      platform::Durability durability) {
     PageResult result;
     const auto market = pages::marketNamed(request.market);
     if (!market) {
@@ -80,7 +81,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + sheet::shownValue(request.picture, sheet::kShownPathLength) +
                                                                       " 已损坏或无法解码。");
     } else {
-        result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing);
+        result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability);
         if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();
     }
     platform::unloadWindow(page.window.name);

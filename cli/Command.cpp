@@ -101,21 +101,32 @@ int runBatch(const Arguments& args) {
 
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
     const int jobs = std::min(args.jobs > 0 ? args.jobs : platform::processorCount(), int(plan.pages.size()));
+    base::Done synced;  // the pages made are on the disk, synced once at the end
     if (jobs <= 1) {
         // One page at a time needs no worker: this process makes them.
+        std::vector<std::string> made;
         if (!plan.pages.empty() && inSession([&] {
-                for (const batch::PageRequest& page : plan.pages)
-                    progress.pageDone(batch::renderPage(page, existing), page.row);
+                for (const batch::PageRequest& page : plan.pages) {
+                    batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
+                    if (result.ok()) made.push_back(result.path);
+                    progress.pageDone(result, page.row);
+                }
             }) != base::code(Exit::Done))
             for (const batch::PageRequest& page : plan.pages) progress.rowRefused(page.row, "无法创建输入窗口。");
+        synced = platform::syncWritten(made);
     } else {
         const auto deadline = args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000)
                                                    : batch::PageWorkers::kPageDeadline;
         batch::PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram(), deadline);
         for (batch::PageWorkers::Finished page; workers.next(-1, page);)
             progress.pageDone(page.result, workers.page(page.index).row);
+        synced = workers.synced();
     }
     progress.finish();
+    if (!synced) {
+        printError("页面可能没有完整写入磁盘：" + synced.why());
+        return base::code(Exit::SomeFailed);
+    }
     const batch::Tally& tally = progress.tally();
     const double seconds = progress.seconds();
     if (tally.made > 0)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Bytes.h"
 #include "base/Outcome.h"
@@ -37,13 +38,22 @@ bool pathExists(const std::string& path);
 // What a write does when the file is already there.
 enum class Existing { Replace, Keep };
 
+// Whether a write is on the disk when it returns, or once syncWritten has
+// run over it: a run that writes many files makes them lasting once, at its end.
+enum class Durability { Synced, Deferred };
+
 // Writes `bytes` to a temporary file in the folder of the file that `path`
 // names (through any symbolic links, which stay links), then renames it over
 // that file. A file replaced keeps its permissions; a read-only one is refused.
 // On failure an existing file is untouched and no temporary file is left. With
 // Existing::Keep a file already there is never replaced, even one that appears
 // while this one is written: that fails with Problem::Kind::Exists.
-base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing = Existing::Replace);
+base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing = Existing::Replace,
+                           Durability durability = Durability::Synced);
+
+// Makes the files written with Durability::Deferred, and their names in their
+// folders, last through a power cut; a failure means they may not.
+base::Done syncWritten(const std::vector<std::string>& paths);
 
 // Removes the temporary files that writeFileAtomic left in `folder` when its
 // process was killed outright: their names carry the process's id, and only those

@@ -23,13 +23,13 @@ void saveSnapshot(const std::string& window, const std::string& canvas, const st
 }
 
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
-                         platform::Existing existing) {
+                         platform::Existing existing, platform::Durability durability) {
     const picture::Image shot = platform::captureControl(window, canvas);
     if (shot.isNull()) return base::failure("无法截取页面。");
-    if (target.format == SaveFormat::Bmp) return platform::writeFileAtomic(target.path, encodeBitmap(shot), existing);
+    if (target.format == SaveFormat::Bmp) return platform::writeFileAtomic(target.path, encodeBitmap(shot), existing, durability);
     const base::Outcome<base::Bytes> jpeg = picture::encodeJpeg(shot, 95);
     if (!jpeg) return jpeg.problem();
-    return platform::writeFileAtomic(target.path, *jpeg, existing);
+    return platform::writeFileAtomic(target.path, *jpeg, existing, durability);
 }
 
 }  // namespace snapshot

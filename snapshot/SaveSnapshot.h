@@ -20,6 +20,7 @@ void saveSnapshot(const std::string& window, const std::string& canvas, const st
 
 // Writes what the canvas of an open window shows into the target's file, in the target's format.
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
-                         platform::Existing existing = platform::Existing::Replace);
+                         platform::Existing existing = platform::Existing::Replace,
+                         platform::Durability durability = platform::Durability::Synced);
 
 }  // namespace snapshot

@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 #include "platform/System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -185,7 +186,7 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
     return removeTemporaries(folder, [process](pid_t pid) { return std::uint64_t(pid) == process; });
 }
 
-base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing) {
+base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing, Durability durability) {
     std::string target = path;
     if (target.empty() || target.back() == '/') return base::Problem{Kind::Invalid, "文件名是空的。"};
     if (!followLinks(target)) return fileProblem(errno);
@@ -218,12 +219,34 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
         (void)owned;
         if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(errno);
     }
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail(errno);
+    const bool synced = durability == Durability::Synced;
+    if (!writeAll(fd.get(), bytes) || (synced && ::fsync(fd.get()) != 0)) return fail(errno);
     if (!fd.closeChecked()) return fail(errno);
     if ((existing == Existing::Keep ? renameKeeping(temp, target) : ::rename(temp.c_str(), target.c_str())) != 0)
         return fail(errno);
     // The rename itself lasts only once the folder is on disk too.
+    if (!synced) return {};
     if (const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
+    return {};
+}
+
+base::Done syncWritten(const std::vector<std::string>& paths) {
+    // One sync of each file system holding them: the files and the folders'
+    // entries at once, however many pages a run made.
+    std::vector<dev_t> synced;
+    std::vector<std::string> folders;
+    for (std::string path : paths) {
+        if (!followLinks(path)) return fileProblem(errno);  // a page written through a link lies where it leads
+        std::string folder = folderOf(path);
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat about {};
+        if (!dir || ::fstat(dir.get(), &about) != 0) return fileProblem(errno);
+        folders.push_back(std::move(folder));
+        if (std::find(synced.begin(), synced.end(), about.st_dev) != synced.end()) continue;
+        if (::syncfs(dir.get()) != 0) return fileProblem(errno);
+        synced.push_back(about.st_dev);
+    }
     return {};
 }
 

@@ -149,7 +149,7 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
     return removeTemporaries(folder, [process](DWORD pid) { return std::uint64_t(pid) == process; });
 }
 
-base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing) {
+base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing, Durability durability) {
     if (path.empty() || path.back() == '/' || path.back() == '\\') return base::Problem{Kind::Invalid, "文件名是空的。"};
     const std::wstring target = widen(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -188,7 +188,8 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
         if (!WriteFile(out.get(), bytes.data() + done, want, &n, nullptr) || n == 0) return fail(GetLastError());
         done += n;
     }
-    if (!FlushFileBuffers(out.get())) return fail(GetLastError());
+    const bool synced = durability == Durability::Synced;
+    if (synced && !FlushFileBuffers(out.get())) return fail(GetLastError());
     out.reset();
     SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -196,8 +197,18 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
     if (replacing && ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                   nullptr))
         return {};
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    const DWORD flags = (synced ? MOVEFILE_WRITE_THROUGH : 0) | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!MoveFileExW(temp.c_str(), target.c_str(), flags)) return fail(GetLastError());
+    return {};
+}
+
+base::Done syncWritten(const std::vector<std::string>& paths) {
+    // Windows flushes a file, with its entry in the folder, through a handle of its own.
+    for (const std::string& path : paths) {
+        const Handle file(CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file || !FlushFileBuffers(file.get())) return windowsProblem(GetLastError(), false);
+    }
     return {};
 }
 

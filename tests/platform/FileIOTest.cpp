@@ -19,6 +19,20 @@ namespace fs = std::filesystem;
 using base::Bytes;
 
 namespace {
+// How often the program asked for its files to reach the disk.
+std::atomic<int> fileSyncs{0}, systemSyncs{0};
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    ++fileSyncs;
+    return int(::syscall(SYS_fsync, fd));
+}
+extern "C" int syncfs(int fd) {
+    ++systemSyncs;
+    return int(::syscall(SYS_syncfs, fd));
+}
+
+namespace {
 // Sent from inside the next write, once: a stop signal that comes in the middle of a save,
 // to the saving thread alone or to the whole process (which any of its threads may take).
 std::atomic<int> stopSignalOnWrite{0};
@@ -224,6 +238,34 @@ TEST_F(FileIOTest, WritesAtomicallyAndReplaces) {
     EXPECT_TRUE(platform::writeFileAtomic(path("b.bmp"), {}));
     EXPECT_EQ(get("b.bmp"), "");
     EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.bmp"}));
+}
+
+// A run of many pages syncs once at its end, not once a page; a single save
+// is on the disk when it returns.
+TEST_F(FileIOTest, DeferredWritesAreSyncedOnceForAllOfThem) {
+    fileSyncs = systemSyncs = 0;
+    ASSERT_TRUE(platform::writeFileAtomic(path("one.jpg"), bytesOf("one")));
+    EXPECT_EQ(fileSyncs, 2);  // the file, and the folder that names it
+
+    fileSyncs = 0;
+    fs::create_directory(dir / "sub");
+    std::vector<std::string> written;
+    for (const char* name : {"a.jpg", "b.jpg", "sub/c.jpg"}) {
+        written.push_back(path(name));
+        ASSERT_TRUE(platform::writeFileAtomic(written.back(), bytesOf(name), platform::Existing::Keep,
+                                              platform::Durability::Deferred));
+    }
+    EXPECT_EQ(get("sub/c.jpg"), "sub/c.jpg");  // whole, and under its name, at once
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.jpg", "one.jpg", "sub"}));
+    EXPECT_EQ(fileSyncs, 0);
+    EXPECT_EQ(systemSyncs, 0);
+
+    EXPECT_TRUE(platform::syncWritten(written));
+    EXPECT_EQ(systemSyncs, 1);  // one file system holds all three
+    EXPECT_TRUE(platform::syncWritten({}));
+
+    const base::Done gone = platform::syncWritten({path("no/such/folder.jpg")});
+    EXPECT_TRUE(gone.failedWith(base::Problem::Kind::NotFound)) << gone.why();
 }
 
 TEST_F(FileIOTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {

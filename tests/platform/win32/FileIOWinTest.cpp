@@ -60,6 +60,16 @@ TEST_F(FileIOWin, ChineseNamesAreWrittenReplacedAndReadBack) {
     EXPECT_EQ(names(), std::vector<std::string>{"商品页.jpg"});
 }
 
+TEST_F(FileIOWin, DeferredWritesAreWholeAndSyncedTogether) {
+    for (const char* name : {"页1.jpg", "页2.jpg"})
+        ASSERT_TRUE(platform::writeFileAtomic(path(name), bytesOf(name), platform::Existing::Keep,
+                                              platform::Durability::Deferred));
+    EXPECT_EQ(read("页2.jpg"), "页2.jpg");
+    EXPECT_TRUE(platform::syncWritten({path("页1.jpg"), path("页2.jpg")}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"页1.jpg", "页2.jpg"}));
+    EXPECT_FALSE(platform::syncWritten({path("没有这页.jpg")}));
+}
+
 TEST_F(FileIOWin, KeepingLeavesAFileThatIsThere) {
     ASSERT_TRUE(platform::writeFileAtomic(path("a.bmp"), bytesOf("mine")));
     EXPECT_TRUE(platform::writeFileAtomic(path("a.bmp"), bytesOf("new"), platform::Existing::Keep).failedWith(base::Problem::Kind::Exists));
