@@ -72,7 +72,12 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
     pages::productPicture().replaceShared(*picture);
 
     // The page fills itself from the fields and the picture as it is created.
-    if (const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless); !loaded) {
+    // Its window then stays open for the next page of its market: filled
+    // again, it is the page a new window would be, without building its
+    // controls once a page.
+    if (platform::windowLoaded(page.window.name)) {
+        pages::fillPage(page);
+    } else if (const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless); !loaded) {
         pages::productPicture().release();
         result.made = base::failure("无法创建页面窗口：" + loaded.why());
         return result;
@@ -84,7 +89,6 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability);
         if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();
     }
-    platform::unloadWindow(page.window.name);
     pages::productPicture().release();
     return result;
 }

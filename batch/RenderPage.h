@@ -14,7 +14,8 @@ base::Done prepareRendering();
 
 // Types the figures into the input window's fields (which cut what they do not
 // take, as typing would), loads the picture, opens the market's page, writes it
-// as the output name says (".jpg" added to any other name), and closes it.
+// as the output name says (".jpg" added to any other name). The page window
+// stays open, to be filled again for the next page of its market.
 // A run of many pages defers their sync to its end (platform::syncWritten).
 PageResult renderPage(const PageRequest& request, platform::Existing existing,
                       platform::Durability durability = platform::Durability::Synced);

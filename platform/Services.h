@@ -25,6 +25,8 @@ enum class Modality { Modeless, Modal };
 base::Done loadWindow(const WindowDef& def, Modality modality);
 // Destroys a modeless window and its controls at once, raising no event.
 void unloadWindow(const std::string& window);
+// Whether the window is loaded and not yet destroyed.
+bool windowLoaded(const std::string& window);
 
 // Property access; every read hands back a copy of its own. Texts are those of
 // edit boxes (lines end in "\n") and labels.

@@ -73,6 +73,8 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
 
 void unloadWindow(const std::string& window) { delete liveWindow(window); }
 
+bool windowLoaded(const std::string& window) { return liveWindow(window) != nullptr; }
+
 // The control a handler names in a live window; a name the window's table
 // lacks is a mistake, said loudly.
 static QObject* controlNamed(const std::string& window, const std::string& control) {

@@ -104,6 +104,8 @@ void unloadWindow(const std::string& window) {
     std::erase_if(modelessWindows(), [](const auto& w) { return w->destroyed(); });
 }
 
+bool windowLoaded(const std::string& window) { return win32::liveWindow(window) != nullptr; }
+
 std::string readText(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
     if (c && c->def->kind == ControlKind::TransLabel) return narrow(c->text);

@@ -409,6 +409,45 @@ TEST_F(Command, BatchReadsWorkbooksWithTheFiguresTheSpreadsheetShows) {
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
+// A page window serves every page of its market in a run, filled again for each:
+// each page must be the one a window of its own makes, nothing kept from the
+// page before (a longer title, a picture where the row has none, another
+// picture of the same size).
+TEST_F(Command, EachPageOfARunIsThePageRenderedAlone) {
+    put("other.jpg", fixtures::jpeg(400, 300, [](int x, int y) { return 0xFF000000u | std::uint32_t(x * 255 / 400) << 8 | std::uint32_t(y % 256); }));
+    put("rows.csv", "market,title,price,sales,picture,output\n"
+                    "velora,很长很长很长很长的标题 一号,9999.99,123456,mug.jpg,1.bmp\n"
+                    "velora,短,1.00,,other.jpg,2.bmp\n"
+                    "velora,没有图片,2.00,7,,3.bmp\n"
+                    "sundok,图片,3.00,8,mug.jpg,4.bmp\n"
+                    "velora,又有图片,4.00,9,mug.jpg,5.bmp\n"
+                    "sundok,没有,5.00,,,6.bmp\n");
+    fs::create_directory(dir / "alone");
+    const std::vector<std::vector<std::string>> rows = {
+        {"velora", "很长很长很长很长的标题 一号", "9999.99", "123456", "mug.jpg"},
+        {"velora", "短", "1.00", "", "other.jpg"},
+        {"velora", "没有图片", "2.00", "7", ""},
+        {"sundok", "图片", "3.00", "8", "mug.jpg"},
+        {"velora", "又有图片", "4.00", "9", "mug.jpg"},
+        {"sundok", "没有", "5.00", "", ""}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> args{"render", "--market", rows[i][0], "--title", rows[i][1], "--price", rows[i][2]};
+        if (!rows[i][3].empty()) args.insert(args.end(), {"--sales", rows[i][3]});
+        if (!rows[i][4].empty()) args.insert(args.end(), {"--picture", rows[i][4]});
+        args.insert(args.end(), {"-o", "alone/" + std::to_string(i + 1) + ".bmp"});
+        ASSERT_EQ(mockshot(args).code, 0) << i;
+    }
+    for (const char* jobs : {"1", "2"}) {
+        const std::string out = std::string("run") + jobs;
+        const Outcome run = mockshot({"batch", "rows.csv", "-o", out, "--jobs", jobs});
+        ASSERT_EQ(run.code, 0) << run.err;
+        for (std::size_t i = 1; i <= rows.size(); ++i) {
+            const std::string name = std::to_string(i) + ".bmp";
+            EXPECT_EQ(get(out + "/" + name), get("alone/" + name)) << "--jobs " << jobs << ", row " << i;
+        }
+    }
+}
+
 TEST_F(Command, WorkersEndWithTheirParentAndTheNextRunClearsWhatWasLeft) {
     std::string sheet = "market,title,picture\n";
     for (int i = 0; i < 200; ++i) sheet += "sundok,第 " + std::to_string(i) + " 页,mug.jpg\n";

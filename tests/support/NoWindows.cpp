@@ -9,6 +9,7 @@ namespace platform {
 
 base::Done loadWindow(const WindowDef&, Modality) { return base::failure("no windows in this build"); }
 void unloadWindow(const std::string&) {}
+bool windowLoaded(const std::string&) { return false; }
 std::string readText(const std::string&, const std::string&) { return {}; }
 void writeText(const std::string&, const std::string&, const std::string&) {}
 bool readChecked(const std::string&, const std::string&) { return false; }
