@@ -53,6 +53,9 @@ long groupResidentKb(pid_t group) {
 
 Measure run(const std::vector<std::string>& command, const fs::path& cwd, bool sample = false) {
     std::fflush(nullptr);  // or the child writes what is buffered once more
+    // What earlier runs left unwritten is written now, not on this run's time:
+    // a batch syncs its pages at its end, and would otherwise wait for theirs too.
+    ::sync();
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -177,26 +180,32 @@ int main(int argc, char** argv) {
                 batch, 50000 / batch, peerBatch, 50000 / peerBatch, peerBatch / batch);
 
     // Two hundred rows naming one photo, as sheets often do: a worker decodes it once,
-    // not once a row. Beside it the same rows with a copy of the photo each (a decode
-    // a row), and the floor: one decode and 200 pages encoded, shared over the cores.
+    // not once a row; its floor is one decode and 200 pages encoded, shared over the
+    // cores. Fifty rows with a photo each (copies of it): a decode a row, and so in
+    // their floor.
     writeSheet(work / "rows200.csv", rows(200));
-    writeSheet(work / "copies200.csv", ownPictures(rows(200)));
+    writeSheet(work / "own50.csv", ownPictures(rows(50)));
     fs::create_directory(work / "copies");
-    for (int i = 1; i <= 200; ++i) fs::copy_file(work / "photo.jpg", work / "copies" / ("photo-" + std::to_string(i) + ".jpg"));
-    std::vector<double> shared, copies, floors200;
+    for (int i = 1; i <= 50; ++i) fs::copy_file(work / "photo.jpg", work / "copies" / ("photo-" + std::to_string(i) + ".jpg"));
+    std::vector<double> shared, own, floors200, floorsOwn;
     for (int i = 0; i < 3; ++i) {
         fs::remove_all(work / "out");
         shared.push_back(run({mockshot, "batch", "rows200.csv", "-o", "out"}, work).ms);
-        fs::remove_all(work / "out");
-        copies.push_back(run({mockshot, "batch", "copies200.csv", "-o", "out"}, work).ms);
         floors200.push_back(run({floor, "photo.jpg", "355", "375", "982", "507", "floor200", "200"}, work).ms / cores);
+        fs::remove_all(work / "out");
+        own.push_back(run({mockshot, "batch", "own50.csv", "-o", "out"}, work).ms);
+        floorsOwn.push_back(run({floor, "photo.jpg", "355", "375", "982", "507", "floor50", "50", "each"}, work).ms / cores);
     }
-    const double one200 = bench::median(shared), copies200 = bench::median(copies), floor200 = bench::median(floors200);
-    std::printf("  200 pages of one photo         batch  %7.0f ms = %5.1f pages/s   a photo each %7.0f ms = %5.1f pages/s\n"
-                "                                 floor  %7.0f ms (one decode, 200 encodes, over %u cores; ratio %.2f)"
-                "   peer (its 50-page rate) %.2f pages/s (%.0f times)\n",
-                one200, 200000 / one200, copies200, 200000 / copies200, floor200, cores, one200 / floor200,
-                50000 / peerBatch, (200000 / one200) / (50000 / peerBatch));
+    const double one200 = bench::median(shared), floor200 = bench::median(floors200);
+    const double own50 = bench::median(own), floorOwn = bench::median(floorsOwn);
+    std::printf("  200 pages of one photo         batch  %7.0f ms = %5.1f pages/s   floor %5.0f ms (one decode, 200 encodes, "
+                "over %u cores; ratio %.2f)\n",
+                one200, 200000 / one200, floor200, cores, one200 / floor200);
+    std::printf("  50 pages, a photo each         batch  %7.0f ms = %5.1f pages/s   floor %5.0f ms (50 decodes, 50 encodes, "
+                "over %u cores; ratio %.2f)\n",
+                own50, 50000 / own50, floorOwn, cores, own50 / floorOwn);
+    std::printf("  peer (its 50-page rate) %.2f pages/s: the batch of one photo %.0f times its rate\n", 50000 / peerBatch,
+                (200000 / one200) / (50000 / peerBatch));
 
     // Memory: all the batch's processes together, at their peak.
     std::printf("  peak memory of a batch (all its processes):\n");
