@@ -50,10 +50,11 @@ close_window() {
 }
 # Every page whole: a JPEG from its start marker to its end marker.
 whole_pages() {
-    for page in "$1"/*.jpg; do
-        [ "$(od -An -tx1 -N2 "$page" | tr -d ' ')" = ffd8 ] && [ "$(tail -c 2 "$page" | od -An -tx1 | tr -d ' ')" = ffd9 ] \
-            || fail "$(basename "$page") is not a whole page"
-    done
+    local broken
+    # One process for all of them: a run may leave thousands.
+    broken=$(perl -e 'for (@ARGV) { open my $f, "<:raw", $_ or die; local $/; my $b = <$f>;
+                      print "$_\n" unless substr($b, 0, 2) eq "\xff\xd8" && substr($b, -2) eq "\xff\xd9" }' "$1"/*.jpg)
+    [ -z "$broken" ] || fail "not whole pages: $broken"
     [ -z "$(find "$1" -name '.mockshot-*')" ] || fail "a temporary file was left: $(ls -a "$1")"
 }
 
@@ -67,12 +68,13 @@ code=$?
 whole_pages "$folder/商品表-截图"
 [ ! -e "$folder/商品表-截图/坏的.jpg" ] || fail "the bad row made a page"
 
-sheet_with 400 多.csv
+# Enough rows that 取消 comes long before the last, however quick the pages.
+sheet_with 5000 多.csv
 open_sheet 多.csv
 for _ in $(seq 600); do [ "$(pages_in "$folder/多-截图")" -ge 2 ] && break; sleep 0.1; done
 click $((352 + 38)) $((266 + 12))
 close_window
 made=$(pages_in "$folder/多-截图")
-[ "$made" -ge 2 ] && [ "$made" -lt 400 ] || fail "取消 left $made pages"
+[ "$made" -ge 2 ] && [ "$made" -lt 5000 ] || fail "取消 left $made pages"
 whole_pages "$folder/多-截图"
 echo ok
