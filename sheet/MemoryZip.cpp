@@ -54,7 +54,12 @@ MemoryZip::MemoryZip(const std::string& bytes) : stream_(std::make_unique<Stream
 }
 
 bool MemoryZip::has(const std::string& name) const {
-    return zip_ && unzLocateFile(zip_.get(), name.c_str(), 2 /* case-insensitive */) == UNZ_OK;
+    if (!zip_) return false;
+    if (unzLocateFile(zip_.get(), name.c_str(), 2 /* case-insensitive */) == UNZ_OK) return true;
+    // Some writers separate a part's folders with backslashes.
+    std::string backslashed = name;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    return backslashed != name && unzLocateFile(zip_.get(), backslashed.c_str(), 2) == UNZ_OK;
 }
 
 MemoryZip::Part MemoryZip::read(const std::string& name, std::size_t maxBytes, std::string& out) const {

@@ -17,6 +17,7 @@ public:
     explicit MemoryZip(const std::string& bytes);
     // False when the bytes are no zip that can be read.
     bool opened() const { return zip_ != nullptr; }
+    // Names are matched without regard to case, and to slashes written as backslashes.
     bool has(const std::string& name) const;
     // One part, inflated into `out`, of at most `maxBytes`.
     Part read(const std::string& name, std::size_t maxBytes, std::string& out) const;

@@ -12,8 +12,16 @@ base::Outcome<Sheet> readSheet(const std::string& bytes, const std::string& shee
     const auto refuse = [](const std::string& what) {
         return base::problem(base::Problem::Kind::Unsupported, what + kSheetFormatsHelp);
     };
-    // Old Excel and OpenDocument files, and any other zip, are not text.
-    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return refuse("这是旧版 Excel 工作簿（.xls），读不了。");
+    // Old Excel and OpenDocument files, and any other zip, are not text. A
+    // workbook with a password is a compound file too: it holds the encrypted
+    // package under that stream's name (UTF-16 in the file's directory).
+    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        static const std::string kEncryptedPackage("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+        if (bytes.find(kEncryptedPackage) != std::string::npos)
+            return base::problem(base::Problem::Kind::Unsupported,
+                                 "工作簿有密码保护，请在 Excel 或 WPS 里去掉密码后另存为 .xlsx。");
+        return refuse("这是旧版 Excel 工作簿（.xls），读不了。");
+    }
     Sheet sheet;
     switch (zipKind(bytes)) {
     case ZipKind::Workbook: {

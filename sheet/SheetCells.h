@@ -34,11 +34,14 @@ inline std::string columnName(int column) {
     return name;
 }
 
-// The cells of a sheet, row by row, with the texts the spreadsheet shows.
+// The cells of a sheet, row by row, with the texts the spreadsheet shows. A
+// cell whose shown text is not certain (a formula with no stored result, or in
+// a workbook to be calculated again on opening; an error) makes its row's
+// error name it.
 class SheetCells : public XmlReader {
 public:
-    SheetCells(const std::vector<std::string>& shared, const std::vector<std::string>& formats)
-        : shared_(shared), formats_(formats) {}
+    SheetCells(const std::vector<std::string>& shared, const std::vector<std::string>& formats, bool calculatedOnOpening)
+        : shared_(shared), formats_(formats), calculatedOnOpening_(calculatedOnOpening) {}
     std::vector<CsvRecord> records;
 
 private:
@@ -67,6 +70,9 @@ private:
             format_ = s >= 0 && std::size_t(s) < formats_.size() ? formats_[std::size_t(s)] : "General";
             value_.clear();
             inCell_ = true;
+            formula_ = false;
+        } else if (inCell_ && std::strcmp(name, "f") == 0) {
+            formula_ = true;
         } else if (inCell_ && (std::strcmp(name, "v") == 0 || std::strcmp(name, "t") == 0)) {
             inValue_ = true;
         } else if (inCell_ && std::strcmp(name, "rPh") == 0) {
@@ -88,13 +94,28 @@ private:
         if ((bytes_ += std::size_t(length)) > kMaxTextBytes) return stop("单元格的文字太长");
         value_.append(s, std::size_t(length));
     }
+    // The first reason of a row is the one it is refused with.
+    void refuseRow(const std::string& why) {
+        CsvRecord& record = records.back();
+        if (record.error.empty()) record.error = "单元格 " + columnName(column_) + std::to_string(record.row) + why;
+    }
     void finishCell() {
+        static const char* const kSaveAgain = "；请用 Excel 或 WPS 打开、保存后再试。";
+        // A formula's stored text may be empty; a stored number never is.
+        if (formula_ && value_.empty() && type_ != "str")
+            return refuseRow(std::string(" 是公式，文件里没有保存它算出的值") + kSaveAgain);
+        if (formula_ && calculatedOnOpening_)
+            return refuseRow(std::string(" 是公式，而文件要求打开时重新计算，里面保存的值不一定是表格显示的值") + kSaveAgain);
+        if (type_ == "e") return refuseRow(" 是错误值 " + shownValue(value_) + "；请在表格里改正后再试。");
         std::string shown;
-        if (type_ == "s") {
+        if (type_ == "s" && value_.empty()) {
+            return;  // no string at all: an empty cell
+        } else if (type_ == "s") {
             const long index = decimalCount(value_.c_str(), long(kMaxSharedStrings));
-            if (index < 0 || std::size_t(index) >= shared_.size()) return stop("共享字符串的编号不对");
+            if (index < 0 || std::size_t(index) >= shared_.size())
+                return stop("单元格 " + columnName(column_) + std::to_string(records.back().row) + " 的共享字符串编号不对");
             shown = shared_[std::size_t(index)];
-        } else if (type_ == "inlineStr" || type_ == "str" || type_ == "e") {
+        } else if (type_ == "inlineStr" || type_ == "str") {
             shown = value_;
         } else if (type_ == "b") {
             shown = value_ == "1" ? "TRUE" : "FALSE";
@@ -103,20 +124,12 @@ private:
         } else if (const auto number = formatNumber(value_, format_)) {
             shown = *number;
         } else {
-            CsvRecord& record = records.back();
-            if (record.error.empty())
-                record.error = "单元格 " + columnName(column_) + std::to_string(record.row) + " 的格式（" +
-                               shownValue(format_) + "）读不出表格里显示的样子；请把这一列设为“常规”、“数值”或“文本”格式。";
-            return;
+            return refuseRow(" 的格式（" + shownValue(format_) +
+                             "）读不出表格里显示的样子；请把这一列设为“常规”、“数值”或“文本”格式。");
         }
         if (shown.empty()) return;
         CsvRecord& record = records.back();
-        if (column_ >= kMaxColumns) {
-            if (record.error.empty())
-                record.error = "单元格 " + columnName(column_) + std::to_string(record.row) + " 超出了前 " +
-                               std::to_string(kMaxColumns) + " 列。";
-            return;
-        }
+        if (column_ >= kMaxColumns) return refuseRow(" 超出了前 " + std::to_string(kMaxColumns) + " 列。");
         if (record.fields.size() <= std::size_t(column_)) record.fields.resize(std::size_t(column_) + 1);
         record.fields[std::size_t(column_)] = std::move(shown);
     }
@@ -127,7 +140,8 @@ private:
     int column_ = 0, nextColumn_ = 0;
     std::size_t cells_ = 0, bytes_ = 0;
     std::string type_, format_, value_;
-    bool inCell_ = false, inValue_ = false, inPhonetic_ = false;
+    const bool calculatedOnOpening_;
+    bool inCell_ = false, inValue_ = false, inPhonetic_ = false, formula_ = false;
 };
 
 }  // namespace sheet

@@ -1,5 +1,9 @@
 #include "sheet/Workbook.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "sheet/MemoryZip.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetValue.h"
@@ -9,10 +13,55 @@ namespace sheet {
 
 namespace {
 
-// "worksheets/sheet1.xml" from the workbook's folder, "/xl/worksheets/sheet1.xml" from the root.
-std::string partPath(const std::string& target) {
-    if (target.starts_with("/")) return target.substr(1);
-    return "xl/" + target;
+std::string folderOf(const std::string& part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+// The part a relationship's target names: from the root when it starts with a
+// slash, else from the folder of the part whose relationship it is; "." and
+// ".." taken as folders take them.
+std::string partPath(const std::string& fromFolder, std::string target) {
+    std::replace(target.begin(), target.end(), '\\', '/');
+    const std::string joined = target.starts_with("/") || fromFolder.empty() ? target : fromFolder + "/" + target;
+    std::vector<std::string> segments;
+    std::size_t at = 0;
+    while (at <= joined.size()) {
+        const std::size_t slash = std::min(joined.find('/', at), joined.size());
+        const std::string segment = joined.substr(at, slash - at);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        at = slash + 1;
+    }
+    std::string path;
+    for (const std::string& s : segments) path += (path.empty() ? "" : "/") + s;
+    return path;
+}
+
+// Where a part's relationships are: "xl/workbook.xml" has "xl/_rels/workbook.xml.rels".
+std::string relationshipsOf(const std::string& part) {
+    const std::string folder = folderOf(part);
+    return (folder.empty() ? "" : folder + "/") + "_rels/" + part.substr(folder.empty() ? 0 : folder.size() + 1) + ".rels";
+}
+
+// The workbook's main part, as the package's relationships name it ("xl/workbook.xml"
+// where they say nothing); nothing when the zip holds no workbook.
+std::optional<std::string> workbookPart(const MemoryZip& zip) {
+    std::string xml;
+    Relationships package;
+    std::string part = "xl/workbook.xml";
+    if (zip.read("_rels/.rels", kMaxPartBytes, xml) == MemoryZip::Part::Read && package.parse(xml))
+        if (const auto it = package.byType.find("officeDocument"); it != package.byType.end())
+            part = partPath("", it->second);
+    // A word processor's or a presentation's package names its own main part.
+    RootName root;
+    if (zip.read(part, kMaxPartBytes, xml) != MemoryZip::Part::Read) return std::nullopt;
+    root.parse(xml);
+    if (root.name != "workbook") return std::nullopt;
+    return part;
 }
 
 }  // namespace
@@ -21,7 +70,7 @@ ZipKind zipKind(const std::string& bytes) {
     if (!bytes.starts_with("PK\x03\x04")) return ZipKind::NotAZip;
     const MemoryZip zip(bytes);
     if (!zip.opened()) return ZipKind::Broken;
-    return zip.has("xl/workbook.xml") ? ZipKind::Workbook : ZipKind::Other;
+    return workbookPart(zip) ? ZipKind::Workbook : ZipKind::Other;
 }
 
 base::Outcome<std::vector<CsvRecord>> readWorkbook(const std::string& bytes, const std::string& sheetName) {
@@ -48,10 +97,13 @@ base::Outcome<std::vector<CsvRecord>> readWorkbook(const std::string& bytes, con
         return {};
     };
 
+    const std::optional<std::string> main = workbookPart(zip);
+    if (!main) return base::problem(Kind::Damaged, "这个工作簿已损坏：找不到它的工作簿部分。");
+    const std::string folder = folderOf(*main);
     SheetList list;
     Relationships relationships;
-    if (base::Done d = read("xl/workbook.xml", true, list); !d) return d.problem();
-    if (base::Done d = read("xl/_rels/workbook.xml.rels", true, relationships); !d) return d.problem();
+    if (base::Done d = read(*main, true, list); !d) return d.problem();
+    if (base::Done d = read(relationshipsOf(*main), true, relationships); !d) return d.problem();
     if (list.sheets.empty()) return base::problem(Kind::Damaged, "这个工作簿里没有工作表。");
     auto chosen = list.sheets.begin();
     if (!sheetName.empty()) {
@@ -66,12 +118,17 @@ base::Outcome<std::vector<CsvRecord>> readWorkbook(const std::string& bytes, con
     if (target == relationships.targets.end())
         return base::problem(Kind::Damaged, "这个工作簿已损坏：找不到工作表“" + shownValue(chosen->first) + "”。");
 
+    // The shared strings and the styles where the relationships say, else where writers put them.
+    const auto partOfType = [&](const char* type, const char* usual) {
+        const auto it = relationships.byType.find(type);
+        return it != relationships.byType.end() ? partPath(folder, it->second) : partPath(folder, usual);
+    };
     SharedStrings shared;
     Styles styles;
-    if (base::Done d = read("xl/sharedStrings.xml", false, shared); !d) return d.problem();
-    if (base::Done d = read("xl/styles.xml", false, styles); !d) return d.problem();
-    SheetCells cells(shared.strings, styles.cellFormats);
-    if (base::Done d = read(partPath(target->second), true, cells); !d) return d.problem();
+    if (base::Done d = read(partOfType("sharedStrings", "sharedStrings.xml"), false, shared); !d) return d.problem();
+    if (base::Done d = read(partOfType("styles", "styles.xml"), false, styles); !d) return d.problem();
+    SheetCells cells(shared.strings, styles.cellFormats, list.calculatedOnOpening);
+    if (base::Done d = read(partPath(folder, target->second), true, cells); !d) return d.problem();
     return std::move(cells.records);
 }
 

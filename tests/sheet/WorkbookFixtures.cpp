@@ -85,7 +85,8 @@ const char* const kNamespaces =
     R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
 
-std::vector<Part> workbookParts(const std::string& sheetXml, const std::string& sharedStringsXml) {
+std::vector<Part> workbookParts(const std::string& sheetXml, const std::string& sharedStringsXml,
+                                const std::string& stylesXml = "") {
     std::vector<Part> parts = {
         {"xl/workbook.xml", std::string("<workbook ") + kNamespaces +
                                 R"(><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
@@ -95,6 +96,7 @@ std::vector<Part> workbookParts(const std::string& sheetXml, const std::string& 
         {"xl/worksheets/sheet1.xml", sheetXml},
     };
     if (!sharedStringsXml.empty()) parts.push_back({"xl/sharedStrings.xml", sharedStringsXml});
+    if (!stylesXml.empty()) parts.push_back({"xl/styles.xml", stylesXml});
     return parts;
 }
 
@@ -123,8 +125,9 @@ std::string zipOf(const std::vector<std::pair<std::string, std::string>>& parts,
     return zipOfParts(all, deflate);
 }
 
-std::string workbookWithSheet(const std::string& sheetXml, const std::string& sharedStringsXml) {
-    return zipOfParts(workbookParts(sheetXml, sharedStringsXml), true);
+std::string workbookWithSheet(const std::string& sheetXml, const std::string& sharedStringsXml,
+                              const std::string& stylesXml) {
+    return zipOfParts(workbookParts(sheetXml, sharedStringsXml, stylesXml), true);
 }
 
 std::string workbook(const std::vector<std::vector<std::string>>& rows) {

@@ -14,7 +14,8 @@ std::string zipOf(const std::vector<std::pair<std::string, std::string>>& parts,
 // A workbook of one sheet whose rows hold inline strings, and the parts around it;
 // `sheetXml` replaces the sheet's XML when given.
 std::string workbook(const std::vector<std::vector<std::string>>& rows);
-std::string workbookWithSheet(const std::string& sheetXml, const std::string& sharedStringsXml = "");
+std::string workbookWithSheet(const std::string& sheetXml, const std::string& sharedStringsXml = "",
+                              const std::string& stylesXml = "");
 
 struct HostileWorkbook {
     std::string name;
