@@ -21,13 +21,16 @@ inline bool isWorkbook(const std::string& bytes) { return zipKind(bytes) == ZipK
 // The records of a workbook's sheet (the first one, or the one named
 // `sheetName`), each with the row number the spreadsheet shows. Texts come from
 // the shared-string table or inline; numbers are written as the spreadsheet
-// shows them in the formats such sheets use (General, 0, 0.00, #,##0, #,##0.00,
-// text); a formula gives its cached value. A cell in any other format (a date)
-// makes its record's `error` name the cell. A problem when the workbook cannot be read.
+// shows them in the formats formatNumber reads; a formula gives its stored
+// result. A cell in any other format (a date), an error value, and a formula
+// whose shown value is not certain make the record's `error` name the cell.
+// A problem when the workbook cannot be read.
 base::Outcome<std::vector<CsvRecord>> readWorkbook(const std::string& bytes, const std::string& sheetName);
 
-// A number as the spreadsheet shows it in a cell of format `formatCode`
-// ("General", "0.00", ...); nothing for a format not read.
+// A number as the spreadsheet shows it in a cell of format `formatCode`:
+// General, text, numbers ("0", "#,##0.00"), percentages ("0%") and yuan
+// amounts ("¥#,##0.00", the sign left out), each with its negative and zero
+// sections; nothing for any other format.
 std::optional<std::string> formatNumber(const std::string& value, const std::string& formatCode);
 
 }  // namespace sheet
