@@ -51,13 +51,26 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
     const auto unusable = [](const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); };
     if (records.empty())
         return unusable("文件是空的：第一行应当是列名（market,title,price,… 或 平台,标题,价格,…）。");
-    const sheet::CsvRecord& header = records.front();
+    // People put a title or a date above their table, and start it in any
+    // column: the header is the first row that names two known columns.
+    std::size_t headerAt = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const auto& fields = records[r].fields;
+        if (std::count_if(fields.begin(), fields.end(), [](const std::string& f) { return columnField(f).has_value(); }) >= 2) {
+            headerAt = r;
+            break;
+        }
+    }
+    const sheet::CsvRecord& header = records[headerAt];
+    std::size_t first = 0;
+    if (headerAt > 0 || header.fields.size() > 1)
+        while (first + 1 < header.fields.size() && trimmed(header.fields[first]).empty()) ++first;
     // Spreadsheets write the empty cells of columns once used: the empty cells
     // that end the header name no column.
     std::size_t named = header.fields.size();
-    while (named > 1 && trimmed(header.fields[named - 1]).empty()) --named;
+    while (named > first + 1 && trimmed(header.fields[named - 1]).empty()) --named;
     std::vector<pages::Field> columns;
-    for (std::size_t i = 0; i < named; ++i) {
+    for (std::size_t i = first; i < named; ++i) {
         const std::string& name = header.fields[i];
         const auto field = columnField(name);
         if (!field)
@@ -71,28 +84,34 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
         return unusable("缺少 market（平台）列：每一行都要说明是 velora 还是 sundok。");
 
     BatchPlan plan;
+    // As the spreadsheet numbers it: a workbook says, a text sheet's first line is row 1.
+    const auto rowOf = [&](std::size_t r) { return records[r].row > 0 ? records[r].row : static_cast<int>(r) + 1; };
+    plan.headerRow = rowOf(headerAt);
+    plan.firstColumn = static_cast<int>(first) + 1;
 
     // A page that two rows would write is made by the first of them only.
     std::map<std::string, int> outputs;
-    for (std::size_t r = 1; r < records.size(); ++r) {
+    for (std::size_t r = headerAt + 1; r < records.size(); ++r) {
         const sheet::CsvRecord& record = records[r];
         if (blank(record)) continue;
         ++plan.rows;
-        // As the spreadsheet numbers it: a workbook says, a text sheet's header is row 1.
-        const int row = record.row > 0 ? record.row : static_cast<int>(r) + 1;
+        const int row = rowOf(r);
         if (!record.error.empty()) {
             plan.errors.push_back({row, record.error});
             continue;
         }
-        const bool extra = std::any_of(record.fields.begin() + std::min(record.fields.size(), columns.size()),
-                                       record.fields.end(), [](const std::string& f) { return !trimmed(f).empty(); });
+        // What lies left of the table (a row's number, a note) is no part of it.
+        const std::size_t end = first + columns.size();
+        const bool extra = std::any_of(record.fields.begin() + std::min(record.fields.size(), end), record.fields.end(),
+                                       [](const std::string& f) { return !trimmed(f).empty(); });
         if (extra) {
             plan.errors.push_back({row, "这一行有 " + std::to_string(record.fields.size()) + " 个字段，比列名多。"});
             continue;
         }
         PageRequest page;
         page.row = row;
-        for (std::size_t i = 0; i < columns.size() && i < record.fields.size(); ++i) valueOf(page, columns[i]) = record.fields[i];
+        for (std::size_t i = 0; i < columns.size() && first + i < record.fields.size(); ++i)
+            valueOf(page, columns[i]) = record.fields[first + i];
         // Names and paths around a value are no part of it; the figures stay exactly as written.
         page.market = trimmed(page.market);
         page.picture = trimmed(page.picture);
@@ -126,6 +145,13 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
         plan.pages.push_back(std::move(page));
     }
     return plan;
+}
+
+std::string describeSheet(const std::string& kind, const BatchPlan& plan) {
+    std::string line = kind;
+    if (plan.headerRow > 1) line += "，表头在第 " + std::to_string(plan.headerRow) + " 行";
+    if (plan.firstColumn > 1) line += "，表格从第 " + std::to_string(plan.firstColumn) + " 列开始";
+    return line;
 }
 
 base::Outcome<int> prepareOutput(const std::string& outFolder, const std::vector<PageRequest>& pages) {

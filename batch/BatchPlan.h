@@ -22,13 +22,21 @@ struct BatchPlan {
     std::vector<PageRequest> pages;
     std::vector<RowError> errors;  // rows left out, with the reason
     int rows = 0;                  // data rows, blank ones not counted
+    int headerRow = 1;             // the header's row, as the spreadsheet numbers it
+    int firstColumn = 1;           // the table's first column, from 1
 };
+
+// The line that describes a sheet (its kind, "Excel 工作簿"), with where its
+// table was found when not at the top left ("，表头在第 2 行").
+std::string describeSheet(const std::string& kind, const BatchPlan& plan);
 
 // The field a column names, by its English name (the option of `render`) or
 // the input window's label, a colon after it or not; nothing for a name that is neither.
 std::optional<pages::Field> columnField(const std::string& name);
 
-// The first record names the columns. A picture path is taken from the sheet's
+// The header is the first record that names at least two known columns (a
+// title or a date may stand above it, empty columns before it); the first
+// record when none does. A picture path is taken from the sheet's
 // folder, an output name from the output folder; a row without an output name
 // is written as "<row number>.jpg". A problem when the header cannot be used
 // (an unknown or repeated column, no market column).

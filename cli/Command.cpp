@@ -86,7 +86,8 @@ int runBatch(const Arguments& args) {
     if (!planned) return usage("表格 " + args.csv + "：" + planned.why());
     batch::BatchPlan& plan = *planned;
 
-    std::printf("读取 %s（%s）：%d 行。\n", args.csv.c_str(), sheet->description.c_str(), plan.rows);
+    std::printf("读取 %s（%s）：%d 行。\n", args.csv.c_str(), batch::describeSheet(sheet->description, plan).c_str(),
+                plan.rows);
     std::fflush(stdout);
     Progress progress(plan.rows);
     for (const batch::RowError& error : plan.errors) progress.rowRefused(error.row, error.reason);

@@ -122,7 +122,8 @@ struct SheetRun {
         if (!*prepared.plan) return refuse("无法使用表格 " + fileNameOf(sheetPath) + "：" + prepared.plan->why());
         batch::BatchPlan& plan = prepared.plan->value();
         tally.rows = plan.rows;
-        platform::writeText(kWindow, "表格", fileNameOf(sheetPath) + "（" + prepared.sheet->description + "）");
+        platform::writeText(kWindow, "表格",
+                            fileNameOf(sheetPath) + "（" + batch::describeSheet(prepared.sheet->description, plan) + "）");
         for (const batch::RowError& error : plan.errors) fail(error.row, error.reason);
 
         // Files already there: asked once, before anything is made.

@@ -58,6 +58,8 @@ TEST(BatchPlan, AHeaderThatCannotBeUsedStopsTheBatch) {
         {"market,title,colour\nvelora,a,red\n", "第 3 列的列名“colour”不认识"},
         {"market,标题,title\nvelora,a,b\n", "列“title”重复了"},
         {"title,price\na,1\n", "缺少 market（平台）列"},
+        // No row names two known columns: the first row is the header, as it always was.
+        {"2024年5月商品表\nmarket\nvelora\n", "第 1 列的列名“2024年5月商品表”不认识"},
     };
     for (const auto& c : cases) {
         batch::BatchPlan plan;
@@ -65,6 +67,41 @@ TEST(BatchPlan, AHeaderThatCannotBeUsedStopsTheBatch) {
         EXPECT_FALSE(planInto(csv(c.text), ".", "out", plan, &why)) << c.text;
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
+}
+
+// The header is found where people put it: below a title and a date, in any
+// column; what lies above it or left of it is no part of the table.
+TEST(BatchPlan, TheHeaderIsTheFirstRowThatNamesTwoColumns) {
+    const struct {
+        std::string text;
+        int headerRow, firstColumn;
+        std::string description;
+    } cases[] = {
+        {"market,title\nvelora,杯子\n", 1, 1, "逗号分隔"},
+        {"2024年5月商品表\n更新：5月3日,,\nmarket,title\nvelora,杯子\n", 3, 1, "逗号分隔，表头在第 3 行"},
+        {",平台,标题,\n,velora,杯子\n", 1, 2, "逗号分隔，表格从第 2 列开始"},
+        {"商品表\n,,\n,,market,title\n1,,velora,杯子\n", 3, 3, "逗号分隔，表头在第 3 行，表格从第 3 列开始"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        batch::BatchPlan plan;
+        std::string why;
+        ASSERT_TRUE(planInto(csv(c.text), ".", "out", plan, &why)) << why;
+        EXPECT_EQ(plan.headerRow, c.headerRow);
+        EXPECT_EQ(plan.firstColumn, c.firstColumn);
+        EXPECT_EQ(batch::describeSheet("逗号分隔", plan), c.description);
+        EXPECT_EQ(plan.rows, 1);
+        ASSERT_EQ(plan.pages.size(), 1u);
+        EXPECT_EQ(plan.pages[0].market, "velora");
+        EXPECT_EQ(plan.pages[0].title, "杯子");
+        EXPECT_EQ(plan.pages[0].row, c.headerRow + 1);
+    }
+    // A cell right of the table is still too many.
+    batch::BatchPlan plan;
+    std::string why;
+    ASSERT_TRUE(planInto(csv("标题\n,market,title\n,velora,杯子,多的\n"), ".", "out", plan, &why)) << why;
+    ASSERT_EQ(plan.errors.size(), 1u);
+    EXPECT_EQ(plan.errors[0].row, 3);
 }
 
 TEST(BatchPlan, BadRowsAreToldByRowNumberAndTheOthersStay) {
