@@ -129,17 +129,17 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
             plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”不能用：" + name.why()});
             continue;
         }
-        const std::string relative = snapshot::saveTargetFor(*name).path;
+        const std::string& relative = *name;
         if (const std::string link = platform::linkAlong(outFolder, relative); !link.empty()) {
             plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”经过符号链接 " +
                                             sheet::shownValue(link) + "，可能通到输出文件夹以外，不写。"});
             continue;
         }
         page.output = platform::resolvePath(outFolder, *name);
-        const std::string written = snapshot::saveTargetFor(page.output).path;
-        if (const auto [it, fresh] = outputs.emplace(written, row); !fresh) {
-            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(written) + " 与第 " + std::to_string(it->second) +
-                                            " 行的相同。"});
+        // Names that differ only in case or in how their accents are written are one file on Windows.
+        if (const auto [it, fresh] = outputs.emplace(sameFileKey(relative), row); !fresh) {
+            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(page.output) + " 与第 " +
+                                            std::to_string(it->second) + " 行的相同。"});
             continue;
         }
         plan.pages.push_back(std::move(page));
@@ -159,7 +159,12 @@ base::Outcome<int> prepareOutput(const std::string& outFolder, const std::vector
     std::set<std::string> folders{outFolder};
     for (const PageRequest& page : pages) folders.insert(platform::folderOfPath(page.output));
     int removed = 0;
-    for (const std::string& folder : folders) removed += platform::removeLeftTemporaries(folder);
+    // The folders the pages name lie inside the output folder, and no link leads
+    // out of it (the plan refuses those rows): they are made here.
+    for (const std::string& folder : folders) {
+        if (const base::Done made = platform::makeFolders(folder); !made) return made.problem();
+        removed += platform::removeLeftTemporaries(folder);
+    }
     return removed;
 }
 

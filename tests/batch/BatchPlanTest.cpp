@@ -45,7 +45,7 @@ TEST(BatchPlan, ColumnsAreNamedByOptionOrByTheWindowsLabelsInAnyOrder) {
         EXPECT_EQ(p.reviews, "1856");
         EXPECT_EQ(p.stock, "1200");
         EXPECT_EQ(p.picture, platform::resolvePath("in", "pic.jpg"));
-        EXPECT_EQ(p.output, platform::resolvePath("out", "out"));
+        EXPECT_EQ(p.output, platform::resolvePath("out", "out.jpg"));  // the page's type added
     }
 }
 
@@ -124,7 +124,7 @@ TEST(BatchPlan, BadRowsAreToldByRowNumberAndTheOthersStay) {
     for (const auto& p : plan.pages) made.emplace_back(p.row, p.output);
     using platform::resolvePath;
     EXPECT_EQ(made, (std::vector<std::pair<int, std::string>>{
-                        {2, resolvePath("out", "a.jpg")}, {6, resolvePath("out", "6.jpg")}, {10, resolvePath("out", "sub/e")}}));
+                        {2, resolvePath("out", "a.jpg")}, {6, resolvePath("out", "6.jpg")}, {10, resolvePath("out", "sub/e.jpg")}}));
     EXPECT_EQ(plan.pages[0].picture, "/abs/p.jpg");
     EXPECT_EQ(plan.pages[2].picture, resolvePath("/data", "p.gif"));
     ASSERT_EQ(plan.errors.size(), 4u);
@@ -160,3 +160,32 @@ TEST(BatchPlan, SpacesAroundValuesGoWhateverTheirKindAndNumber) {
 }
 
 }  // namespace
+
+// One sheet makes the same pages on both systems: names a Windows disk takes for
+// one file are one page, the first row's; names it refuses are refused here too.
+TEST(BatchPlan, NamesAWindowsDiskMergesAreOnePageAndThoseItRefusesAreRefused) {
+    const std::string text = "market,output\n"
+                             "velora,Dup.jpg\n"
+                             "velora,dup.jpg\n"
+                             "velora,DUP.JPG\n"
+                             "velora,caf\xC3\xA9.jpg\n"
+                             "velora,cafe\xCC\x81.jpg\n"
+                             "velora,图\\杯子\n"
+                             "velora,图/杯子.jpg\n"
+                             "velora,CON.jpg\n";
+    batch::BatchPlan plan;
+    std::string why;
+    ASSERT_TRUE(planInto(csv(text), ".", "out", plan, &why)) << why;
+    std::vector<int> made;
+    for (const auto& p : plan.pages) made.push_back(p.row);
+    EXPECT_EQ(made, (std::vector<int>{2, 5, 7}));
+    std::vector<std::pair<int, std::string>> errors;
+    for (const auto& e : plan.errors) errors.emplace_back(e.row, e.reason);
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_NE(errors[0].second.find("与第 2 行的相同"), std::string::npos) << errors[0].second;
+    EXPECT_NE(errors[1].second.find("与第 2 行的相同"), std::string::npos) << errors[1].second;
+    EXPECT_EQ(errors[2].first, 6);
+    EXPECT_NE(errors[2].second.find("与第 5 行的相同"), std::string::npos) << errors[2].second;
+    EXPECT_NE(errors[3].second.find("与第 7 行的相同"), std::string::npos) << errors[3].second;
+    EXPECT_NE(errors[4].second.find("设备名"), std::string::npos) << errors[4].second;
+}

@@ -409,6 +409,15 @@ TEST_F(Command, BatchReadsWorkbooksWithTheFiguresTheSpreadsheetShows) {
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
+// The sub-folders an output names are made inside -o.
+TEST_F(Command, BatchMakesTheFoldersItsOutputsName) {
+    put("rows.csv", "market,title,output\nvelora,杯子,图\\杯子\nsundok,碗,图/碗/大.bmp\n");
+    const Outcome run = mockshot({"batch", "rows.csv", "-o", "out"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "图" / "杯子.jpg"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "图" / "碗" / "大.bmp"));
+}
+
 // A page window serves every page of its market in a run, filled again for each:
 // each page must be the one a window of its own makes, nothing kept from the
 // page before (a longer title, a picture where the row has none, another
