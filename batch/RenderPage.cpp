@@ -60,7 +60,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         const std::string taken = platform::readText(input, field.control);
         if (taken != value)
             result.notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) +
-                                   " 个字符，“" + value + "”截为“" + taken + "”。");
+                                   " 个字符，“" + sheet::shownValue(value) + "”截为“" + sheet::shownValue(taken) + "”。");
     }
 
     if (!picture) {

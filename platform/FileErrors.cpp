@@ -25,8 +25,31 @@ base::Problem fileProblem(int error) {
 #endif
     case EIO: return {Kind::Failed, "读写设备时出错。"};
     case EEXIST: return fileKept();
-    default: return {Kind::Failed, std::strerror(error)};
+    default: return systemProblem(error);
     }
+}
+
+base::Problem systemProblem(int error) {
+    switch (error) {
+    case ENOENT: return {Kind::NotFound, "文件不存在。"};
+    case EACCES:
+    case EPERM: return {Kind::Denied, "没有权限。"};
+    case ENAMETOOLONG: return {Kind::Invalid, "路径太长，系统不接受。"};
+    case EMFILE:
+    case ENFILE: return {Kind::Failed, "同时打开的文件太多。"};
+    case ENOMEM: return {Kind::Failed, "内存不足。"};
+    case EBUSY: return {Kind::Failed, "文件或设备正被占用。"};
+    case EFBIG: return {Kind::TooLarge, "文件太大。"};
+    case ENOSPC: return {Kind::Failed, "磁盘空间不足。"};
+    case EIO: return {Kind::Failed, "读写设备时出错。"};
+    case ENXIO:
+    case ENODEV: return {Kind::NotFound, "设备不存在。"};
+    default: return {Kind::Failed, "系统报告了错误（错误号 " + std::to_string(error) + "）。"};
+    }
+}
+
+base::Problem notAFolder(const std::string& path) {
+    return {Kind::Invalid, "“" + path + "”是一个文件，不是文件夹。"};
 }
 
 base::Problem fileKept() { return {Kind::Exists, "文件已存在，没有替换它。"}; }

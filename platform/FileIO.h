@@ -64,7 +64,11 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process);
 
 // A system error number as a problem: its kind, and the user's words.
 base::Problem fileProblem(int error);
+// The same for an error no file operation names in its own words: in Chinese, by its number.
+base::Problem systemProblem(int error);
 // The problem of a file kept by Existing::Keep.
 base::Problem fileKept();
+// The problem of a folder to be made where a file of that name is.
+base::Problem notAFolder(const std::string& path);
 
 }  // namespace platform

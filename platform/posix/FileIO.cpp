@@ -29,7 +29,7 @@ static base::Problem readProblem(int error) {
     case EPERM: return {Kind::Denied, "没有读取它的权限。"};
     case ELOOP: return {Kind::Invalid, "符号链接太多或成环。"};
     case EIO: return {Kind::Failed, "读写设备时出错。"};
-    default: return {Kind::Failed, std::strerror(error)};
+    default: return systemProblem(error);
     }
 }
 

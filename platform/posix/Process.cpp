@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/FileIO.h"
 #include "platform/posix/Owned.h"
 
 extern char** environ;
@@ -85,9 +86,9 @@ private:
 base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::string& program,
                                                                   const std::vector<std::string>& args) {
     int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return base::failure(std::strerror(errno));
+    if (::pipe2(in, O_CLOEXEC) != 0) return systemProblem(errno);
     Descriptor childInput(in[0]), input(in[1]);
-    if (::pipe2(out, O_CLOEXEC) != 0) return base::failure(std::strerror(errno));
+    if (::pipe2(out, O_CLOEXEC) != 0) return systemProblem(errno);
     Descriptor output(out[0]), childOutput(out[1]);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -99,7 +100,7 @@ base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::stri
     pid_t pid = -1;
     const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return base::failure(std::strerror(error));
+    if (error != 0) return systemProblem(error);
     return std::unique_ptr<ChildProcess>(std::make_unique<PosixChild>(pid, std::move(input), std::move(output)));
 }
 

@@ -43,6 +43,7 @@ base::Done makeFolders(const std::string& path) {
         at = path.find('/', at + 1);
         const std::string part = path.substr(0, at);
         if (part.empty() || isFolder(part)) continue;
+        if (pathExists(part)) return notAFolder(part);
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return fileProblem(errno);
     }
     if (isFolder(path)) return {};

@@ -153,7 +153,19 @@ void startTicking(const std::string& window, int milliseconds, std::function<voi
 }
 
 bool showFolder(const std::string& path) {
-    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", widen(path).c_str(), nullptr, nullptr,
+    // Explorer is another process, in another folder: it is given the whole path.
+    const std::wstring relative = widen(path);
+    std::wstring absolute(MAX_PATH, L'\0');
+    for (DWORD needed = 0;;) {
+        needed = GetFullPathNameW(relative.c_str(), DWORD(absolute.size()), absolute.data(), nullptr);
+        if (needed == 0) return false;
+        if (needed < absolute.size()) {
+            absolute.resize(needed);
+            break;
+        }
+        absolute.resize(needed);
+    }
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", absolute.c_str(), nullptr, nullptr,
                                                    SW_SHOWNORMAL)) > 32;
 }
 

@@ -43,6 +43,7 @@ base::Done makeFolders(const std::string& path) {
         at = path.find_first_of("/\\", at + 1);
         const std::string part = path.substr(0, at);
         if (part.empty() || isFolder(part) || (part.size() == 2 && part[1] == ':')) continue;
+        if (pathExists(part)) return notAFolder(part);
         if (!CreateDirectoryW(widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return GetLastError() == ERROR_ACCESS_DENIED ? base::Problem{base::Problem::Kind::Denied, "没有写入这个位置的权限。"}
                                                          : base::failure("无法创建文件夹。");

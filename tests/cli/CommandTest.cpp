@@ -165,6 +165,15 @@ TEST_F(Command, RenderCutsWhatAFieldDoesNotTakeAndSaysSo) {
     EXPECT_EQ(cut.code, 0) << cut.err;
     EXPECT_NE(cut.err.find("交易只能填 5 个字符，“1234567”截为“12345”"), std::string::npos) << cut.err;
     EXPECT_NE(cut.err.find("库存只能填 5 个字符，“陶瓷马克杯礼盒”截为“陶瓷马克杯”"), std::string::npos) << cut.err;
+    // A huge value is echoed shortened, its length said: the notice never floods the terminal
+    // (a single argument may be 128 KiB at most; a sheet's cell may be far more).
+    args = renderArgs("velora", "t", "huge.bmp");
+    args.insert(args.end(), {"--deals", std::string(100000, '7')});
+    const Outcome huge = mockshot(args);
+    EXPECT_EQ(huge.code, 0) << huge.err.substr(0, 300);
+    EXPECT_LT(huge.err.size(), 1000u);
+    EXPECT_NE(huge.err.find("交易只能填 5 个字符"), std::string::npos) << huge.err;
+    EXPECT_NE(huge.err.find("100000"), std::string::npos) << huge.err;
     // The page is the one made from the values the fields kept.
     args = renderArgs("velora", "t", "kept.bmp");
     args.insert(args.end(), {"--deals", "12345", "--stock", "陶瓷马克杯"});
@@ -185,6 +194,8 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         {renderArgs("velora", "t", "taken.jpg"), 1, "文件已存在，没有替换它（加 --force 可替换）"},
         {renderArgs("velora", "t", "folder.jpg"), 1, "已有同名的文件夹"},
         {renderArgs("velora", "t", "no/such/a.jpg"), 1, "文件夹不存在"},
+        // The system's own words reach the user in Chinese.
+        {renderArgs("velora", "t", "a.jpg", std::string(300, 'p') + ".jpg"), 1, "路径太长，系统不接受。"},
         {renderArgs("amazonian", "t", "a.jpg"), 2, "平台“amazonian”不认识"},
         {{"render", "--market", "velora", "--colour", "red", "-o", "a.jpg"}, 2, "没有选项 --colour"},
         {{"paint"}, 2, "未知命令“paint”"},
@@ -409,13 +420,16 @@ TEST_F(Command, BatchReadsWorkbooksWithTheFiguresTheSpreadsheetShows) {
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
-// The sub-folders an output names are made inside -o.
+// The sub-folders an output names are made inside -o; -o naming a file says so.
 TEST_F(Command, BatchMakesTheFoldersItsOutputsName) {
     put("rows.csv", "market,title,output\nvelora,杯子,图\\杯子\nsundok,碗,图/碗/大.bmp\n");
     const Outcome run = mockshot({"batch", "rows.csv", "-o", "out"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(dir / "out" / "图" / "杯子.jpg"));
     EXPECT_TRUE(fs::is_regular_file(dir / "out" / "图" / "碗" / "大.bmp"));
+    const Outcome file = mockshot({"batch", "rows.csv", "-o", "rows.csv"});
+    EXPECT_EQ(file.code, 1);
+    EXPECT_NE(file.err.find("“rows.csv”是一个文件，不是文件夹。"), std::string::npos) << file.err;
 }
 
 // A page window serves every page of its market in a run, filled again for each:
