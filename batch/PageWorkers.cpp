@@ -22,6 +22,7 @@ std::string timedOut(std::chrono::milliseconds deadline) {
 }  // namespace
 
 int runPageWorker() {
+    platform::leaveStopsToParent();
     return platform::runHeadless([] {
         const base::Done ready = prepareRendering();
         return servePages([&](const PageRequest& page, platform::Existing existing) {

@@ -103,11 +103,15 @@ int runBatch(const Arguments& args) {
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
     const int jobs = std::min(args.jobs > 0 ? args.jobs : platform::processorCount(), int(plan.pages.size()));
     base::Done synced;  // the pages made are on the disk, synced once at the end
+    // Ctrl+C ends the run in order: the pages under way are finished, no other
+    // is begun, and the summary counts what is on the disk.
+    platform::catchStopRequests();
     if (jobs <= 1) {
         // One page at a time needs no worker: this process makes them.
         std::vector<std::string> made;
         if (!plan.pages.empty() && inSession([&] {
                 for (const batch::PageRequest& page : plan.pages) {
+                    if (platform::stopRequested()) break;
                     batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
                     if (result.ok()) made.push_back(result.path);
                     progress.pageDone(result, page.row);
@@ -119,8 +123,10 @@ int runBatch(const Arguments& args) {
         const auto deadline = args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000)
                                                    : batch::PageWorkers::kPageDeadline;
         batch::PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram(), deadline);
-        for (batch::PageWorkers::Finished page; workers.next(-1, page);)
-            progress.pageDone(page.result, workers.page(page.index).row);
+        for (batch::PageWorkers::Finished page; !workers.done();) {
+            if (platform::stopRequested()) workers.stop();
+            if (workers.next(100, page)) progress.pageDone(page.result, workers.page(page.index).row);
+        }
         synced = workers.synced();
     }
     progress.finish();
@@ -130,6 +136,10 @@ int runBatch(const Arguments& args) {
     }
     const batch::Tally& tally = progress.tally();
     const double seconds = progress.seconds();
+    if (platform::stopRequested()) {
+        std::printf("已中断：生成 %d 页，%d 行失败，%d 行没有生成。\n", tally.made, tally.failed, tally.left());
+        return base::code(Exit::SomeFailed);
+    }
     if (tally.made > 0)
         std::printf("完成：生成 %d 页，%d 行失败，用时 %.1f 秒（%.1f 页/秒）。\n", tally.made, tally.failed, seconds,
                     seconds > 0 ? tally.made / seconds : 0.0);

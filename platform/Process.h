@@ -41,4 +41,13 @@ public:
 // Binary standard input and output for a worker: no line ends changed.
 void binaryStandardStreams();
 
+// Ctrl+C, and the system's requests to end (a hang-up, a termination), become
+// a request to stop for a program that ends its work in order: the first is
+// noted (stopRequested), a second ends the program at once.
+void catchStopRequests();
+bool stopRequested();
+// For a worker, which ends when its parent closes its input: the terminal's
+// Ctrl+C, sent to every process of the job, is left to the parent.
+void leaveStopsToParent();
+
 }  // namespace platform

@@ -25,6 +25,34 @@ void binaryStandardStreams() {}
 
 namespace {
 
+constexpr int kStopRequests[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t stopAsked = 0;
+
+void noteStop(int) {
+    stopAsked = 1;
+    // The next one is not waited for.
+    for (const int s : kStopRequests) ::signal(s, SIG_DFL);
+}
+
+}  // namespace
+
+void catchStopRequests() {
+    struct sigaction note {};
+    note.sa_handler = &noteStop;
+    note.sa_flags = SA_RESTART;
+    sigfillset(&note.sa_mask);
+    for (const int s : kStopRequests) ::sigaction(s, &note, nullptr);
+}
+
+bool stopRequested() { return stopAsked != 0; }
+
+void leaveStopsToParent() {
+    ::signal(SIGINT, SIG_IGN);
+    ::signal(SIGQUIT, SIG_IGN);
+}
+
+namespace {
+
 using posix::Descriptor;
 
 class PosixChild final : public ChildProcess {

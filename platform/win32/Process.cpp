@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -25,6 +26,23 @@ void binaryStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 }
+
+namespace {
+
+std::atomic<bool> stopAsked{false};
+
+BOOL WINAPI noteStop(DWORD) {
+    // The first is noted and the program goes on to end in order; the next one ends it at once.
+    return stopAsked.exchange(true) ? FALSE : TRUE;
+}
+
+}  // namespace
+
+void catchStopRequests() { SetConsoleCtrlHandler(&noteStop, TRUE); }
+
+bool stopRequested() { return stopAsked.load(); }
+
+void leaveStopsToParent() { SetConsoleCtrlHandler(nullptr, TRUE); }
 
 namespace {
 

@@ -101,6 +101,7 @@ protected:
         if (::pipe(pipe) != 0) return -1;
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::setpgid(0, 0);  // a job of its own, as a shell starts one: Ctrl+C goes to it and its workers
             ::chdir(dir.c_str());
             ::dup2(pipe[1], 1);
             ::close(pipe[0]);
@@ -563,6 +564,48 @@ TEST_F(Command, AWorkerThatStopsAnsweringCostsOneRowAndTheBatchEnds) {
     EXPECT_TRUE(left == -1 && errno == ECHILD) << "a process of the batch was left: " << left;
     for (const pid_t worker : workers) ::kill(worker, SIGKILL);  // should the batch have left one
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Ctrl+C reaches the batch and its workers, as a terminal sends it: the pages
+// under way are finished, no other is begun, and the summary's count is what
+// is on the disk.
+TEST_F(Command, CtrlCEndsTheBatchWithASummaryOfWhatIsOnTheDisk) {
+    std::string sheet = "market,title,picture\n";
+    for (int i = 0; i < 3000; ++i) sheet += "sundok,第 " + std::to_string(i) + " 页,mug.jpg\n";
+    put("many.csv", sheet);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        fs::remove_all(dir / "out");
+        int output = -1;
+        const pid_t batch = startBatch({"many.csv", "-o", "out", "--jobs", jobs}, output, (dir / ".stderr").string());
+        ASSERT_GT(batch, 0);
+        // The progress lines come through a pipe, a buffer at a time: many more pages may be made by then.
+        std::string said = readUntil(output, "[5/3000]");
+        ASSERT_EQ(::kill(-batch, SIGINT), 0);
+        const auto interrupted = std::chrono::steady_clock::now();
+        said += readUntil(output, "");
+        ::close(output);
+        int status = 0;
+        ASSERT_EQ(::waitpid(batch, &status, 0), batch);
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(5));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+        const std::size_t summary = said.find("已中断：生成 ");
+        ASSERT_NE(summary, std::string::npos) << said << get(".stderr");
+        const int made = std::stoi(said.substr(summary + std::string("已中断：生成 ").size()));
+        std::size_t pages = 0;
+        for (const std::string& name : files("out")) {
+            EXPECT_FALSE(name.starts_with(".")) << name << " was left";
+            pages += name.ends_with(".jpg");
+        }
+        EXPECT_EQ(std::size_t(made), pages) << said;
+        EXPECT_LT(made, 3000) << said;
+        EXPECT_NE(said.find("行没有生成"), std::string::npos) << said;
+        // No worker outlives the run.
+        const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+        EXPECT_TRUE(left == -1 && errno == ECHILD) << "a process of the batch was left: " << left;
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
