@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "batch/FileNameTables.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveName.h"
@@ -44,18 +45,7 @@ CodePoints decode(const std::string& text) {
 
 std::string encode(const CodePoints& points) {
     std::string out;
-    for (const std::uint32_t cp : points) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | cp >> 6), out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | cp >> 12), out += char(0x80 | (cp >> 6 & 0x3F)), out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | cp >> 18), out += char(0x80 | (cp >> 12 & 0x3F)), out += char(0x80 | (cp >> 6 & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
+    for (const std::uint32_t cp : points) base::appendUtf8(out, cp);
     return out;
 }
 

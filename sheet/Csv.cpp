@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/Utf8.h"
 #include "platform/System.h"
 
 namespace sheet {
@@ -71,16 +72,7 @@ std::optional<std::string> utf16ToUtf8(const std::string& bytes, bool bigEndian)
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | code >> 6), out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | code >> 12), out += char(0x80 | (code >> 6 & 0x3F)), out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | code >> 18), out += char(0x80 | (code >> 12 & 0x3F));
-            out += char(0x80 | (code >> 6 & 0x3F)), out += char(0x80 | (code & 0x3F));
-        }
+        base::appendUtf8(out, code);
     }
     return out;
 }

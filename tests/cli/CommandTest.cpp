@@ -116,6 +116,22 @@ protected:
         output = pipe[0];
         return pid;
     }
+    // The rest of what a started batch says, once it has ended; its exit status,
+    // and how long it took from this call.
+    struct Ended {
+        std::string said;
+        int status = 0;
+        std::chrono::steady_clock::duration took;
+    };
+    static Ended readToItsEnd(pid_t batch, int output) {
+        const auto from = std::chrono::steady_clock::now();
+        Ended ended;
+        ended.said = readUntil(output, "");
+        ::close(output);
+        EXPECT_EQ(::waitpid(batch, &ended.status, 0), batch);
+        ended.took = std::chrono::steady_clock::now() - from;
+        return ended;
+    }
     // What the batch says on `output`, read until it has said `line` or its output ends.
     static std::string readUntil(int output, const std::string& line) {
         std::string said;
@@ -535,14 +551,11 @@ TEST_F(Command, AWorkerThatStopsAnsweringCostsOneRowAndTheBatchEnds) {
     const std::vector<pid_t> workers = childrenOf(batch);
     ASSERT_FALSE(workers.empty()) << said;
     ASSERT_EQ(::kill(workers.front(), SIGSTOP), 0);
-    const auto stopped = std::chrono::steady_clock::now();
-    said += readUntil(output, "");
-    ::close(output);
-    int status = 0;
-    ASSERT_EQ(::waitpid(batch, &status, 0), batch);
+    const Ended ended = readToItsEnd(batch, output);
+    said += ended.said;
     // The deadline of three seconds, the grace of the run's end and the pages left: well within fifteen.
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(15));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_LT(ended.took, std::chrono::seconds(15));
+    EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 1) << said;
     const std::string err = get(".stderr");
     std::size_t timeouts = 0;
     for (std::size_t at = 0; (at = err.find("生成超时（3 秒）", at)) != std::string::npos; ++at) ++timeouts;
@@ -585,13 +598,10 @@ TEST_F(Command, CtrlCEndsTheBatchWithASummaryOfWhatIsOnTheDisk) {
         // The progress lines come through a pipe, a buffer at a time: many more pages may be made by then.
         std::string said = readUntil(output, "[5/3000]");
         ASSERT_EQ(::kill(-batch, SIGINT), 0);
-        const auto interrupted = std::chrono::steady_clock::now();
-        said += readUntil(output, "");
-        ::close(output);
-        int status = 0;
-        ASSERT_EQ(::waitpid(batch, &status, 0), batch);
-        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(5));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+        const Ended ended = readToItsEnd(batch, output);
+        said += ended.said;
+        EXPECT_LT(ended.took, std::chrono::seconds(5));
+        EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 1) << said;
         const std::size_t summary = said.find("已中断：生成 ");
         ASSERT_NE(summary, std::string::npos) << said << get(".stderr");
         const int made = std::stoi(said.substr(summary + std::string("已中断：生成 ").size()));
