@@ -76,6 +76,32 @@ int render(const Arguments& args) {
     return base::code(Exit::SomeFailed);  // no session: its reason is said
 }
 
+// One page at a time needs no worker: this process makes them. Whether the
+// pages made are on the disk, synced once at the end.
+base::Done makePagesHere(const std::vector<batch::PageRequest>& pages, platform::Existing existing, Progress& progress) {
+    std::vector<std::string> made;
+    if (!pages.empty() && inSession([&] {
+            for (const batch::PageRequest& page : pages) {
+                if (platform::stopRequested()) break;
+                batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
+                if (result.ok()) made.push_back(result.path);
+                progress.pageDone(result, page.row);
+            }
+        }) != base::code(Exit::Done))
+        for (const batch::PageRequest& page : pages) progress.rowRefused(page.row, "无法创建输入窗口。");
+    return platform::syncWritten(made);
+}
+
+base::Done makePagesWithWorkers(std::vector<batch::PageRequest> pages, platform::Existing existing, int jobs,
+                                std::chrono::milliseconds deadline, Progress& progress) {
+    batch::PageWorkers workers(std::move(pages), existing, jobs, platform::runningProgram(), deadline);
+    for (batch::PageWorkers::Finished page; !workers.done();) {
+        if (platform::stopRequested()) workers.stop();
+        if (workers.next(100, page)) progress.pageDone(page.result, workers.page(page.index).row);
+    }
+    return workers.synced();
+}
+
 int runBatch(const Arguments& args) {
     const base::Outcome<base::Bytes> raw = platform::readWholeFile(args.csv, platform::kMaxReadBytes);
     if (!raw) return usage("无法读取表格 " + args.csv + "：" + raw.why());
@@ -102,33 +128,13 @@ int runBatch(const Arguments& args) {
 
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
     const int jobs = std::min(args.jobs > 0 ? args.jobs : platform::processorCount(), int(plan.pages.size()));
-    base::Done synced;  // the pages made are on the disk, synced once at the end
     // Ctrl+C ends the run in order: the pages under way are finished, no other
     // is begun, and the summary counts what is on the disk.
     platform::catchStopRequests();
-    if (jobs <= 1) {
-        // One page at a time needs no worker: this process makes them.
-        std::vector<std::string> made;
-        if (!plan.pages.empty() && inSession([&] {
-                for (const batch::PageRequest& page : plan.pages) {
-                    if (platform::stopRequested()) break;
-                    batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
-                    if (result.ok()) made.push_back(result.path);
-                    progress.pageDone(result, page.row);
-                }
-            }) != base::code(Exit::Done))
-            for (const batch::PageRequest& page : plan.pages) progress.rowRefused(page.row, "无法创建输入窗口。");
-        synced = platform::syncWritten(made);
-    } else {
-        const auto deadline = args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000)
-                                                   : batch::PageWorkers::kPageDeadline;
-        batch::PageWorkers workers(std::move(plan.pages), existing, jobs, platform::runningProgram(), deadline);
-        for (batch::PageWorkers::Finished page; !workers.done();) {
-            if (platform::stopRequested()) workers.stop();
-            if (workers.next(100, page)) progress.pageDone(page.result, workers.page(page.index).row);
-        }
-        synced = workers.synced();
-    }
+    const auto deadline =
+        args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000) : batch::PageWorkers::kPageDeadline;
+    const base::Done synced = jobs <= 1 ? makePagesHere(plan.pages, existing, progress)
+                                        : makePagesWithWorkers(std::move(plan.pages), existing, jobs, deadline, progress);
     progress.finish();
     if (!synced) {
         printError("页面可能没有完整写入磁盘：" + synced.why());
