@@ -56,7 +56,7 @@ std::wstring folderOf(const std::wstring& path) {
 }  // namespace
 
 base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t cap) {
-    const std::wstring wide = widen(path);
+    const std::wstring wide = widePath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return base::Problem{Kind::Unsupported, "这是一个文件夹。"};
@@ -84,10 +84,10 @@ base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t 
     return bytes;
 }
 
-bool pathExists(const std::string& path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const std::string& path) { return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
-    const Handle file(CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const Handle file(CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
@@ -122,7 +122,7 @@ bool liveMockshot(DWORD pid) {
 
 // Removes the temporary files in `folder` whose process `mayGo` says may lose them.
 static int removeTemporaries(const std::string& folder, const std::function<bool(DWORD)>& mayGo) {
-    const std::wstring base = widen(folder.empty() ? "." : folder);
+    const std::wstring base = widePath(folder.empty() ? "." : folder);
     const std::wstring prefix = base + (base.back() == L'\\' || base.back() == L'/' ? L"" : L"\\");
     WIN32_FIND_DATAW found;
     const FindHandle search(FindFirstFileW((prefix + L".mockshot-*").c_str(), &found));
@@ -151,7 +151,7 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
 
 base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing, Durability durability) {
     if (path.empty() || path.back() == '/' || path.back() == '\\') return base::Problem{Kind::Invalid, "文件名是空的。"};
-    const std::wstring target = widen(path);
+    const std::wstring target = widePath(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return base::Problem{Kind::Invalid, "已有同名的文件夹。"};
@@ -205,7 +205,7 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
 base::Done syncWritten(const std::vector<std::string>& paths) {
     // Windows flushes a file, with its entry in the folder, through a handle of its own.
     for (const std::string& path : paths) {
-        const Handle file(CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const Handle file(CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file || !FlushFileBuffers(file.get())) return windowsProblem(GetLastError(), false);
     }

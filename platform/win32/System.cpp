@@ -27,13 +27,13 @@ std::string folderOfPath(const std::string& path) {
 }
 
 std::optional<bool> isLink(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 bool isFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -44,7 +44,7 @@ base::Done makeFolders(const std::string& path) {
         const std::string part = path.substr(0, at);
         if (part.empty() || isFolder(part) || (part.size() == 2 && part[1] == ':')) continue;
         if (pathExists(part)) return notAFolder(part);
-        if (!CreateDirectoryW(widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!CreateDirectoryW(widePath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return GetLastError() == ERROR_ACCESS_DENIED ? base::Problem{base::Problem::Kind::Denied, "没有写入这个位置的权限。"}
                                                          : base::failure("无法创建文件夹。");
     }

@@ -119,6 +119,19 @@ for sheet in 表格.csv 表格.xlsx; do
     [ -s "$out/页面 $sheet/好.jpg" ] && [ -s "$out/页面 $sheet/也好.bmp" ] && [ ! -e "$out/页面 $sheet/坏.jpg" ] \
         || fail "batch $sheet made $(ls "$out/页面 $sheet")"
 done
+# Paths past the old limit of 260 characters: a picture and pages 300 deep and more.
+deep="深的文件夹名字$(printf 'x%.0s' $(seq 60))"
+long="$deep/$deep/$deep/$deep"
+mkdir -p "$out/$long"
+cp "$out/mug.jpg" "$out/$long/图片.jpg"
+( cd "$out" && "${WINE:-wine}" "$exe" render --market sundok --title '陶瓷马克杯 礼盒装' --price 59.00 --sales 3562 \
+    --deals 2987 --reviews 1856 --stock 1200 --picture "$long/图片.jpg" -o "$long/长路径.bmp" ) </dev/null >/dev/null \
+    2>"$out/long.err" || fail "render with a ${#long}-character path: $(cat "$out/long.err")"
+cmp -s "$out/a.bmp" "$out/$long/长路径.bmp" || fail "the page at a long path is not the one the window saved"
+printf 'market,picture,output\nsundok,%s,%s\n' "$long/图片.jpg" "$long/页.jpg" >"$out/长.csv"
+( cd "$out" && "${WINE:-wine}" "$exe" batch 长.csv -o "$long" --jobs 1 ) </dev/null >/dev/null 2>"$out/long.err" \
+    || fail "batch into a long path: $(cat "$out/long.err")"
+[ -s "$out/$long/$long/页.jpg" ] || fail "batch made no page at a long path"
 
 # The bitmap: 823 x 366, 24 bits, rows padded to four bytes.
 u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }

@@ -70,6 +70,41 @@ TEST_F(FileIOWin, DeferredWritesAreWholeAndSyncedTogether) {
     EXPECT_FALSE(platform::syncWritten({path("没有这页.jpg")}));
 }
 
+// Past the old limit of 260 characters: folders made, a page written, read,
+// found and replaced, whether the path is given whole or from the current folder.
+TEST_F(FileIOWin, PathsPastTheOldLimitWork) {
+    const std::string part = "很长的文件夹" + std::string(70, 'x');
+    const std::string deep = part + "\\" + part + "/" + part + "\\" + part;
+    const std::string file = path(deep + "\\页.jpg");
+    ASSERT_GT(platform::widen(file).size(), 300u);
+    ASSERT_TRUE(platform::makeFolders(path(deep)));
+    EXPECT_TRUE(platform::isFolder(path(deep)));
+    EXPECT_TRUE(platform::writeFileAtomic(file, bytesOf("page")));
+    EXPECT_TRUE(platform::pathExists(file));
+    EXPECT_TRUE(platform::writeFileAtomic(file, bytesOf("again"), platform::Existing::Keep).failedWith(base::Problem::Kind::Exists));
+    EXPECT_TRUE(platform::writeFileAtomic(file, bytesOf("again")));
+    const base::Outcome<Bytes> read = platform::readWholeFile(file);
+    ASSERT_TRUE(read) << read.why();
+    EXPECT_EQ(std::string(read->begin(), read->end()), "again");
+    EXPECT_TRUE(platform::fileIdentity(file).has_value());
+    EXPECT_TRUE(platform::syncWritten({file}));
+    // From the current folder, with a ".." on the way.
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(platform::widen(folder).c_str()));
+    const base::Outcome<Bytes> relative = platform::readWholeFile(deep + "\\..\\" + part + "\\页.jpg");
+    SetCurrentDirectoryW(current);
+    ASSERT_TRUE(relative) << relative.why();
+    EXPECT_EQ(std::string(relative->begin(), relative->end()), "again");
+    // Cleaned up here: TearDown knows one level.
+    std::string at = path(deep);
+    DeleteFileW(platform::widePath(file).c_str());
+    for (int level = 0; level < 4; ++level) {
+        RemoveDirectoryW(platform::widePath(at).c_str());
+        at = at.substr(0, at.find_last_of("/\\"));
+    }
+}
+
 TEST_F(FileIOWin, KeepingLeavesAFileThatIsThere) {
     ASSERT_TRUE(platform::writeFileAtomic(path("a.bmp"), bytesOf("mine")));
     EXPECT_TRUE(platform::writeFileAtomic(path("a.bmp"), bytesOf("new"), platform::Existing::Keep).failedWith(base::Problem::Kind::Exists));
