@@ -2,7 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/picture/JpegEncoder.h"
-#include "snapshot/Bitmap.h"
+#include "platform/picture/BitmapEncoder.h"
 
 namespace snapshot {
 
@@ -26,7 +26,7 @@ base::Done writeSnapshot(const std::string& window, const std::string& canvas, c
                          platform::Existing existing, platform::Durability durability) {
     const picture::Image shot = platform::captureControl(window, canvas);
     if (shot.isNull()) return base::failure("无法截取页面。");
-    if (target.format == SaveFormat::Bmp) return platform::writeFileAtomic(target.path, encodeBitmap(shot), existing, durability);
+    if (target.format == SaveFormat::Bmp) return platform::writeFileAtomic(target.path, picture::encodeBitmapFile(shot), existing, durability);
     const base::Outcome<base::Bytes> jpeg = picture::encodeJpeg(shot, 95);
     if (!jpeg) return jpeg.problem();
     return platform::writeFileAtomic(target.path, *jpeg, existing, durability);

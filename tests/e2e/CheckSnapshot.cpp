@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/picture/Picture.h"
-#include "snapshot/Bitmap.h"
+#include "platform/picture/BitmapEncoder.h"
 
 static std::uint32_t u32(const QByteArray& b, int at) {
     return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16 |
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
 
     if (kind == "bmp") {
-        const std::uint32_t stride = snapshot::bitmapStride(width);
+        const std::uint32_t stride = picture::bitmapStride(width);
         if (b.size() != qsizetype(54 + stride * height)) return fail("bitmap size " + std::to_string(b.size()));
         if (b[0] != 'B' || b[1] != 'M') return fail("no BM");
         const std::pair<int, std::uint32_t> fields[] = {{2, std::uint32_t(b.size())}, {6, 0}, {10, 54}, {14, 40},

@@ -19,7 +19,7 @@
 #include "platform/qt/CommonDlg.h"
 #include "platform/qt/LiveWindow.h"
 #include "platform/qt/PicBox.h"
-#include "snapshot/Bitmap.h"
+#include "platform/picture/BitmapEncoder.h"
 #include "tests/support/IfCutShort.h"
 
 using platform::LiveWindow;
@@ -117,7 +117,7 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
         const QByteArray bytes = fileBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
         if (c.bitmap) {
-            const auto expected = snapshot::encodeBitmap(shown);
+            const auto expected = picture::encodeBitmapFile(shown);
             EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected) << "the bitmap, byte for byte";
         } else {
             EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
@@ -268,6 +268,6 @@ TEST_F(SaveSnapshotTest, PathsTravelAsTheSystemsOwnBytes) {
     pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
     EXPECT_TRUE(messages.empty());
     const base::Bytes saved = platform::readWholeFile(chosen).value();
-    ASSERT_EQ(saved.size(), 54u + snapshot::bitmapStride(823) * 366);
+    ASSERT_EQ(saved.size(), 54u + picture::bitmapStride(823) * 366);
     EXPECT_EQ(saved[0], 'B');
 }

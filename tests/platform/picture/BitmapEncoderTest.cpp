@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "snapshot/Bitmap.h"
-#include "snapshot/SaveName.h"
+#include <algorithm>
 
-using snapshot::SaveFormat;
-using snapshot::SaveTarget;
+#include "platform/picture/BitmapEncoder.h"
 
 namespace {
 
@@ -24,8 +22,8 @@ TEST(Bitmap, HeaderFieldsAtThePageSizes) {
         SCOPED_TRACE(c.width);
         picture::Image img(c.width, c.height);
         img.fill(0xFFFFFFFF);
-        const auto b = snapshot::encodeBitmap(img);
-        EXPECT_EQ(snapshot::bitmapStride(c.width), c.stride);
+        const auto b = picture::encodeBitmapFile(img);
+        EXPECT_EQ(picture::bitmapStride(c.width), c.stride);
         ASSERT_EQ(b.size(), 54 + std::size_t(c.stride) * c.height);
         EXPECT_EQ(b[0], 'B');
         EXPECT_EQ(b[1], 'M');
@@ -51,31 +49,24 @@ TEST(Bitmap, BottomRowFirstInBlueGreenRedWithZeroPadding) {
     img.row(1)[0] = picture::rgba(10, 20, 30);    // bottom row
     img.row(1)[1] = picture::rgba(40, 50, 60);
     img.row(1)[2] = picture::rgba(70, 80, 90);
-    const auto b = snapshot::encodeBitmap(img);
+    const auto b = picture::encodeBitmapFile(img);
     ASSERT_EQ(b.size(), 54u + 12u * 2u);
     const std::vector<std::uint8_t> bottom(b.begin() + 54, b.begin() + 66), top(b.begin() + 66, b.end());
     EXPECT_EQ(bottom, (std::vector<std::uint8_t>{30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0}));
     EXPECT_EQ(top, (std::vector<std::uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
 }
 
-TEST(Bitmap, NothingToEncodeGivesNothing) { EXPECT_TRUE(snapshot::encodeBitmap(picture::Image()).empty()); }
+TEST(Bitmap, NothingToEncodeGivesNothing) { EXPECT_TRUE(picture::encodeBitmapFile(picture::Image()).empty()); }
 
-TEST(SaveName, TheNameConfirmedIsTheFileWritten) {
-    struct Case {
-        std::string confirmed;
-        SaveTarget expected;
-    };
-    const Case cases[] = {
-        {"/x/a.jpg", {"/x/a.jpg", SaveFormat::Jpeg, false}},
-        {"/x/a.JPG", {"/x/a.JPG", SaveFormat::Jpeg, false}},
-        {"/x/a.jpeg", {"/x/a.jpeg", SaveFormat::Jpeg, false}},
-        {"/x/b.bmp", {"/x/b.bmp", SaveFormat::Bmp, false}},
-        {"/x/b.BMP", {"/x/b.BMP", SaveFormat::Bmp, false}},
-        {"/x/a.png", {"/x/a.png.jpg", SaveFormat::Jpeg, true}},
-        {"/x/a", {"/x/a.jpg", SaveFormat::Jpeg, true}},
-        {"/x.d/a", {"/x.d/a.jpg", SaveFormat::Jpeg, true}},
-        {"/x/.bmp", {"/x/.bmp.jpg", SaveFormat::Jpeg, true}},
-        {"/x/a.jpg.bmp", {"/x/a.jpg.bmp", SaveFormat::Bmp, false}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(snapshot::saveTargetFor(c.confirmed), c.expected) << c.confirmed;
+// The clipboard's bitmap is the file without its first header: the same pixels.
+TEST(Bitmap, TheClipboardsBitmapIsTheFileWithoutItsHeader) {
+    picture::Image img(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) img.row(y)[x] = picture::rgba(std::uint8_t(x * 40), std::uint8_t(y * 80), 7);
+    const auto file = picture::encodeBitmapFile(img);
+    const auto dib = picture::encodeDib(img);
+    ASSERT_EQ(file.size(), dib.size() + picture::kBitmapFileHeader);
+    EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + picture::kBitmapFileHeader));
+    EXPECT_EQ(u32(dib, 0), 40u);
+    EXPECT_TRUE(picture::encodeDib(picture::Image()).empty());
 }
