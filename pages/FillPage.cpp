@@ -17,4 +17,21 @@ base::Done loadPage(const PageDef& page) { return platform::loadWindow(page.wind
 
 void savePage(const PageDef& page) { snapshot::saveSnapshot(page.window.name, page.canvas, page.saveDialog); }
 
+void copyPage(const PageDef& page) { snapshot::copySnapshot(page.window.name, page.canvas); }
+
+void pageMenu(const PageDef& page) {
+    switch (platform::chooseFromMenu({"复制图片", "保存图片…"})) {
+    case 0: return copyPage(page);
+    case 1: return savePage(page);
+    default: return;
+    }
+}
+
+std::vector<platform::EventBinding> pageCommands(const PageDef& (*page)()) {
+    return {
+        {"", platform::EventKind::MenuAsked, [page](const platform::EventArgs&) { pageMenu(page()); }},
+        {"", platform::EventKind::CopyAsked, [page](const platform::EventArgs&) { copyPage(page()); }},
+    };
+}
+
 }  // namespace pages

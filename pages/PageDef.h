@@ -36,5 +36,11 @@ base::Done loadPage(const PageDef& page);
 
 // A press on the page's bare canvas: asks where, then saves what it shows.
 void savePage(const PageDef& page);
+// Ctrl+C on the page: what it shows goes to the clipboard.
+void copyPage(const PageDef& page);
+// A right click on the page: copy it or save it.
+void pageMenu(const PageDef& page);
+// The window's own events of every page: the menu and Ctrl+C.
+std::vector<platform::EventBinding> pageCommands(const PageDef& (*page)());
 
 }  // namespace pages

@@ -39,6 +39,7 @@ static PageDef makeSundok() {
         {"画板_sundok", platform::EventKind::LeftPressed,
          [](const platform::EventArgs&) { savePage(sundokPage()); }},
     };
+    for (platform::EventBinding& command : pageCommands(&sundokPage)) w.events.push_back(std::move(command));
     page.fields = {{"标题a", Field::Title}, {"价格", Field::Price},     {"售出", Field::Sales},
                    {"交易", Field::Deals},  {"评价", Field::Reviews}, {"库存", Field::Stock}};
     page.pictureBox = "图片";

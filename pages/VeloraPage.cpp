@@ -41,6 +41,7 @@ static PageDef makeVelora() {
         {"画板_velora", platform::EventKind::LeftPressed,
          [](const platform::EventArgs&) { savePage(veloraPage()); }},
     };
+    for (platform::EventBinding& command : pageCommands(&veloraPage)) w.events.push_back(std::move(command));
     // The stock field is not shown on this page; the bonus points are the transactions.
     page.fields = {{"标题", Field::Title},   {"价格", Field::Price}, {"售出", Field::Sales},
                    {"评价", Field::Reviews}, {"积分", Field::Deals}};

@@ -17,6 +17,11 @@ std::function<bool(const std::string&)>& questionHook() {
     return hook;
 }
 
+std::function<int(const std::vector<std::string>&)>& menuHook() {
+    static std::function<int(const std::vector<std::string>&)> hook;
+    return hook;
+}
+
 std::function<void()>& exitRoutine() {
     static std::function<void()> routine;
     return routine;
@@ -26,6 +31,7 @@ std::function<void()>& exitRoutine() {
 
 void setMessageHook(std::function<void(const std::string&)> hook) { messageHook() = std::move(hook); }
 void setQuestionHook(std::function<bool(const std::string&)> hook) { questionHook() = std::move(hook); }
+void setMenuHook(std::function<int(const std::vector<std::string>&)> hook) { menuHook() = std::move(hook); }
 void setExitRoutine(std::function<void()> routine) { exitRoutine() = std::move(routine); }
 std::function<void()> takeExitRoutine() { return std::exchange(exitRoutine(), nullptr); }
 
@@ -37,6 +43,11 @@ void showError(const std::string& text) {
 bool askYesNo(const std::string& text) {
     if (questionHook()) return questionHook()(text);
     return systemAskYesNo(text);
+}
+
+int chooseFromMenu(const std::vector<std::string>& items) {
+    if (menuHook()) return menuHook()(items);
+    return systemChooseFromMenu(items);
 }
 
 }  // namespace platform

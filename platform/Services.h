@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Bytes.h"
 #include "base/Outcome.h"
@@ -81,5 +82,13 @@ void setMessageHook(std::function<void(const std::string&)> hook);
 // A yes-or-no question over the active window; true for yes.
 bool askYesNo(const std::string& text);
 void setQuestionHook(std::function<bool(const std::string&)> hook);
+// A menu of `items` at the pointer: the index of the one chosen, or -1.
+int chooseFromMenu(const std::vector<std::string>& items);
+void setMenuHook(std::function<int(const std::vector<std::string>&)> hook);
+
+// Puts a picture on the clipboard as a bitmap, which a chat or a document pastes.
+base::Done copyPicture(const picture::Image& picture);
+// The bitmap the clipboard holds; a null image when it holds none.
+picture::Image clipboardPicture();
 
 }  // namespace platform

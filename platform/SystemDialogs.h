@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 void systemShowError(const std::string& text);
 bool systemAskYesNo(const std::string& text);
+int systemChooseFromMenu(const std::vector<std::string>& items);
 // The routine set by setExitRoutine, taken: the message loop runs it once.
 std::function<void()> takeExitRoutine();
 

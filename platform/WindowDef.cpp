@@ -1,8 +1,8 @@
 #include "platform/WindowDef.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
 #include <set>
 
 namespace platform {
@@ -86,7 +86,7 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
         problem("first focus " + def.firstFocus + " is not a tab stop");
     for (const auto& e : def.events) {
         if (!e.handler) problem("an event binding has no handler");
-        if (e.kind == EventKind::Created ? !e.control.empty() : !findControl(def, e.control))
+        if (windowsOwn(e.kind) ? !e.control.empty() : !findControl(def, e.control))
             problem("event bound to unknown control " + e.control);
     }
     return problems;
@@ -95,6 +95,11 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
 std::string cannotMake(const ControlDef& c) {
     if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) return c.name + "：找不到它的背景图片 " + c.picture + "。";
     return c.name + "：无法创建 " + kindName(c.kind) + "。";
+}
+
+bool bindsWindowEvent(const WindowDef& def, EventKind kind) {
+    return std::any_of(def.events.begin(), def.events.end(),
+                       [kind](const EventBinding& b) { return b.kind == kind && b.control.empty(); });
 }
 
 void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args) {

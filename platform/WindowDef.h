@@ -50,7 +50,12 @@ struct ControlDef {
     std::string picture;  // canvases: the resource path of the background picture
 };
 
-enum class EventKind { Created, Clicked, LeftPressed };
+// Created, MenuAsked and CopyAsked are the window's own (bound to no control):
+// MenuAsked is a right click anywhere on it (or the menu key), CopyAsked its Ctrl+C.
+enum class EventKind { Created, Clicked, LeftPressed, MenuAsked, CopyAsked };
+constexpr bool windowsOwn(EventKind kind) {
+    return kind == EventKind::Created || kind == EventKind::MenuAsked || kind == EventKind::CopyAsked;
+}
 
 struct EventArgs {
     int x = 0, y = 0;          // LeftPressed: position in the control's coordinates
@@ -106,6 +111,9 @@ const ControlDef* findControl(const WindowDef& def, const std::string& name);
 // Runs the handlers the table binds to a control's event (`control` empty for
 // the window's own). A handler may unload the window, and its table with it:
 // the bindings are read from a copy.
+// Whether the table binds one of the window's own events (a right click or
+// Ctrl+C that no handler takes is left to the system).
+bool bindsWindowEvent(const WindowDef& def, EventKind kind);
 void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args = {});
 
 // A handler asked a live window for a control its table does not have: a

@@ -22,6 +22,12 @@ void saveSnapshot(const std::string& window, const std::string& canvas, const st
         platform::showError("无法保存 " + target.path + "：\n" + written.why());
 }
 
+void copySnapshot(const std::string& window, const std::string& canvas) {
+    const picture::Image shot = platform::captureControl(window, canvas);
+    const base::Done copied = shot.isNull() ? base::failure("无法截取页面。") : platform::copyPicture(shot);
+    if (!copied) platform::showError("无法复制图片：\n" + copied.why());
+}
+
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
                          platform::Existing existing, platform::Durability durability) {
     const picture::Image shot = platform::captureControl(window, canvas);

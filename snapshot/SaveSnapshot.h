@@ -18,6 +18,10 @@ extern const char* const kSaveFilter;
 // name says. A failure is told in a message box; the file already there stays as it was.
 void saveSnapshot(const std::string& window, const std::string& canvas, const std::string& saveDialog);
 
+// Puts what the canvas of an open window shows on the clipboard; a failure is
+// told in a message box.
+void copySnapshot(const std::string& window, const std::string& canvas);
+
 // Writes what the canvas of an open window shows into the target's file, in the target's format.
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
                          platform::Existing existing = platform::Existing::Replace,

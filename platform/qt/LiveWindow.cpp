@@ -144,7 +144,7 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
     if (!def.firstFocus.empty()) window->controlAs<QWidget>(def.firstFocus)->setFocus();
 
     for (const auto& binding : def.events) {
-        if (binding.kind == EventKind::Created) continue;
+        if (windowsOwn(binding.kind)) continue;  // they come through the window's own handlers
         QObject* target = window->control(binding.control);
         const std::string name = binding.control;
         LiveWindow* self = window.get();
@@ -189,7 +189,19 @@ void LiveWindow::keyPressEvent(QKeyEvent* event) {
         this->close();  // the window, which the table lets Esc close
         return;
     }
+    // An edit box copies its own text; what reaches the window is the window's copy.
+    if (event->matches(QKeySequence::Copy) && bindsWindowEvent(def_, EventKind::CopyAsked)) {
+        deliver({}, EventKind::CopyAsked);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+// A right click anywhere on the window, or the menu key: what no control took.
+void LiveWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!bindsWindowEvent(def_, EventKind::MenuAsked)) return QWidget::contextMenuEvent(event);
+    deliver({}, EventKind::MenuAsked);
+    event->accept();
 }
 
 void LiveWindow::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +197,24 @@ void applySkin(SkinScheme scheme) {
 void systemShowError(const std::string& text) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text));
 }
+
+int systemChooseFromMenu(const std::vector<std::string>& items) {
+    QMenu menu(QApplication::activeWindow());
+    std::vector<QAction*> actions;
+    for (const std::string& item : items) actions.push_back(menu.addAction(QString::fromStdString(item)));
+    const QAction* chosen = menu.exec(QCursor::pos());
+    const auto at = std::find(actions.begin(), actions.end(), chosen);
+    return at == actions.end() ? -1 : int(at - actions.begin());
+}
+
+base::Done copyPicture(const picture::Image& picture) {
+    if (picture.isNull()) return base::failure("没有可复制的图片。");
+    // A copy of its own: the clipboard outlives the pixels it is given.
+    QGuiApplication::clipboard()->setImage(viewOf(picture, true).copy());
+    return {};
+}
+
+picture::Image clipboardPicture() { return toImage(QGuiApplication::clipboard()->image()); }
 
 bool systemAskYesNo(const std::string& text) {
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text),

@@ -269,6 +269,11 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         drawButton(*item);
         return TRUE;
     }
+    case WM_CONTEXTMENU:
+        // A right click on the canvas or the picture box, which pass it up, or the menu key.
+        if (!bindsWindowEvent(def_, EventKind::MenuAsked)) break;
+        deliver({}, EventKind::MenuAsked);
+        return 0;
     case WM_TIMER:
         if (wParam >= kFirstTicker && wParam < kFirstTicker + tickers_.size()) {
             // The tick may close this window: it runs from a copy.
@@ -299,6 +304,12 @@ bool handleTableKeys(const MSG& message) {
     }
     if (message.wParam == VK_ESCAPE && window->definition().escapeCloses) {
         PostMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+        return true;
+    }
+    // An edit box copies its own text: only a window that binds Ctrl+C takes it.
+    if (message.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        bindsWindowEvent(window->definition(), EventKind::CopyAsked)) {
+        window->deliver({}, EventKind::CopyAsked);
         return true;
     }
     return false;

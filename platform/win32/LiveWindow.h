@@ -109,7 +109,8 @@ LiveWindow* liveWindowOf(HWND hwnd);
 // A window's or control's whole text.
 std::wstring windowText(HWND hwnd);
 
-// Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc); true when it did.
+// Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc, and Ctrl+C
+// where a window binds it); true when it did.
 bool handleTableKeys(const MSG& message);
 
 }  // namespace platform::win32

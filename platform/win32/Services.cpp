@@ -4,6 +4,8 @@
 #include "platform/SystemDialogs.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 // windows.h before the headers of its parts.
@@ -12,6 +14,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "platform/picture/BitmapEncoder.h"
+#include "platform/picture/Picture.h"
 #include "platform/win32/LiveWindow.h"
 #include "platform/win32/Text.h"
 
@@ -277,6 +281,85 @@ void systemShowError(const std::string& text) {
 bool systemAskYesNo(const std::string& text) {
     return MessageBoxW(activeOwner(), widen(text).c_str(), L"mockshot", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
            IDYES;
+}
+
+int systemChooseFromMenu(const std::vector<std::string>& items) {
+    const std::unique_ptr<std::remove_pointer_t<HMENU>, decltype(&DestroyMenu)> menu(CreatePopupMenu(), &DestroyMenu);
+    if (!menu) return -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        AppendMenuW(menu.get(), MF_STRING, UINT_PTR(i + 1), widen(items[i]).c_str());
+    POINT at{};
+    GetCursorPos(&at);
+    // The command comes back as the call's result: 0 when the menu was closed without one.
+    const HWND owner = activeOwner();
+    const int chosen = int(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0,
+                                          owner, nullptr));
+    return chosen - 1;
+}
+
+namespace {
+
+// The clipboard, open for this thread until it goes out of scope.
+class OpenClipboard {
+public:
+    OpenClipboard() : open_(::OpenClipboard(activeOwner()) != 0) {}
+    ~OpenClipboard() {
+        if (open_) CloseClipboard();
+    }
+    OpenClipboard(const OpenClipboard&) = delete;
+    OpenClipboard& operator=(const OpenClipboard&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
+
+}  // namespace
+
+base::Done copyPicture(const picture::Image& picture) {
+    const std::vector<std::uint8_t> dib = picture::encodeDib(picture);
+    if (dib.empty()) return base::failure("没有可复制的图片。");
+    // Memory the clipboard takes over once it holds it; freed here until then.
+    std::unique_ptr<void, decltype(&GlobalFree)> memory(GlobalAlloc(GMEM_MOVEABLE, dib.size()), &GlobalFree);
+    if (!memory) return base::failure("内存不足。");
+    void* at = GlobalLock(memory.get());
+    if (!at) return base::failure("内存不足。");
+    std::memcpy(at, dib.data(), dib.size());
+    GlobalUnlock(memory.get());
+    const OpenClipboard clipboard;
+    if (!clipboard) return base::failure("剪贴板正被别的程序占用，请稍后再试。");
+    EmptyClipboard();
+    if (!SetClipboardData(CF_DIB, memory.get())) return base::failure("无法把图片放到剪贴板上。");
+    memory.release();
+    return {};
+}
+
+picture::Image clipboardPicture() {
+    const OpenClipboard clipboard;
+    if (!clipboard) return {};
+    const HANDLE data = GetClipboardData(CF_DIB);
+    const auto* dib = data ? static_cast<const std::uint8_t*>(GlobalLock(data)) : nullptr;
+    if (!dib) return {};
+    // A bitmap file is the DIB after its own header: the program's decoder reads it.
+    const std::size_t size = GlobalSize(data);
+    if (size < picture::kBitmapInfoHeader) {
+        GlobalUnlock(data);
+        return {};
+    }
+    const auto u32 = [dib](std::size_t at) { return std::uint32_t(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24); };
+    const std::uint32_t bits = std::uint32_t(dib[14] | dib[15] << 8), compression = u32(16), used = u32(32);
+    // The pixels follow the header, the bit fields' masks (with the 40-byte header) and the colour table.
+    const std::uint32_t masks = u32(0) == picture::kBitmapInfoHeader && compression == 3 ? 12 : 0;
+    const std::uint32_t colours = bits <= 8 ? (used ? used : 1u << bits) : used;
+    const std::uint32_t offset = picture::kBitmapFileHeader + u32(0) + masks + 4 * colours;
+    std::vector<std::uint8_t> file(picture::kBitmapFileHeader, 0);
+    file[0] = 'B', file[1] = 'M';
+    const std::uint32_t total = std::uint32_t(file.size() + size);
+    std::memcpy(file.data() + 2, &total, 4);
+    std::memcpy(file.data() + 10, &offset, 4);
+    file.insert(file.end(), dib, dib + size);
+    GlobalUnlock(data);
+    return picture::decodePicture(file.data(), file.size());
 }
 
 }  // namespace platform

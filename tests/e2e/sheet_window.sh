@@ -26,15 +26,14 @@ sheet_with() {  # rows, then the sheet's name
       done; } >"$folder/$2"
 }
 # The program with the sheet, as Explorer or a file manager passes a dropped file.
+# launch tries again when a fresh Xvfb refuses the first connection.
 open_sheet() {
     if [ "${exe##*.}" = exe ]; then
         local path="$folder/$1"
-        "${WINE:-wine}" "$exe" "Z:${path//\//\\}" </dev/null >/dev/null 2>&1 &
+        launch 批量生成截图 "${WINE:-wine}" "$exe" "Z:${path//\//\\}" </dev/null >/dev/null || fail "no window for $1"
     else
-        "$exe" "$folder/$1" </dev/null >/dev/null 2>&1 &
+        launch 批量生成截图 "$exe" "$folder/$1" </dev/null >/dev/null || fail "no window for $1"
     fi
-    pid=$!
-    win=$(wait_window 批量生成截图) || fail "no window for $1"
     sleep 0.5
 }
 click() { click_in_client "$win" 440 300 "$1" "$2"; }

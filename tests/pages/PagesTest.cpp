@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -200,6 +202,49 @@ TEST_F(PagesTest, EveryPageShowsTheFieldsAsTyped) {
         for (QObject* child : w->findChildren<TransLabel*>())
             EXPECT_NE(static_cast<TransLabel*>(child)->text(), "1200") << "stock is shown nowhere on Velora";
     });
+}
+
+// A right click on the page offers 复制图片 and 保存图片…; the first, and Ctrl+C,
+// put the page on the clipboard, whose picture reads back as the page's pixels.
+TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
+    type({{"编辑框1", "复制到剪贴板"}, {"编辑框2", "59.00"}});
+    for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
+        SCOPED_TRACE(page->window.name);
+        withPage(*page, [page](LiveWindow* w) {
+            const picture::Image shown = platform::captureControl(page->window.name, page->canvas);
+            ASSERT_FALSE(shown.isNull());
+            const auto same = [&](const picture::Image& copied) {
+                if (copied.size() != shown.size()) return false;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        if ((copied.pixel(x, y) & 0xFFFFFF) != (shown.pixel(x, y) & 0xFFFFFF)) return false;
+                return true;
+            };
+            auto* canvas = w->controlAs<QWidget>(page->canvas.c_str());
+            const auto rightClick = [&] {
+                QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), canvas->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(canvas, &click);
+            };
+            std::vector<std::string> offered;
+            int choice = -1;
+            platform::setMenuHook([&](const std::vector<std::string>& items) {
+                offered = items;
+                return choice;
+            });
+            // Nothing chosen: nothing copied.
+            QGuiApplication::clipboard()->clear();
+            rightClick();
+            EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…"}));
+            EXPECT_TRUE(platform::clipboardPicture().isNull());
+            choice = 0;
+            rightClick();
+            EXPECT_TRUE(same(platform::clipboardPicture())) << "复制图片";
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_TRUE(same(platform::clipboardPicture())) << "Ctrl+C";
+            platform::setMenuHook(nullptr);
+        });
+    }
 }
 
 TEST_F(PagesTest, EachLoadShowsTheCurrentFieldsAndPicture) {

@@ -30,6 +30,9 @@ bool showFolder(const std::string&) { return false; }
 
 void systemShowError(const std::string&) {}
 bool systemAskYesNo(const std::string&) { return false; }
+int systemChooseFromMenu(const std::vector<std::string>&) { return -1; }
+base::Done copyPicture(const picture::Image&) { return base::failure("no clipboard in this build"); }
+picture::Image clipboardPicture() { return {}; }
 
 int runHeadless(const std::function<int()>& body) { return body(); }
 

@@ -316,6 +316,62 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     platform::unloadWindow(page.window.name);
 }
 
+// A right click on the page offers 复制图片 and 保存图片…; the first, and Ctrl+C,
+// put the page on the clipboard as a bitmap (CF_DIB) that reads back as its pixels.
+TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
+    for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
+        SCOPED_TRACE(page->window.name);
+        const base::Done loaded = platform::loadWindow(page->window, platform::Modality::Modeless);
+        ASSERT_TRUE(loaded) << loaded.why();
+        pump();
+        const picture::Image shown = platform::captureControl(page->window.name, page->canvas);
+        const auto same = [&](const picture::Image& copied) {
+            if (copied.size() != shown.size()) return false;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if ((copied.pixel(x, y) & 0xFFFFFF) != (shown.pixel(x, y) & 0xFFFFFF)) return false;
+            return true;
+        };
+        const auto clear = [] {
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            CloseClipboard();
+        };
+        std::vector<std::string> offered;
+        int choice = -1;
+        platform::setMenuHook([&](const std::vector<std::string>& items) {
+            offered = items;
+            return choice;
+        });
+        platform::win32::LiveWindow* w = liveWindow(page->window.name);
+        const HWND canvas = w->control(page->canvas)->hwnd;
+        // The canvas passes a right click up to its window, as the system's own controls do.
+        clear();
+        SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
+        EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…"}));
+        EXPECT_TRUE(platform::clipboardPicture().isNull());
+        choice = 0;
+        SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
+        EXPECT_TRUE(same(platform::clipboardPicture())) << "复制图片";
+        // Ctrl+C, as the message loop sees it.
+        clear();
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        MSG copy{w->hwnd(), WM_KEYDOWN, 'C', 0, 0, {}};
+        EXPECT_TRUE(platform::win32::handleTableKeys(copy));
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        EXPECT_TRUE(same(platform::clipboardPicture())) << "Ctrl+C";
+        // Without Ctrl, C is a key like any other.
+        copy.wParam = 'C';
+        EXPECT_FALSE(platform::win32::handleTableKeys(copy));
+        platform::setMenuHook(nullptr);
+        platform::unloadWindow(page->window.name);
+    }
+}
+
 TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
     const pages::PageDef& page = pages::sundokPage();
     const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
