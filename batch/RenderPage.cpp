@@ -13,7 +13,7 @@ namespace batch {
 namespace {
 
 base::Problem keptProblem() {
-    return base::problem(base::Problem::Kind::Exists, "文件已存在，没有替换它（加 --force 可替换）。");
+    return base::problem(base::Problem::Kind::Exists, "已有同名文件，没有替换。");
 }
 
 std::size_t characters(const std::string& utf8) {

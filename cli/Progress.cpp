@@ -44,11 +44,16 @@ double Progress::seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+std::string failureText(const batch::PageResult& result) {
+    if (result.made.failedWith(base::Problem::Kind::Exists)) return "已有同名文件，没有替换（加 --force 可替换）。";
+    return result.error();
+}
+
 void Progress::pageDone(const batch::PageResult& result, int row) {
     for (const std::string& note : result.notes) warn(batch::rowPrefix(row) + "注意：" + note);
     if (!result.ok()) {
         ++tally_.failed;
-        warn(batch::rowPrefix(row) + (result.path.empty() ? "" : result.path + "：") + result.error());
+        warn(batch::rowPrefix(row) + (result.path.empty() ? "" : result.path + "：") + failureText(result));
     } else {
         ++tally_.made;
         if (!bar_) {

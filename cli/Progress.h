@@ -18,6 +18,9 @@ int displayWidth(const std::string& utf8);
 // pages a second follow the pages made, so that rows that fail make no pages.
 std::string progressBar(int done, int made, int total, double seconds, int columns);
 
+// Why a page was not made, as the terminal says it: a file kept says how to replace it.
+std::string failureText(const batch::PageResult& result);
+
 class Progress {
 public:
     explicit Progress(int rows);

@@ -208,7 +208,7 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
     } cases[] = {
         {renderArgs("velora", "t", "a.jpg", "missing.jpg"), 1, "无法读取图片 missing.jpg：文件不存在。"},
         {renderArgs("velora", "t", "a.jpg", "shot.png"), 1, "不是能显示的格式"},
-        {renderArgs("velora", "t", "taken.jpg"), 1, "文件已存在，没有替换它（加 --force 可替换）"},
+        {renderArgs("velora", "t", "taken.jpg"), 1, "已有同名文件，没有替换（加 --force 可替换）"},
         {renderArgs("velora", "t", "folder.jpg"), 1, "已有同名的文件夹"},
         {renderArgs("velora", "t", "no/such/a.jpg"), 1, "文件夹不存在"},
         // The system's own words reach the user in Chinese.
@@ -626,7 +626,7 @@ TEST_F(Command, AnExistingPageIsKeptUnlessForced) {
     put("sheet.csv", "market,output\nvelora,a\nsundok,b\n");
     const Outcome kept = mockshot({"batch", "sheet.csv", "-o", "out"});
     EXPECT_EQ(kept.code, 1);
-    EXPECT_NE(kept.err.find("第 2 行：out/a.jpg：文件已存在，没有替换它（加 --force 可替换）"), std::string::npos) << kept.err;
+    EXPECT_NE(kept.err.find("第 2 行：out/a.jpg：已有同名文件，没有替换（加 --force 可替换）"), std::string::npos) << kept.err;
     EXPECT_EQ(get("out/a.jpg"), "mine");
     EXPECT_EQ(pageSize("out/b.jpg"), (std::pair{823, 366}));
 
