@@ -300,14 +300,14 @@ int systemChooseFromMenu(const std::vector<std::string>& items) {
 namespace {
 
 // The clipboard, open for this thread until it goes out of scope.
-class OpenClipboard {
+class ClipboardOpen {
 public:
-    OpenClipboard() : open_(::OpenClipboard(activeOwner()) != 0) {}
-    ~OpenClipboard() {
+    ClipboardOpen() : open_(::OpenClipboard(activeOwner()) != 0) {}
+    ~ClipboardOpen() {
         if (open_) CloseClipboard();
     }
-    OpenClipboard(const OpenClipboard&) = delete;
-    OpenClipboard& operator=(const OpenClipboard&) = delete;
+    ClipboardOpen(const ClipboardOpen&) = delete;
+    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
     explicit operator bool() const { return open_; }
 
 private:
@@ -326,7 +326,7 @@ base::Done copyPicture(const picture::Image& picture) {
     if (!at) return base::failure("内存不足。");
     std::memcpy(at, dib.data(), dib.size());
     GlobalUnlock(memory.get());
-    const OpenClipboard clipboard;
+    const ClipboardOpen clipboard;
     if (!clipboard) return base::failure("剪贴板正被别的程序占用，请稍后再试。");
     EmptyClipboard();
     if (!SetClipboardData(CF_DIB, memory.get())) return base::failure("无法把图片放到剪贴板上。");
@@ -335,7 +335,7 @@ base::Done copyPicture(const picture::Image& picture) {
 }
 
 picture::Image clipboardPicture() {
-    const OpenClipboard clipboard;
+    const ClipboardOpen clipboard;
     if (!clipboard) return {};
     const HANDLE data = GetClipboardData(CF_DIB);
     const auto* dib = data ? static_cast<const std::uint8_t*>(GlobalLock(data)) : nullptr;

@@ -32,9 +32,12 @@ std::wstring widePath(const std::string& utf8) {
     const bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
     if (!unc && !drive) {
         std::wstring current(MAX_PATH, L'\0');
-        const DWORD n = GetCurrentDirectoryW(DWORD(current.size()), current.data());
-        if (n > current.size()) current.resize(n), GetCurrentDirectoryW(n, current.data());
-        current.resize(n < current.size() ? n : current.size() - 1);
+        DWORD n = GetCurrentDirectoryW(DWORD(current.size()), current.data());
+        if (n >= current.size()) {  // too small: n is the size it needs, its NUL included
+            current.resize(n);
+            n = GetCurrentDirectoryW(n, current.data());
+        }
+        current.resize(n);
         // "\\x" is from the current drive's root; "x" from the current folder.
         path = path.starts_with(L"\\") ? current.substr(0, current.starts_with(L"\\\\") ? current.size() : 2) + path
                                         : current + (current.ends_with(L"\\") ? L"" : L"\\") + path;
