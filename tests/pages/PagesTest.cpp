@@ -22,6 +22,7 @@
 #include "platform/qt/PicBox.h"
 #include "platform/qt/TransLabel.h"
 #include "tests/support/IfCutShort.h"
+#include "tests/support/SameColours.h"
 
 using platform::LiveWindow;
 using platform::TransLabel;
@@ -213,13 +214,7 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
         withPage(*page, [page](LiveWindow* w) {
             const picture::Image shown = platform::captureControl(page->window.name, page->canvas);
             ASSERT_FALSE(shown.isNull());
-            const auto same = [&](const picture::Image& copied) {
-                if (copied.size() != shown.size()) return false;
-                for (int y = 0; y < shown.height(); ++y)
-                    for (int x = 0; x < shown.width(); ++x)
-                        if ((copied.pixel(x, y) & 0xFFFFFF) != (shown.pixel(x, y) & 0xFFFFFF)) return false;
-                return true;
-            };
+            const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
             auto* canvas = w->controlAs<QWidget>(page->canvas.c_str());
             const auto rightClick = [&] {
                 QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), canvas->mapToGlobal(QPoint(5, 5)));

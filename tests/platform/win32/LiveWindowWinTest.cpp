@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/win32/LiveWindow.h"
 #include "platform/win32/Text.h"
+#include "tests/support/SameColours.h"
 
 namespace {
 
@@ -325,13 +326,7 @@ TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
         ASSERT_TRUE(loaded) << loaded.why();
         pump();
         const picture::Image shown = platform::captureControl(page->window.name, page->canvas);
-        const auto same = [&](const picture::Image& copied) {
-            if (copied.size() != shown.size()) return false;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    if ((copied.pixel(x, y) & 0xFFFFFF) != (shown.pixel(x, y) & 0xFFFFFF)) return false;
-            return true;
-        };
+        const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
         const auto clear = [] {
             ASSERT_TRUE(OpenClipboard(nullptr));
             EmptyClipboard();
