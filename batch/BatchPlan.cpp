@@ -148,9 +148,11 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
 }
 
 std::string describeSheet(const std::string& kind, const BatchPlan& plan) {
-    std::string line = kind;
-    if (plan.headerRow > 1) line += "，表头在第 " + std::to_string(plan.headerRow) + " 行";
-    if (plan.firstColumn > 1) line += "，表格从第 " + std::to_string(plan.firstColumn) + " 列开始";
+    // Short: the sheet window shows it on one line after the file's name.
+    if (plan.headerRow == 1 && plan.firstColumn == 1) return kind;
+    std::string line = kind + "，表头在";
+    if (plan.headerRow > 1) line += "第 " + std::to_string(plan.headerRow) + " 行";
+    if (plan.firstColumn > 1) line += "第 " + std::to_string(plan.firstColumn) + " 列";
     return line;
 }
 

@@ -27,7 +27,7 @@ struct BatchPlan {
 };
 
 // The line that describes a sheet (its kind, "Excel 工作簿"), with where its
-// table was found when not at the top left ("，表头在第 2 行").
+// header was found when not at the top left ("，表头在第 2 行第 3 列").
 std::string describeSheet(const std::string& kind, const BatchPlan& plan);
 
 // The field a column names, by its English name (the option of `render`) or

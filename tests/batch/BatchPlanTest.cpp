@@ -79,8 +79,8 @@ TEST(BatchPlan, TheHeaderIsTheFirstRowThatNamesTwoColumns) {
     } cases[] = {
         {"market,title\nvelora,杯子\n", 1, 1, "逗号分隔"},
         {"2024年5月商品表\n更新：5月3日,,\nmarket,title\nvelora,杯子\n", 3, 1, "逗号分隔，表头在第 3 行"},
-        {",平台,标题,\n,velora,杯子\n", 1, 2, "逗号分隔，表格从第 2 列开始"},
-        {"商品表\n,,\n,,market,title\n1,,velora,杯子\n", 3, 3, "逗号分隔，表头在第 3 行，表格从第 3 列开始"},
+        {",平台,标题,\n,velora,杯子\n", 1, 2, "逗号分隔，表头在第 2 列"},
+        {"商品表\n,,\n,,market,title\n1,,velora,杯子\n", 3, 3, "逗号分隔，表头在第 3 行第 3 列"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
