@@ -10,12 +10,20 @@ namespace platform {
 static const char* const kSans = "Noto Sans CJK SC";
 static const char* const kSerif = "Noto Serif CJK SC";
 
+// Light (vertical) hinting, named: left to its default, Qt turns hinting off
+// when it scales the screen (QT_SCALE_FACTOR), and a page's text would come
+// out otherwise than at 100 %.
+static QFont hinted(QFont f) {
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    return f;
+}
+
 // What a Chinese Windows gives the controls without a font of their own: its
 // Song face (宋体, through "MS Shell Dlg") at 12 pixels.
 QFont defaultGuiFont() {
     QFont f(QString::fromUtf8(kSerif));
     f.setPixelSize(12);
-    return f;
+    return hinted(f);
 }
 
 FontWarmup::FontWarmup()
@@ -59,7 +67,7 @@ QFont fontFor(const FontDef& def) {
     QFont f(QString::fromStdString(def.face));
     f.setPixelSize(def.pixelHeight > 0 ? def.pixelHeight : 12);
     f.setWeight(static_cast<QFont::Weight>(def.weight));
-    return f;
+    return hinted(f);
 }
 
 }  // namespace platform

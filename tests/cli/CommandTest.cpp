@@ -62,8 +62,10 @@ protected:
         return {image.width(), image.height()};
     }
 
-    // Runs the program in the test's folder with DISPLAY and the toolkit's platform unset.
-    Outcome mockshot(std::vector<std::string> args) const {
+    // Runs the program in the test's folder with DISPLAY and the toolkit's platform unset,
+    // and the variables `env` set.
+    Outcome mockshot(std::vector<std::string> args,
+                     const std::vector<std::pair<std::string, std::string>>& env = {}) const {
         args.insert(args.begin(), MOCKSHOT_BINARY);
         const std::string outFile = (dir / ".stdout").string(), errFile = (dir / ".stderr").string();
         const pid_t pid = ::fork();
@@ -72,6 +74,7 @@ protected:
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
             ::unsetenv("QT_QPA_PLATFORM");
+            for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
@@ -173,6 +176,20 @@ TEST_F(Command, RenderWritesThePageInTheFormatTheNameSays) {
     EXPECT_EQ(get("v.bmp").size(), 54u + 507u * (982u * 3 + 2));  // rows padded to four bytes
     EXPECT_EQ(get("v.bmp").substr(0, 2), "BM");
     EXPECT_EQ(get("s.JPEG").substr(0, 2), "\xFF\xD8");
+}
+
+// The toolkit's own screen scaling (which also turns its font hinting off)
+// changes nothing of a page: a page is a picture of fixed pixels.
+TEST_F(Command, APageIsTheSamePictureAtAnyScreenScaling) {
+    for (const std::string market : {"velora", "sundok"}) {
+        ASSERT_EQ(mockshot(renderArgs(market, "陶瓷马克杯 礼盒装 𠮷", market + "-1.bmp")).code, 0);
+        for (const std::string factor : {"1.25", "1.5", "2"}) {
+            const std::string name = market + "-" + factor + ".bmp";
+            const Outcome run = mockshot(renderArgs(market, "陶瓷马克杯 礼盒装 𠮷", name), {{"QT_SCALE_FACTOR", factor}});
+            ASSERT_EQ(run.code, 0) << run.err;
+            EXPECT_TRUE(get(name) == get(market + "-1.bmp")) << market << " at " << factor;
+        }
+    }
 }
 
 TEST_F(Command, RenderCutsWhatAFieldDoesNotTakeAndSaysSo) {
