@@ -22,8 +22,13 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// What a Chinese Windows gives the controls without a font of their own, at
+// 100 % scaling: its Song face at 12 pixels. Both window layers draw them so.
+inline constexpr const char* kDefaultGuiFace = "宋体";
+inline constexpr int kDefaultGuiPixels = 12;
+
 // A face name and a character height in pixels; an empty face means the
-// platform's default GUI font.
+// default GUI font above.
 struct FontDef {
     std::string face;
     int pixelHeight = 0;

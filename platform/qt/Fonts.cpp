@@ -18,11 +18,9 @@ static QFont hinted(QFont f) {
     return f;
 }
 
-// What a Chinese Windows gives the controls without a font of their own: its
-// Song face (宋体, through "MS Shell Dlg") at 12 pixels.
 QFont defaultGuiFont() {
-    QFont f(QString::fromUtf8(kSerif));
-    f.setPixelSize(12);
+    QFont f(QString::fromStdString(chineseFacesFor(kDefaultGuiFace).back()));
+    f.setPixelSize(kDefaultGuiPixels);
     return hinted(f);
 }
 

@@ -43,10 +43,13 @@ std::wstring installedFace(const std::string& face) {
 }
 
 HFONT LiveWindow::fontFor(const FontDef& font) {
-    if (font.isDefault()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts_.emplace_back(CreateFontW(-font.pixelHeight, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    // Never the system's stock GUI font: its size follows the screen's scaling,
+    // and a page's labels would grow with it.
+    const std::string face = font.isDefault() ? kDefaultGuiFace : font.face;
+    const int pixels = font.isDefault() ? kDefaultGuiPixels : font.pixelHeight;
+    fonts_.emplace_back(CreateFontW(-scaled(pixels), 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                                    installedFace(font.face).c_str()));
+                                    installedFace(face).c_str()));
     return fonts_.back().get();
 }
 

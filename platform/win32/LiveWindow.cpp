@@ -79,36 +79,69 @@ LiveWindow* liveWindowOf(HWND hwnd) {
     return nullptr;
 }
 
+UINT drawnDpi(HWND hwnd) {
+    const LiveWindow* w = liveWindowOf(hwnd);
+    return w ? w->dpi() : kBaseDpi;
+}
+
 std::wstring windowText(HWND hwnd) {
     std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
     text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
     return text;
 }
 
+// A fixed frame: caption, system menu and close box; no minimise, maximise or sizing.
+// No WS_CLIPCHILDREN: a group box draws only its frame, and the window paints what lies inside it.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+
 base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& def) {
     const auto problems = checkDefinition(def);
     if (!problems.empty()) return base::problem(base::Problem::Kind::Invalid, problems.front());
     registerWindowClass();
     std::unique_ptr<LiveWindow> window(new LiveWindow(def));
-    // A fixed frame: caption, system menu and close box; no minimise, maximise or sizing.
-    // No WS_CLIPCHILDREN: a group box draws only its frame, and the window paints what lies inside it.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    // The client area is the tables'; the frame around it is the system's own,
-    // whatever its caption and borders (Windows 10 and 11 draw larger ones).
-    RECT outer{0, 0, clientWidth(def), clientHeight(def)};
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
-    const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
-    window->hwnd_ = CreateWindowExW(0, kWindowClass, widen(def.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window->hwnd_ = CreateWindowExW(0, kWindowClass, widen(def.caption).c_str(), kWindowStyle, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, def.outerWidth, def.outerHeight, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
     if (!window->hwnd_) return base::failure("无法创建窗口 " + def.name + "。");
     SetWindowSubclass(window->hwnd_, windowProc, kWindowSubclass, reinterpret_cast<DWORD_PTR>(window.get()));
     const std::string failed = window->createControls({}, window->hwnd_, 0, 0);
     if (!failed.empty()) return base::failure(failed);
+    window->followsDpi_ = std::none_of(def.controls.begin(), def.controls.end(),
+                                       [](const ControlDef& c) { return c.kind == ControlKind::DrawPanel; });
+    if (window->followsDpi_) window->dpi_ = dpiOfWindow(window->hwnd_);
+    window->layOut();
     // Centred on the whole screen, by integer division.
-    const Point at = centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outerWidth, outerHeight);
+    RECT outer;
+    GetWindowRect(window->hwnd_, &outer);
+    const Point at = centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outer.right - outer.left,
+                               outer.bottom - outer.top);
     SetWindowPos(window->hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     liveWindows().add(window.get());
     return std::move(window);
+}
+
+void LiveWindow::layOut() {
+    // The client area is the tables', scaled; the frame around it is the system's
+    // own at the screen's DPI, whatever its caption and borders (Windows 10 and 11
+    // draw larger ones).
+    const RECT outer = outerRect({0, 0, scaled(clientWidth(def_)), scaled(clientHeight(def_))}, kWindowStyle,
+                                 dpiOfWindow(hwnd_));
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The new fonts go on before the old ones are deleted.
+    const std::vector<Font> old = std::exchange(fonts_, {});
+    for (auto& [name, live] : controls_) {
+        const ControlDef& c = *live.def;
+        if (c.kind == ControlKind::TransLabel) {
+            live.inWindow = scaledBy(placeInWindow(c), dpi_);
+            live.font = fontFor(c.font);
+        }
+        if (!live.hwnd) continue;
+        const RECT r = scaledBy(live.inParent, dpi_);
+        MoveWindow(live.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+        SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c.font)), FALSE);
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 LiveWindow::~LiveWindow() {
@@ -141,8 +174,10 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
             break;
         case ControlKind::ProgressBar: cls = PROGRESS_CLASSW; break;
         case ControlKind::Label:
+            // One line, centred upright, as the other system's labels: a face
+            // taller than the row's height (a substitute's) then loses nothing.
             cls = L"STATIC";
-            style |= SS_NOPREFIX | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
+            style |= SS_NOPREFIX | SS_CENTERIMAGE | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
             break;
         case ControlKind::Button: cls = L"BUTTON", style |= WS_TABSTOP | BS_OWNERDRAW; break;
         case ControlKind::CheckBox: cls = L"BUTTON", style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
@@ -151,8 +186,6 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         case ControlKind::TransLabel:
             // Not a window: the canvas beneath draws it, so nothing of its own covers what lies under it.
             live.text = text;
-            live.inWindow = placeInWindow(c);
-            live.font = fontFor(c.font);
             continue;
         case ControlKind::DrawPanel: {
             cls = kCanvasClass;
@@ -165,13 +198,14 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         }
         case ControlKind::PicBox: cls = kPicBoxClass; break;
         }
-        live.hwnd = CreateWindowExW(0, cls, text.c_str(), style, dx + c.x, dy + c.y, c.width, c.height, parent, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
+        // Placed, sized and given its font by layOut, once the window's DPI is known.
+        live.inParent = RECT{dx + c.x, dy + c.y, dx + c.x + c.width, dy + c.y + c.height};
+        live.hwnd = CreateWindowExW(0, cls, text.c_str(), style, 0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr),
+                                    nullptr);
         if (!live.hwnd) return cannotMake(c);
         names_[live.hwnd] = c.name;
         if (c.kind == ControlKind::DrawPanel || c.kind == ControlKind::PicBox)
             SetWindowSubclass(live.hwnd, childProc, kChildSubclass, reinterpret_cast<DWORD_PTR>(this));
-        SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c.font)), FALSE);
         if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox)
             skinControl(live.hwnd, c.kind == ControlKind::EditBox);
         if (c.kind == ControlKind::EditBox) SendMessageW(live.hwnd, EM_LIMITTEXT, editLimit(c), 0);
@@ -274,6 +308,15 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!bindsWindowEvent(def_, EventKind::MenuAsked)) break;
         deliver({}, EventKind::MenuAsked);
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a screen of another DPI: where the system suggests, laid out
+        // anew there (a page keeps its pixels; only its frame changes).
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (followsDpi_) dpi_ = HIWORD(wParam);
+        layOut();
+        return 0;
+    }
     case WM_TIMER:
         if (wParam >= kFirstTicker && wParam < kFirstTicker + tickers_.size()) {
             // The tick may close this window: it runs from a copy.

@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "platform/WindowDef.h"
 #include "platform/picture/Image.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Skin.h"
@@ -26,11 +27,12 @@ namespace platform::win32 {
 struct LiveControl {
     const ControlDef* def = nullptr;
     HWND hwnd = nullptr;  // null for a control that is only data (a dialog) or drawn by its canvas (a label)
+    RECT inParent{};      // its row's rectangle in its window parent's client area, at 100 %
     // Dialogs: the settings and the path chosen last.
     std::wstring fileName;
     DialogKind dialogKind = DialogKind::Open;
     std::wstring filter, defaultSuffix;
-    // Transparent labels: drawn by the canvas they lie over, at this place of the window's client area.
+    // Transparent labels: drawn by the canvas they lie over, at this place of the window's client area (in pixels).
     std::wstring text;
     HFONT font = nullptr;
     RECT inWindow{};
@@ -61,6 +63,12 @@ public:
 
     bool destroyed() const { return hwnd_ == nullptr; }
 
+    // The DPI the window's lengths and fonts are drawn at: its screen's for a
+    // window of controls, always 100 % for a window that holds a canvas (a page
+    // is a picture of fixed pixels, shown one screen pixel for each).
+    UINT dpi() const { return dpi_; }
+    int scaled(int length) const { return scaledBy(length, dpi_); }
+
     // Labels: a new text, and the canvas beneath repainted at once.
     void setLabelText(LiveControl& label, const std::wstring& text);
     // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
@@ -78,7 +86,11 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
-    // The face of a row, made once for the window; the system's default GUI font for a row without one.
+    // Sizes the window and places every control with its font at the window's
+    // DPI: once made, and again when it moves to a screen of another DPI.
+    void layOut();
+    // The face of a row at the window's DPI, made for the window; a row without
+    // one gets the default GUI font of a Chinese Windows (12-pixel Song at 100 %).
     HFONT fontFor(const FontDef& font);
 
     // Canvas.cpp: the labels drawn over a canvas (bottom first), places, painting, the animation.
@@ -92,6 +104,8 @@ private:
 
     WindowDef def_;
     HWND hwnd_ = nullptr;
+    bool followsDpi_ = false;
+    UINT dpi_ = kBaseDpi;
     std::map<std::string, LiveControl> controls_;
     std::map<HWND, std::string> names_;
     std::vector<Font> fonts_;
@@ -105,6 +119,9 @@ LiveRegistry<LiveWindow>& liveWindows();
 // The live window of that name (the last loaded), or nullptr.
 LiveWindow* liveWindow(const std::string& name);
 LiveWindow* liveWindowOf(HWND hwnd);
+
+// The DPI a window of ours, or a control in one, is drawn at (100 % for any other).
+UINT drawnDpi(HWND hwnd);
 
 // A window's or control's whole text.
 std::wstring windowText(HWND hwnd);

@@ -25,7 +25,7 @@ LRESULT CALLBACK skinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         const WindowDC dc(hwnd);
         RECT r;
         GetClientRect(hwnd, &r);
-        frameRect(dc.get(), r, colourOf(GetFocus() == hwnd ? skin->hoverFrame : skin->frame));
+        frameRect(dc.get(), r, colourOf(GetFocus() == hwnd ? skin->hoverFrame : skin->frame), lineWidth(drawnDpi(hwnd)));
         return result;
     }
     if (edit && (message == WM_SETFOCUS || message == WM_KILLFOCUS)) {
@@ -38,7 +38,7 @@ LRESULT CALLBACK skinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         const HDC dc = BeginPaint(hwnd, &ps);
         RECT r;
         GetClientRect(hwnd, &r);
-        frameRect(dc, r, colourOf(skin->frame));
+        frameRect(dc, r, colourOf(skin->frame), lineWidth(drawnDpi(hwnd)));
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -90,9 +90,12 @@ void setSkin(SkinScheme scheme) {
 
 void skinControl(HWND hwnd, bool edit) { SetWindowSubclass(hwnd, skinnedProc, 1, edit ? 1 : 0); }
 
-void frameRect(HDC dc, RECT r, COLORREF colour) {
+void frameRect(HDC dc, RECT r, COLORREF colour, int width) {
     const Brush brush(CreateSolidBrush(colour));
-    FrameRect(dc, &r, brush.get());
+    for (int line = 0; line < width && !IsRectEmpty(&r); ++line) {
+        FrameRect(dc, &r, brush.get());
+        InflateRect(&r, -1, -1);
+    }
 }
 
 // A push button: a face of the skin's gradient in a frame of its colour (the
@@ -100,42 +103,52 @@ void frameRect(HDC dc, RECT r, COLORREF colour) {
 void drawButton(const DRAWITEMSTRUCT& item) {
     const HDC dc = item.hDC;
     const RECT r = item.rcItem;
+    const UINT dpi = drawnDpi(item.hwndItem);
     const bool pressed = item.itemState & ODS_SELECTED, focused = item.itemState & ODS_FOCUS;
     if (!skin) {
         RECT face = r;
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     } else {
         fillGradient(dc, r, pressed ? skin->pressedTop : skin->faceTop, pressed ? skin->pressedBottom : skin->faceBottom);
-        frameRect(dc, r, colourOf(pressed || focused ? skin->hoverFrame : skin->frame));
+        frameRect(dc, r, colourOf(pressed || focused ? skin->hoverFrame : skin->frame), lineWidth(dpi));
     }
     const std::wstring text = windowText(item.hwndItem);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(item.hwndItem) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     RECT area = r;
-    if (pressed) OffsetRect(&area, 1, 1);
+    if (pressed) OffsetRect(&area, lineWidth(dpi), lineWidth(dpi));
     DrawTextW(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 // A check box in the skin, drawn whole in place of the system's: an 11-pixel
-// box (white to the scheme's face, framed in its colour, stronger under the
-// pointer) with the tick when checked, and the text 2 pixels after it. The
-// system's box and gap are wider: in the tables' 56 pixels they cut the last
-// letter of "Sundok"; a text still too wide is narrowed, never cut.
+// box at 100 % (white to the scheme's face, framed in its colour, stronger
+// under the pointer) with the tick when checked, and the text 2 pixels after
+// it. The system's box and gap are wider: in the tables' 56 pixels they cut the
+// last letter of "Sundok"; a text still too wide is narrowed, never cut.
 void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background) {
     const HDC dc = item.hdc;
     const RECT r = item.rc;
+    const UINT dpi = drawnDpi(item.hdr.hwndFrom);
     FillRect(dc, &r, background);
-    const int top = r.top + (r.bottom - r.top - kCheckBoxSize) / 2;
-    const RECT box{r.left, top, r.left + kCheckBoxSize, top + kCheckBoxSize};
+    const int side = scaledBy(kCheckBoxSize, dpi);
+    const int top = r.top + (r.bottom - r.top - side) / 2;
+    const RECT box{r.left, top, r.left + side, top + side};
     fillGradient(dc, box, {255, 255, 255}, skin->faceBottom);
-    frameRect(dc, box, colourOf(item.uItemState & CDIS_HOT ? skin->hoverFrame : skin->frame));
-    if (SendMessageW(item.hdr.hwndFrom, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    frameRect(dc, box, colourOf(item.uItemState & CDIS_HOT ? skin->hoverFrame : skin->frame), lineWidth(dpi));
+    if (SendMessageW(item.hdr.hwndFrom, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        // The tick's pixels at 100 %, each a block at the window's DPI.
+        const Brush ink(CreateSolidBrush(colourOf(skin->mark)));
         for (int y = 0; y < kTickSize; ++y)
             for (int x = 0; x < kTickSize; ++x)
-                if (kTick[y][x] == '#') SetPixel(dc, box.left + 1 + x, box.top + 1 + y, colourOf(skin->mark));
+                if (kTick[y][x] == '#') {
+                    const RECT dot = scaledBy(RECT{1 + x, 1 + y, 2 + x, 2 + y}, dpi);
+                    const RECT at{box.left + dot.left, box.top + dot.top, box.left + dot.right, box.top + dot.bottom};
+                    FillRect(dc, &at, ink.get());
+                }
+    }
 
     const std::wstring text = windowText(item.hdr.hwndFrom);
-    RECT area{box.right + kCheckBoxSpacing, r.top, r.right, r.bottom};
+    RECT area{box.right + scaledBy(kCheckBoxSpacing, dpi), r.top, r.right, r.bottom};
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hdr.hwndFrom, WM_GETFONT, 0, 0));
     const Font narrowed = fittedFont(dc, font, text, area.right - area.left);
     const Selected selected(dc, narrowed ? narrowed.get() : font);

@@ -21,7 +21,8 @@ void skinControl(HWND hwnd, bool edit);
 void drawButton(const DRAWITEMSTRUCT& item);
 void drawCheckBox(const NMCUSTOMDRAW& item, HBRUSH background);
 
-void frameRect(HDC dc, RECT r, COLORREF colour);
+// A frame `width` pixels thick inside the rectangle.
+void frameRect(HDC dc, RECT r, COLORREF colour, int width = 1);
 inline COLORREF colourOf(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 }  // namespace platform::win32

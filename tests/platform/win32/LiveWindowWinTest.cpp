@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/win32/LiveWindow.h"
 #include "platform/win32/Text.h"
+#include "tests/platform/win32/Pump.h"
 #include "tests/support/SameColours.h"
 
 namespace {
@@ -25,14 +26,7 @@ const bool unknownControlsFail = [] {
     return true;
 }();
 
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (platform::win32::handleTableKeys(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
+using testing_support::pump;
 
 class InputWindowWin : public ::testing::Test {
 protected:
