@@ -5,6 +5,7 @@
 
 #include "pages/Market.h"
 #include "platform/FileIO.h"
+#include "platform/System.h"
 #include "platform/WindowDef.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFormat.h"
@@ -64,9 +65,13 @@ bool isGif(const base::SharedBytes& bytes) {
 
 }  // namespace
 
+std::string shownPicturePath(const PageRequest& request) {
+    return sheet::shownValue(platform::shownPath(request.picture), sheet::kShownPathLength);
+}
+
 PagePicture readPagePicture(const PageRequest& request) {
     if (request.picture.empty()) return base::SharedBytes();
-    const std::string shown = sheet::shownValue(request.picture, sheet::kShownPathLength);
+    const std::string shown = shownPicturePath(request);
     base::Outcome<base::SharedBytes> bytes = readShared(request.picture);
     if (!bytes) return base::Problem{bytes.problem().kind, "无法读取图片 " + shown + "：" + bytes.why()};
     if (picture::recognise((*bytes)->data(), (*bytes)->size()) == picture::PictureFormat::None)

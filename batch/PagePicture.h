@@ -12,6 +12,8 @@ namespace batch {
 // null bytes when it names none.
 using PagePicture = base::Outcome<base::SharedBytes>;
 PagePicture readPagePicture(const PageRequest& request);
+// The picture's path as a message shows it: the system's separators, cut when very long.
+std::string shownPicturePath(const PageRequest& request);
 
 // Starts decoding the picture for the page's picture box on a thread of its
 // own, so that it is ready when the page is made.

@@ -83,7 +83,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         return result;
     }
     if (*picture && !platform::showsPicture(page.window.name, page.pictureBox)) {
-        result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + sheet::shownValue(request.picture, sheet::kShownPathLength) +
+        result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + shownPicturePath(request) +
                                                                       " 已损坏或无法解码。");
     } else {
         result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability);

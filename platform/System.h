@@ -13,6 +13,9 @@ namespace platform {
 bool isAbsolutePath(const std::string& path);
 // `path` as seen from `folder`: an absolute path stays as it is.
 std::string resolvePath(const std::string& folder, const std::string& path);
+// A path as a person of this system reads it in a message: Windows' own
+// separators there, whichever a sheet or a user wrote ("表格\图片\a.jpg").
+std::string shownPath(const std::string& path);
 // The folder part of a path ("." when it has none).
 std::string folderOfPath(const std::string& path);
 // Makes a folder and the folders above it that are missing.

@@ -18,6 +18,8 @@ std::string resolvePath(const std::string& folder, const std::string& path) {
     return folder.back() == '/' ? folder + path : folder + '/' + path;
 }
 
+std::string shownPath(const std::string& path) { return path; }
+
 std::string folderOfPath(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";

@@ -41,7 +41,8 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
         if (c.multiLine) {
             auto* lines = new QPlainTextEdit(text, parent);
             lines->setReadOnly(c.readOnly);
-            lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // A line longer than the box goes on below, never out of sight.
+            lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             w = lines;
             break;
         }

@@ -167,9 +167,10 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         switch (c.kind) {
         case ControlKind::EditBox:
             cls = L"EDIT";
-            // A one-pixel frame, drawn in the skin's colour.
-            style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
-            if (c.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+            // A one-pixel frame, drawn in the skin's colour. Lines longer than a
+            // box of lines wrap at its edge, never out of sight.
+            style |= WS_TABSTOP | WS_BORDER | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
+            style |= c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
             if (c.readOnly) style |= ES_READONLY;
             break;
         case ControlKind::ProgressBar: cls = PROGRESS_CLASSW; break;

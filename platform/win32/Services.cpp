@@ -55,6 +55,14 @@ void dispatch(MSG& message) {
     DispatchMessageW(&message);
 }
 
+// Shows a window drawn whole, its controls and their texts with it, before
+// the program goes on: never a frame of bare background while the first
+// glyphs of a face load or a sheet is read.
+void showWhole(HWND hwnd) {
+    ShowWindow(hwnd, SW_SHOW);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 HWND activeOwner() {
     const HWND active = GetActiveWindow();
     return win32::liveWindowOf(active) ? active : nullptr;
@@ -71,7 +79,7 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
     const HWND hwnd = window->hwnd();
     if (modality == Modality::Modeless) {
         if (!headless) {
-            ShowWindow(hwnd, SW_SHOW);
+            showWhole(hwnd);
             if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
         }
         modelessWindows().push_back(std::move(window));
@@ -84,7 +92,7 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
             EnableWindow(other->hwnd(), FALSE);
             disabled.push_back(other->hwnd());
         }
-    ShowWindow(hwnd, SW_SHOW);
+    showWhole(hwnd);
     if (const LiveControl* first = window->control(def.firstFocus); first && first->hwnd) SetFocus(first->hwnd);
     MSG message;
     bool quit = false;

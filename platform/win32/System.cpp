@@ -1,5 +1,7 @@
 #include "platform/System.h"
 
+#include <algorithm>
+
 #include <io.h>
 #include <windows.h>
 
@@ -17,6 +19,12 @@ bool isAbsolutePath(const std::string& path) {
 std::string resolvePath(const std::string& folder, const std::string& path) {
     if (isAbsolutePath(path) || folder.empty() || folder == ".") return path;
     return isSlash(folder.back()) ? folder + path : folder + '\\' + path;
+}
+
+std::string shownPath(const std::string& path) {
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
 }
 
 std::string folderOfPath(const std::string& path) {

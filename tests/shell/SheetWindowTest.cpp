@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -119,12 +123,19 @@ TEST_F(SheetWindow, TheWindowSaysWhatItMadeAndWhatFailed) {
     put("表.csv", rows(5) + "amazonian,坏的,1,mug.jpg,坏的\nvelora,没有图,2,missing.jpg,没有图\n");
     std::string summary, failures, progress, sheet, folder;
     bool folderButton = false;
+    int longLineCut = -1, longLineLines = 0;
     run("表.csv", [&] {
         if (text("总结").empty() || !enabled("关闭")) return;
         summary = text("总结"), failures = text("出错的行"), progress = text("进度");
         sheet = text("表格"), folder = text("保存到"), folderButton = enabled("打开文件夹");
+        // The row with the long path goes on below, nothing of it beyond the box's edge.
+        auto* box = platform::liveWindow(kWindow)->controlAs<QPlainTextEdit>("出错的行");
+        longLineCut = box->horizontalScrollBar()->maximum();
+        longLineLines = box->document()->findBlockByNumber(1).layout()->lineCount();
         click("关闭");
     });
+    EXPECT_EQ(longLineCut, 0);
+    EXPECT_GT(longLineLines, 1);
     EXPECT_EQ(summary, "生成 5 页，2 行出错");
     EXPECT_EQ(failures, "第 7 行：平台“amazonian”不认识：应为 velora 或 sundok。\n"
                         "第 8 行：无法读取图片 " + (dir / "missing.jpg").string() + "：文件不存在。\n");

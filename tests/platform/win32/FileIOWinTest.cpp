@@ -156,6 +156,8 @@ TEST(PathsWin, DrivesBackslashesAndFolders) {
     EXPECT_EQ(platform::folderOfPath("D:\\表格\\products.csv"), "D:\\表格");
     EXPECT_EQ(platform::folderOfPath("C:\\products.csv"), "C:\\");
     EXPECT_EQ(platform::folderOfPath("products.csv"), ".");
+    // A message shows one system's separators, whichever the sheet wrote.
+    EXPECT_EQ(platform::shownPath(platform::resolvePath("表格", "图片/没有这张.jpg")), "表格\\图片\\没有这张.jpg");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/win32/LiveWindow.h"
 #include "platform/win32/Text.h"
+#include "shell/SheetWindowDef.h"
 #include "tests/platform/win32/Pump.h"
 #include "tests/support/SameColours.h"
 
@@ -239,6 +240,34 @@ bool drawnIn(const picture::Image& shot, int x, int y, int w, int h, picture::Pi
                 return true;
         }
     return false;
+}
+
+// The sheet window as a person first sees it, and a failed row longer than its box.
+TEST(SheetWindowWin, IsDrawnWholeWhenShownAndWrapsALongFailedRow) {
+    const platform::WindowDef& def = shell::sheetWindowDef();
+    const base::Done loaded = platform::loadWindow(def, platform::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
+    platform::win32::LiveWindow* window = liveWindow(def.name);
+    ASSERT_NE(window, nullptr);
+    // No message handled yet, and nothing of it waits to be drawn: it was drawn whole as it showed.
+    EXPECT_FALSE(GetUpdateRect(window->hwnd(), nullptr, FALSE)) << "the window";
+    for (const platform::ControlDef& c : def.controls)
+        if (const HWND hwnd = window->control(c.name)->hwnd)
+            EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << c.name << " was not drawn when the window showed";
+
+    const std::string row = "第 2 行：无法读取图片 D:\\商品资料\\二〇二六年十二月\\新品上架\\陶瓷马克杯礼盒装\\图片\\没有这张.jpg：文件不存在。";
+    platform::writeText(def.name, "出错的行", row);
+    pump();
+    const HWND box = window->control("出错的行")->hwnd;
+    EXPECT_GT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 1) << "the row was not wrapped";
+    // Its last character where the box shows it.
+    RECT inside;
+    GetClientRect(box, &inside);
+    const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, WPARAM(platform::widen(row).size() - 1), 0);
+    EXPECT_GE(short(LOWORD(last)), 0);
+    EXPECT_LT(short(LOWORD(last)), inside.right) << "the row's end is beyond the box's edge";
+    platform::unloadWindow(def.name);
+    pump();
 }
 
 TEST(FontsWin, AFaceTheSystemLacksFallsBackToOneThatDrawsChinese) {
