@@ -340,6 +340,20 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     platform::unloadWindow(page.window.name);
 }
 
+// Characters outside the basic plane reach the drawing as one surrogate pair
+// each, and read back whole. (Wine 8's DrawTextW and ExtTextOutW still draw
+// each half as a box, where its Uniscribe and Windows draw the character.)
+TEST_F(PagesWin, ATitleOutsideTheBasicPlaneGoesToTheDrawingAsPairs) {
+    const pages::PageDef& page = pages::sundokPage();
+    const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
+    platform::writeText(page.window.name, "标题a", "𠮷野家 😀");
+    EXPECT_EQ(liveWindow(page.window.name)->control("标题a")->text, L"\xD842\xDFB7野家 \xD83D\xDE00");
+    EXPECT_EQ(platform::readText(page.window.name, "标题a"), "𠮷野家 😀");
+    platform::unloadWindow(page.window.name);
+    pump();
+}
+
 // A right click on the page offers 复制图片 and 保存图片…; the first, and Ctrl+C,
 // put the page on the clipboard as a bitmap (CF_DIB) that reads back as its pixels.
 TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
