@@ -117,7 +117,7 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
                                outer.bottom - outer.top);
     SetWindowPos(window->hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     liveWindows().add(window.get());
-    return std::move(window);
+    return window;
 }
 
 void LiveWindow::layOut() {

@@ -126,11 +126,12 @@ void expectLaidOutWhole(const platform::WindowDef& def, UINT dpi) {
         const RECT wanted = scaledBy(tableRect(def, *c), dpi);
         EXPECT_TRUE(EqualRect(&r, &wanted)) << c->name << " at " << r.left << "," << r.top << " " << r.right - r.left
                                             << "x" << r.bottom - r.top;
-        for (const ControlDef* other : shown)
-            if (other < c)
-                EXPECT_EQ(overlap(r, placeOf(window->hwnd(), window->control(other->name)->hwnd)),
-                          overlap(tableRect(def, *c), tableRect(def, *other)))
-                    << c->name << " and " << other->name;
+        for (const ControlDef* other : shown) {
+            if (other >= c) continue;
+            EXPECT_EQ(overlap(r, placeOf(window->hwnd(), window->control(other->name)->hwnd)),
+                      overlap(tableRect(def, *c), tableRect(def, *other)))
+                << c->name << " and " << other->name;
+        }
 
         LOGFONTW font{};
         ASSERT_NE(GetObjectW(fontOf(hwnd), sizeof font, &font), 0) << c->name;

@@ -251,9 +251,11 @@ TEST(SheetWindowWin, IsDrawnWholeWhenShownAndWrapsALongFailedRow) {
     ASSERT_NE(window, nullptr);
     // No message handled yet, and nothing of it waits to be drawn: it was drawn whole as it showed.
     EXPECT_FALSE(GetUpdateRect(window->hwnd(), nullptr, FALSE)) << "the window";
-    for (const platform::ControlDef& c : def.controls)
-        if (const HWND hwnd = window->control(c.name)->hwnd)
-            EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << c.name << " was not drawn when the window showed";
+    for (const platform::ControlDef& c : def.controls) {
+        const HWND hwnd = window->control(c.name)->hwnd;
+        if (!hwnd) continue;
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << c.name << " was not drawn when the window showed";
+    }
 
     const std::string row = "第 2 行：无法读取图片 D:\\商品资料\\二〇二六年十二月\\新品上架\\陶瓷马克杯礼盒装\\图片\\没有这张.jpg：文件不存在。";
     platform::writeText(def.name, "出错的行", row);
