@@ -100,6 +100,7 @@ bench:
 	$(BUILD)/bench/picture_bench
 	$(BUILD)/bench/flow_bench
 	$(BUILD)/bench/sheet_window_bench $(BUILD)/mockshot
+	$(BUILD)/bench/million_rows_bench $(BUILD)/mockshot
 	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files
 	bench/hostile_workbooks.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_workbooks
 
