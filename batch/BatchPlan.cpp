@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <set>
 #include <string_view>
 
@@ -46,7 +48,55 @@ static bool blank(const sheet::CsvRecord& record) {
                        [](const std::string& f) { return trimmed(f).empty(); });
 }
 
-base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records, const std::string& sheetFolder,
+namespace {
+
+// 64-bit FNV-1a: the same on every system, so that two names meet as often
+// under a 32-bit Windows as anywhere.
+std::uint64_t hashOf(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// How the rows of a sheet become requests: which column is which field, and
+// where pictures and pages are. The same for the plan and for each page made
+// from it later, so that the page made is the one planned.
+struct RowReading {
+    std::vector<pages::Field> columns;
+    std::size_t first = 0;  // the table's first column, from 0
+    std::string sheetFolder, outFolder;
+
+    // As the spreadsheet numbers it: a workbook says, a text sheet's first line is row 1.
+    static int rowOf(const sheet::CsvRecord& record, std::size_t index) {
+        return record.row > 0 ? record.row : static_cast<int>(index) + 1;
+    }
+    // The request a row asks for, with the output name it gives (or its row's)
+    // before it is placed in the output folder.
+    PageRequest requestOf(const sheet::CsvRecord& record, std::size_t index, std::string& name) const {
+        PageRequest page;
+        page.row = rowOf(record, index);
+        for (std::size_t i = 0; i < columns.size() && first + i < record.fields.size(); ++i)
+            valueOf(page, columns[i]) = record.fields[first + i];
+        // Names and paths around a value are no part of it; the figures stay exactly as written.
+        page.market = trimmed(page.market);
+        page.picture = trimmed(page.picture);
+        page.output = trimmed(page.output);
+        if (!page.picture.empty()) page.picture = platform::resolvePath(sheetFolder, page.picture);
+        name = page.output.empty() ? std::to_string(page.row) + ".jpg" : page.output;
+        return page;
+    }
+    // A planned row's request, placed where the plan found it may go.
+    PageRequest plannedRequest(const sheet::CsvRecord& record, std::size_t index) const {
+        std::string name;
+        PageRequest page = requestOf(record, index, name);
+        page.output = platform::resolvePath(outFolder, confinedOutputName(name).value());
+        return page;
+    }
+};
+
+}  // namespace
+
+base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
                                    const std::string& outFolder) {
     const auto unusable = [](const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); };
     if (records.empty())
@@ -55,21 +105,23 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
     // column: the header is the first row that names two known columns.
     std::size_t headerAt = 0;
     for (std::size_t r = 0; r < records.size(); ++r) {
-        const auto& fields = records[r].fields;
-        if (std::count_if(fields.begin(), fields.end(), [](const std::string& f) { return columnField(f).has_value(); }) >= 2) {
+        const sheet::CsvRecord record = records[r];
+        if (std::count_if(record.fields.begin(), record.fields.end(),
+                          [](const std::string& f) { return columnField(f).has_value(); }) >= 2) {
             headerAt = r;
             break;
         }
     }
-    const sheet::CsvRecord& header = records[headerAt];
-    std::size_t first = 0;
+    const sheet::CsvRecord header = records[headerAt];
+    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder};
+    std::size_t& first = reading.first;
     if (headerAt > 0 || header.fields.size() > 1)
         while (first + 1 < header.fields.size() && trimmed(header.fields[first]).empty()) ++first;
     // Spreadsheets write the empty cells of columns once used: the empty cells
     // that end the header name no column.
     std::size_t named = header.fields.size();
     while (named > first + 1 && trimmed(header.fields[named - 1]).empty()) --named;
-    std::vector<pages::Field> columns;
+    std::vector<pages::Field>& columns = reading.columns;
     for (std::size_t i = first; i < named; ++i) {
         const std::string& name = header.fields[i];
         const auto field = columnField(name);
@@ -84,18 +136,27 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
         return unusable("缺少 market（平台）列：每一行都要说明是 velora 还是 sundok。");
 
     BatchPlan plan;
-    // As the spreadsheet numbers it: a workbook says, a text sheet's first line is row 1.
-    const auto rowOf = [&](std::size_t r) { return records[r].row > 0 ? records[r].row : static_cast<int>(r) + 1; };
-    plan.headerRow = rowOf(headerAt);
+    plan.headerRow = RowReading::rowOf(header, headerAt);
     plan.firstColumn = static_cast<int>(first) + 1;
+    plan.folders.insert(outFolder);
 
-    // A page that two rows would write is made by the first of them only.
-    std::map<std::string, int> outputs;
+    // A page that two rows would write is made by the first of them only. The
+    // names are kept as hashes of the key that says when two are one file, with
+    // the record that named it first: a name met again is compared whole.
+    std::unordered_map<std::uint64_t, std::uint32_t> outputs;
+    outputs.reserve(records.size());
+    const auto keyOf = [&](std::uint32_t index) {
+        std::string name;
+        reading.requestOf(records[index], index, name);
+        return sameFileKey(confinedOutputName(name).value());
+    };
+    std::vector<std::uint32_t> planned;
+    platform::LinkFinder links(outFolder);
     for (std::size_t r = headerAt + 1; r < records.size(); ++r) {
-        const sheet::CsvRecord& record = records[r];
+        const sheet::CsvRecord record = records[r];
         if (blank(record)) continue;
         ++plan.rows;
-        const int row = rowOf(r);
+        const int row = RowReading::rowOf(record, r);
         if (!record.error.empty()) {
             plan.errors.push_back({row, record.error});
             continue;
@@ -108,42 +169,45 @@ base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records,
             plan.errors.push_back({row, "这一行有 " + std::to_string(record.fields.size()) + " 个字段，比列名多。"});
             continue;
         }
-        PageRequest page;
-        page.row = row;
-        for (std::size_t i = 0; i < columns.size() && first + i < record.fields.size(); ++i)
-            valueOf(page, columns[i]) = record.fields[first + i];
-        // Names and paths around a value are no part of it; the figures stay exactly as written.
-        page.market = trimmed(page.market);
-        page.picture = trimmed(page.picture);
-        page.output = trimmed(page.output);
+        std::string asked;
+        const PageRequest page = reading.requestOf(record, r, asked);
         if (!pages::marketNamed(page.market)) {
             plan.errors.push_back({row, page.market.empty() ? "没有写平台（velora 或 sundok）。"
                                                             : "平台“" + sheet::shownValue(page.market) + "”不认识：应为 velora 或 sundok。"});
             continue;
         }
-        if (!page.picture.empty()) page.picture = platform::resolvePath(sheetFolder, page.picture);
         // Every page stays inside the output folder, whatever the sheet says.
-        const base::Outcome<std::string> name =
-            confinedOutputName(page.output.empty() ? std::to_string(row) + ".jpg" : page.output);
+        const base::Outcome<std::string> name = confinedOutputName(asked);
         if (!name) {
             plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”不能用：" + name.why()});
             continue;
         }
         const std::string& relative = *name;
-        if (const std::string link = platform::linkAlong(outFolder, relative); !link.empty()) {
+        if (const std::string link = links.firstLink(relative); !link.empty()) {
             plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”经过符号链接 " +
                                             sheet::shownValue(link) + "，可能通到输出文件夹以外，不写。"});
             continue;
         }
-        page.output = platform::resolvePath(outFolder, *name);
         // Names that differ only in case or in how their accents are written are one file on Windows.
-        if (const auto [it, fresh] = outputs.emplace(sameFileKey(relative), row); !fresh) {
-            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(page.output) + " 与第 " +
-                                            std::to_string(it->second) + " 行的相同。"});
+        const std::string key = sameFileKey(relative);
+        const auto [it, fresh] = outputs.emplace(hashOf(key), std::uint32_t(r));
+        if (!fresh && keyOf(it->second) == key) {
+            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(platform::resolvePath(outFolder, relative)) +
+                                            " 与第 " + std::to_string(RowReading::rowOf(records[it->second], it->second)) +
+                                            " 行的相同。"});
             continue;
         }
-        plan.pages.push_back(std::move(page));
+        // (Two keys of one hash: this one is not remembered, and a later row of the same
+        // name is compared with the first; a chance of one in 2^64 a pair.)
+        plan.folders.insert(platform::folderOfPath(platform::resolvePath(outFolder, relative)));
+        planned.push_back(std::uint32_t(r));
     }
+    auto shared = std::make_shared<const sheet::Records>(std::move(records));
+    plan.pages = PageList(
+        [shared, reading = std::move(reading)](std::uint32_t index) {
+            return reading.plannedRequest((*shared)[index], index);
+        },
+        std::move(planned));
     return plan;
 }
 
@@ -156,14 +220,12 @@ std::string describeSheet(const std::string& kind, const BatchPlan& plan) {
     return line;
 }
 
-base::Outcome<int> prepareOutput(const std::string& outFolder, const std::vector<PageRequest>& pages) {
+base::Outcome<int> prepareOutput(const std::string& outFolder, const BatchPlan& plan) {
     if (const base::Done made = platform::makeFolders(outFolder); !made) return made.problem();
-    std::set<std::string> folders{outFolder};
-    for (const PageRequest& page : pages) folders.insert(platform::folderOfPath(page.output));
     int removed = 0;
     // The folders the pages name lie inside the output folder, and no link leads
     // out of it (the plan refuses those rows): they are made here.
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : plan.folders) {
         if (const base::Done made = platform::makeFolders(folder); !made) return made.problem();
         removed += platform::removeLeftTemporaries(folder);
     }

@@ -3,13 +3,15 @@
 // field, where pictures and pages are, and the rows that cannot be made at all.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/Outcome.h"
+#include "batch/PageList.h"
 #include "batch/PageRequest.h"
 #include "pages/PageFields.h"
-#include "sheet/Csv.h"
+#include "sheet/Records.h"
 
 namespace batch {
 
@@ -19,8 +21,9 @@ struct RowError {
 };
 
 struct BatchPlan {
-    std::vector<PageRequest> pages;
-    std::vector<RowError> errors;  // rows left out, with the reason
+    PageList pages;
+    std::set<std::string> folders;  // the folders the pages go to, the output folder first among them
+    std::vector<RowError> errors;   // rows left out, with the reason
     int rows = 0;                  // data rows, blank ones not counted
     int headerRow = 1;             // the header's row, as the spreadsheet numbers it
     int firstColumn = 1;           // the table's first column, from 1
@@ -39,12 +42,14 @@ std::optional<pages::Field> columnField(const std::string& name);
 // record when none does. A picture path is taken from the sheet's
 // folder, an output name from the output folder; a row without an output name
 // is written as "<row number>.jpg". A problem when the header cannot be used
-// (an unknown or repeated column, no market column).
-base::Outcome<BatchPlan> planBatch(const std::vector<sheet::CsvRecord>& records, const std::string& sheetFolder,
+// (an unknown or repeated column, no market column). The plan keeps the
+// records, and makes each page's request from its row when it is asked for.
+base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
                                    const std::string& outFolder);
 
-// Makes the output folder, and clears what a run killed outright left in the
-// folders the pages go to; gives how many such files it removed.
-base::Outcome<int> prepareOutput(const std::string& outFolder, const std::vector<PageRequest>& pages);
+// Makes the output folder and the folders in it that the plan's pages go to,
+// and clears what a run killed outright left in them; gives how many such
+// files it removed.
+base::Outcome<int> prepareOutput(const std::string& outFolder, const BatchPlan& plan);
 
 }  // namespace batch

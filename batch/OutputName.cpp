@@ -162,6 +162,13 @@ base::Outcome<std::string> confinedOutputName(const std::string& name) {
 }
 
 std::string sameFileKey(const std::string& path) {
+    // Most names are ASCII, where the key is the name in capitals: a million rows are planned in a blink.
+    if (std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string key = path;
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return key;
+    }
     CodePoints points = decomposed(decode(path));
     for (std::uint32_t& cp : points) cp = upper(cp);
     return encode(points);

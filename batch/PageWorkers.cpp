@@ -35,7 +35,7 @@ int runPageWorker() {
     });
 }
 
-PageWorkers::PageWorkers(std::vector<PageRequest> pages, platform::Existing existing, int workers, std::string program,
+PageWorkers::PageWorkers(PageList pages, platform::Existing existing, int workers, std::string program,
                          std::chrono::milliseconds pageDeadline)
     : pages_(std::move(pages)), existing_(existing), program_(std::move(program)), pageDeadline_(pageDeadline) {
     workers_.resize(std::size_t(std::clamp(workers, 1, std::max(1, int(pages_.size())))));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/PageList.h"
 #include "batch/PageRequest.h"
 #include "batch/WorkerProtocol.h"
 #include "platform/FileIO.h"
@@ -40,7 +41,7 @@ public:
 
     // `program` is the file of this program (its workers run it again). A page
     // not answered within `pageDeadline` costs that page alone: its worker is killed.
-    PageWorkers(std::vector<PageRequest> pages, platform::Existing existing, int workers, std::string program,
+    PageWorkers(PageList pages, platform::Existing existing, int workers, std::string program,
                 std::chrono::milliseconds pageDeadline = kPageDeadline);
     // Ends the run: the pages under way get kEndGrace to finish, then their
     // workers are killed; no worker outlives the pool.
@@ -60,7 +61,7 @@ public:
     // last result has come.
     base::Done synced() const;
     int pagesLeft() const;
-    const PageRequest& page(int index) const { return pages_[std::size_t(index)]; }
+    PageRequest page(int index) const { return pages_[std::size_t(index)]; }
 
 private:
     struct Worker {
@@ -95,7 +96,7 @@ private:
     bool anyBusy() const;
     bool anyAlive() const;
 
-    const std::vector<PageRequest> pages_;
+    const PageList pages_;
     const platform::Existing existing_;
     const std::string program_;
     const std::chrono::milliseconds pageDeadline_;

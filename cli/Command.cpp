@@ -78,21 +78,21 @@ int render(const Arguments& args) {
 
 // One page at a time needs no worker: this process makes them. Whether the
 // pages made are on the disk, synced once at the end.
-base::Done makePagesHere(const std::vector<batch::PageRequest>& pages, platform::Existing existing, Progress& progress) {
+base::Done makePagesHere(const batch::PageList& pages, platform::Existing existing, Progress& progress) {
     std::vector<std::string> made;
     if (!pages.empty() && inSession([&] {
-            for (const batch::PageRequest& page : pages) {
+            for (const batch::PageRequest page : pages) {
                 if (platform::stopRequested()) break;
                 batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
                 if (result.ok()) made.push_back(result.path);
                 progress.pageDone(result, page.row);
             }
         }) != base::code(Exit::Done))
-        for (const batch::PageRequest& page : pages) progress.rowRefused(page.row, "无法创建输入窗口。");
+        for (const batch::PageRequest page : pages) progress.rowRefused(page.row, "无法创建输入窗口。");
     return platform::syncWritten(made);
 }
 
-base::Done makePagesWithWorkers(std::vector<batch::PageRequest> pages, platform::Existing existing, int jobs,
+base::Done makePagesWithWorkers(batch::PageList pages, platform::Existing existing, int jobs,
                                 std::chrono::milliseconds deadline, Progress& progress) {
     batch::PageWorkers workers(std::move(pages), existing, jobs, platform::runningProgram(), deadline);
     for (batch::PageWorkers::Finished page; !workers.done();) {
@@ -103,12 +103,15 @@ base::Done makePagesWithWorkers(std::vector<batch::PageRequest> pages, platform:
 }
 
 int runBatch(const Arguments& args) {
-    const base::Outcome<base::Bytes> raw = platform::readWholeFile(args.csv, platform::kMaxReadBytes);
+    base::Outcome<base::Bytes> raw = platform::readWholeFile(args.csv, platform::kMaxReadBytes);
     if (!raw) return usage("无法读取表格 " + args.csv + "：" + raw.why());
-    const base::Outcome<sheet::Sheet> sheet = sheet::readSheet(std::string(raw->begin(), raw->end()), args.sheet);
+    // The file's bytes go as soon as the sheet has its text: a sheet may be tens of megabytes.
+    base::Outcome<sheet::Sheet> sheet = sheet::readSheet(std::string(raw->begin(), raw->end()), args.sheet);
+    raw = base::failure("");
     if (!sheet) return usage("表格 " + args.csv + "：" + sheet.why());
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
-    base::Outcome<batch::BatchPlan> planned = batch::planBatch(sheet->records, platform::folderOfPath(args.csv), outFolder);
+    base::Outcome<batch::BatchPlan> planned =
+        batch::planBatch(std::move(sheet->records), platform::folderOfPath(args.csv), outFolder);
     if (!planned) return usage("表格 " + args.csv + "：" + planned.why());
     batch::BatchPlan& plan = *planned;
 
@@ -118,7 +121,7 @@ int runBatch(const Arguments& args) {
     Progress progress(plan.rows);
     for (const batch::RowError& error : plan.errors) progress.rowRefused(error.row, error.reason);
     if (!plan.pages.empty()) {
-        const base::Outcome<int> removed = batch::prepareOutput(outFolder, plan.pages);
+        const base::Outcome<int> removed = batch::prepareOutput(outFolder, plan);
         if (!removed) {
             printError("无法创建输出文件夹 " + outFolder + "：" + removed.why());
             return base::code(Exit::SomeFailed);

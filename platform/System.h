@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "base/Outcome.h"
@@ -21,14 +23,28 @@ std::string folderOfPath(const std::string& path);
 // Makes a folder and the folders above it that are missing.
 base::Done makeFolders(const std::string& path);
 bool isFolder(const std::string& path);
-// The first part of `relative` ("a/b/c.jpg", "/" between parts) below `folder`
-// that is a symbolic link (or, on Windows, another reparse point), as a path
-// from `folder`; empty when none is. A name a sheet gives must not lead out of
-// the folder through one.
-std::string linkAlong(const std::string& folder, const std::string& relative);
-// Whether a path is a symbolic link (or, on Windows, another reparse point);
-// nothing when nothing goes by that name.
-std::optional<bool> isLink(const std::string& path);
+// The names of a folder's entries that are symbolic links (on Windows, any
+// reparse point), each as nameOnDisk gives it; none when there is no such folder.
+std::set<std::string> linksIn(const std::string& folder);
+// A name as the folder's system tells names apart: Windows' names are one
+// file whatever their case, so in capitals there; as it is elsewhere.
+std::string nameOnDisk(const std::string& name);
+
+// Finds the first part of a path below `folder` ("a/b/c.jpg", "/" between
+// parts) that is a symbolic link (or, on Windows, another reparse point): a
+// name a sheet gives must not lead out of the folder through one. Each folder
+// on the way is listed once for all the paths asked about, so that a million
+// page names cost a few listings, not a million questions to the disk.
+class LinkFinder {
+public:
+    explicit LinkFinder(std::string folder) : folder_(std::move(folder)) {}
+    // The part that is a link, as a path from the folder; empty when none is.
+    std::string firstLink(const std::string& relative);
+
+private:
+    std::string folder_;
+    std::map<std::string, std::set<std::string>> linksIn_;  // by the folder's path from folder_
+};
 
 bool isTerminal(std::FILE* stream);
 // Columns of the terminal behind the stream, or 0.

@@ -1,9 +1,12 @@
 #include "sheet/Csv.h"
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "base/Utf8.h"
 #include "platform/System.h"
+#include "sheet/Records.h"
 
 namespace sheet {
 
@@ -79,19 +82,20 @@ std::optional<std::string> utf16ToUtf8(const std::string& bytes, bool bigEndian)
 
 }  // namespace
 
-std::optional<DecodedText> decodeSpreadsheetText(const std::string& bytes) {
+std::optional<DecodedText> decodeSpreadsheetText(std::string bytes) {
     for (const bool bigEndian : {false, true})
         if (bytes.starts_with(bigEndian ? "\xFE\xFF" : "\xFF\xFE")) {
             auto text = utf16ToUtf8(bytes, bigEndian);
             if (!text) return std::nullopt;
             return DecodedText{std::move(*text), bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le};
         }
+    // UTF-8 is the text itself: moved, never copied (a sheet may be tens of megabytes).
     if (bytes.starts_with("\xEF\xBB\xBF")) {
-        std::string text = bytes.substr(3);
-        if (!isUtf8(text)) return std::nullopt;
-        return DecodedText{std::move(text), TextEncoding::Utf8WithBom};
+        bytes.erase(0, 3);
+        if (!isUtf8(bytes)) return std::nullopt;
+        return DecodedText{std::move(bytes), TextEncoding::Utf8WithBom};
     }
-    if (isUtf8(bytes)) return DecodedText{bytes, TextEncoding::Utf8};
+    if (isUtf8(bytes)) return DecodedText{std::move(bytes), TextEncoding::Utf8};
     if (auto text = platform::gb18030ToUtf8(bytes)) return DecodedText{std::move(*text), TextEncoding::Gb18030};
     return std::nullopt;
 }
@@ -101,63 +105,104 @@ char separatorOf(const std::string& text) {
     return first.find('\t') != std::string::npos && first.find(',') == std::string::npos ? '\t' : ',';
 }
 
-base::Outcome<std::vector<CsvRecord>> parseCsv(const std::string& text, char separator) {
-    std::vector<CsvRecord> records;
-    CsvRecord record;
+namespace {
+
+// Where a record read from some place of a text ends: the next one's place and
+// line, or the line of a quoted field that is never closed.
+struct RecordEnd {
+    std::size_t next = 0;
+    int nextLine = 0;
+    int unclosedQuoteLine = 0;  // 0: every quote closed
+};
+
+// Reads the record that starts at `i`, on line `line`: its fields go into
+// `record` when one is given (without one, the record is only passed over).
+RecordEnd readRecord(std::string_view text, std::size_t i, int line, char separator, CsvRecord* record) {
     std::string field;
-    bool quoted = false;     // inside a quoted field
-    bool anything = false;   // the record has a character or a comma
-    int line = 1;
-    record.line = 1;
-    const std::size_t n = text.size();
-    // A blank line is a record too (one empty field), so that records keep the
-    // numbers a spreadsheet gives its rows; only the end of the text is no record.
-    auto endRecord = [&](bool last) {
-        record.fields.push_back(std::move(field));
-        field.clear();
-        if (anything || !last) records.push_back(std::move(record));
-        record = CsvRecord{};
-        anything = false;
-    };
+    std::size_t fieldSize = 0;  // what `field` holds, also when nothing is kept
+    bool quoted = false;        // inside a quoted field
     int quoteLine = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t n = text.size();
+    const auto take = [&](char c) {
+        if (record) field += c;
+        ++fieldSize;
+    };
+    const auto endField = [&] {
+        if (record) record->fields.push_back(std::move(field));
+        field.clear();
+        fieldSize = 0;
+    };
+    for (; i < n; ++i) {
         const char c = text[i];
         if (quoted) {
             if (c == '"') {
                 if (i + 1 < n && text[i + 1] == '"') {
-                    field += '"';
+                    take('"');
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
                 if (c == '\n' || (c == '\r' && !(i + 1 < n && text[i + 1] == '\n'))) ++line;
-                field += c;
+                take(c);
             }
             continue;
         }
-        if (c == '"' && field.empty()) {
+        if (c == '"' && fieldSize == 0) {
             quoted = true;
-            anything = true;
             quoteLine = line;
         } else if (c == separator) {
-            record.fields.push_back(std::move(field));
-            field.clear();
-            anything = true;
+            endField();
         } else if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            endRecord(false);
-            ++line;
-            record.line = line;
+            endField();
+            return {i + 1, line + 1, 0};
         } else {
             // A quote inside an unquoted field, or after a closing one, is kept as it is.
-            field += c;
-            anything = true;
+            take(c);
         }
     }
-    if (quoted) return base::problem(base::Problem::Kind::Damaged, "第 " + std::to_string(quoteLine) + " 行的引号没有结束。");
-    endRecord(true);
+    if (quoted) return {n, line, quoteLine};
+    endField();
+    return {n, line, 0};
+}
+
+}  // namespace
+
+base::Outcome<Records> Records::ofText(std::string text, char separator) {
+    // A blank line is a record too (one empty field), so that records keep the
+    // numbers a spreadsheet gives its rows; only the end of the text is no record.
+    Records records;
+    int line = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const RecordEnd end = readRecord(text, at, line, separator, nullptr);
+        if (end.unclosedQuoteLine > 0)
+            return base::problem(base::Problem::Kind::Damaged,
+                                 "第 " + std::to_string(end.unclosedQuoteLine) + " 行的引号没有结束。");
+        records.starts_.push_back({at, line});
+        at = end.next;
+        line = end.nextLine;
+    }
+    records.text_ = std::move(text);
+    records.separator_ = separator;
     return records;
+}
+
+CsvRecord Records::operator[](std::size_t index) const {
+    if (text_.empty()) return kept_[index];
+    CsvRecord record;
+    record.line = starts_[index].line;
+    readRecord(text_, starts_[index].offset, record.line, separator_, &record);
+    return record;
+}
+
+base::Outcome<std::vector<CsvRecord>> parseCsv(const std::string& text, char separator) {
+    base::Outcome<Records> records = Records::ofText(text, separator);
+    if (!records) return records.problem();
+    std::vector<CsvRecord> all;
+    all.reserve(records->size());
+    for (std::size_t i = 0; i < records->size(); ++i) all.push_back((*records)[i]);
+    return all;
 }
 
 }  // namespace sheet

@@ -22,7 +22,7 @@ struct DecodedText {
 // UTF-8, with or without a byte-order mark, is taken as it is; UTF-16 with a
 // byte-order mark (Excel's "Unicode text") is turned into UTF-8; anything else
 // is read as GB18030 (which GBK files are too). Nothing when it is none of them.
-std::optional<DecodedText> decodeSpreadsheetText(const std::string& bytes);
+std::optional<DecodedText> decodeSpreadsheetText(std::string bytes);
 
 bool isUtf8(const std::string& bytes);
 
@@ -36,7 +36,8 @@ struct CsvRecord {
 // Records separated by line breaks (LF, CRLF or CR), fields by `separator`; a
 // field in double quotes may hold separators, line breaks and doubled double
 // quotes. A blank line is a record of one empty field, as a spreadsheet shows an
-// empty row. A problem when a quoted field is never closed.
+// empty row. A problem when a quoted field is never closed. (A sheet keeps its
+// records as Records, which reads them the same way.)
 base::Outcome<std::vector<CsvRecord>> parseCsv(const std::string& text, char separator = ',');
 
 // The separator of a sheet's fields: a tab when its first line holds tabs and

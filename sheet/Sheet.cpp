@@ -8,7 +8,7 @@ const char* const kSheetFormatsHelp =
     "能读的表格格式：CSV（UTF-8 或 GBK 编码）、制表符分隔的文本、Unicode 文本（UTF-16）和 Excel 工作簿（.xlsx）。"
     "在 Excel 或 WPS 里用“另存为”选择“CSV UTF-8（逗号分隔）”或“Excel 工作簿（*.xlsx）”即可。";
 
-base::Outcome<Sheet> readSheet(const std::string& bytes, const std::string& sheetName) {
+base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName) {
     const auto refuse = [](const std::string& what) {
         return base::problem(base::Problem::Kind::Unsupported, what + kSheetFormatsHelp);
     };
@@ -37,13 +37,13 @@ base::Outcome<Sheet> readSheet(const std::string& bytes, const std::string& shee
     case ZipKind::NotAZip: break;
     }
     if (!sheetName.empty()) return refuse("--sheet 只用于 Excel 工作簿，而这个表格是文本。");
-    const auto decoded = decodeSpreadsheetText(bytes);
+    auto decoded = decodeSpreadsheetText(std::move(bytes));
     if (!decoded) return refuse("它不是 UTF-8、GBK 或 UTF-16 编码的文本。");
     const char separator = separatorOf(decoded->text);
-    base::Outcome<std::vector<CsvRecord>> records = parseCsv(decoded->text, separator);
+    sheet.description = std::string(encodingName(decoded->encoding)) + " 编码，" + (separator == '\t' ? "制表符分隔" : "逗号分隔");
+    base::Outcome<Records> records = Records::ofText(std::move(decoded->text), separator);
     if (!records) return records.problem();
     sheet.records = std::move(records).value();
-    sheet.description = std::string(encodingName(decoded->encoding)) + " 编码，" + (separator == '\t' ? "制表符分隔" : "逗号分隔");
     return sheet;
 }
 

@@ -7,18 +7,19 @@
 
 #include "base/Outcome.h"
 #include "sheet/Csv.h"
+#include "sheet/Records.h"
 
 namespace sheet {
 
 struct Sheet {
-    std::vector<CsvRecord> records;  // the first names the columns
+    Records records;          // the first names the columns
     std::string description;         // what was read, as the user is told: "UTF-8 编码，逗号分隔"
 };
 
 // Reads a sheet from its bytes; `sheetName` picks a workbook's sheet (empty: the
 // first). A format that is not read at all is Problem::Kind::Unsupported, and
 // its reason names the formats that are, and how to save as one.
-base::Outcome<Sheet> readSheet(const std::string& bytes, const std::string& sheetName);
+base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName);
 
 // The formats read, and how a spreadsheet saves as one of them.
 extern const char* const kSheetFormatsHelp;

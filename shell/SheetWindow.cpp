@@ -39,10 +39,12 @@ struct PreparedSheet {
 
 PreparedSheet prepare(const std::string& sheetPath, const std::string& folder) {
     PreparedSheet prepared;
-    const base::Outcome<base::Bytes> raw = platform::readWholeFile(sheetPath, platform::kMaxReadBytes);
+    base::Outcome<base::Bytes> raw = platform::readWholeFile(sheetPath, platform::kMaxReadBytes);
     // Only a sheet in a format not read is Unsupported: its reason already names the formats that are.
     prepared.sheet = raw ? sheet::readSheet(std::string(raw->begin(), raw->end()), "") : base::failure(raw.why());
-    if (prepared.sheet) prepared.plan = batch::planBatch(prepared.sheet->records, platform::folderOfPath(sheetPath), folder);
+    raw = base::failure("");  // the bytes go as soon as the sheet has its text
+    if (prepared.sheet)
+        prepared.plan = batch::planBatch(std::move(prepared.sheet->records), platform::folderOfPath(sheetPath), folder);
     return prepared;
 }
 
@@ -134,11 +136,11 @@ struct SheetRun {
         const bool replace =
             existing > 0 && platform::askYesNo("“" + fileNameOf(folder) + "”里已有 " + std::to_string(existing) +
                                                " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
-        if (!replace) tally.kept = int(std::erase_if(plan.pages, there));
+        if (!replace) tally.kept = int(plan.pages.eraseIf(there));
 
         if (!plan.pages.empty() && !cancelled) {
-            if (const base::Outcome<int> prepared = batch::prepareOutput(folder, plan.pages); !prepared) {
-                for (const batch::PageRequest& page : plan.pages)
+            if (const base::Outcome<int> prepared = batch::prepareOutput(folder, plan); !prepared) {
+                for (const batch::PageRequest page : plan.pages)
                     fail(page.row, "无法创建文件夹 " + folder + "：" + prepared.why());
             } else {
                 workers = std::make_unique<batch::PageWorkers>(

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <iconv.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/FileIO.h"
+#include "platform/posix/Owned.h"
 
 namespace platform {
 
@@ -27,11 +29,22 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::optional<bool> isLink(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-    return S_ISLNK(st.st_mode);
+std::set<std::string> linksIn(const std::string& folder) {
+    std::set<std::string> links;
+    posix::DirectoryStream dir(folder.c_str());
+    if (!dir) return links;
+    while (const dirent* e = dir.next()) {
+        bool link = e->d_type == DT_LNK;
+        if (e->d_type == DT_UNKNOWN) {  // file systems that do not say in the listing
+            struct stat st {};
+            link = ::lstat(resolvePath(folder, e->d_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        }
+        if (link) links.insert(e->d_name);
+    }
+    return links;
 }
+
+std::string nameOnDisk(const std::string& name) { return name; }
 
 bool isFolder(const std::string& path) {
     struct stat st {};

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/FileIO.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Text.h"
 
 namespace platform {
@@ -34,10 +35,24 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::optional<bool> isLink(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+std::set<std::string> linksIn(const std::string& folder) {
+    std::set<std::string> links;
+    const std::wstring base = widePath(folder.empty() ? "." : folder);
+    const std::wstring pattern = base + (base.back() == L'\\' || base.back() == L'/' ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found;
+    const win32::FindHandle search(
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return links;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) links.insert(nameOnDisk(narrow(found.cFileName)));
+    } while (FindNextFileW(search.get(), &found));
+    return links;
+}
+
+std::string nameOnDisk(const std::string& name) {
+    std::wstring wide = widen(name);
+    if (!wide.empty()) CharUpperBuffW(wide.data(), DWORD(wide.size()));
+    return narrow(wide);
 }
 
 bool isFolder(const std::string& path) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/FileIO.h"
+#include "platform/System.h"
 
 namespace fs = std::filesystem;
 using base::Bytes;
@@ -321,6 +324,33 @@ TEST_F(FileIOTest, ALinkStaysALinkAndTheFileItPointsAtIsReplaced) {
     fs::create_symlink("loop-b", dir / "loop-a");
     fs::create_symlink("loop-a", dir / "loop-b");
     EXPECT_FALSE(platform::writeFileAtomic(path("loop-a"), bytesOf("x")));
+}
+
+// The part of a page's path that is a link, at any depth, whatever the paths asked before.
+TEST_F(FileIOTest, TheFirstLinkAlongAPathIsFound) {
+    fs::create_directories(dir / "sub" / "deeper");
+    fs::create_directory(dir / "elsewhere");
+    put("real.jpg", "x");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "sub" / "linkdir");
+    fs::create_symlink(dir / "elsewhere" / "photo.jpg", dir / "sub" / "deeper" / "page.jpg");
+    const struct {
+        const char* path;
+        const char* link;
+    } cases[] = {
+        {"a.jpg", ""},
+        {"real.jpg", ""},
+        {"sub/x.jpg", ""},
+        {"sub/linkdir/x.jpg", "sub/linkdir"},
+        {"sub/linkdir", "sub/linkdir"},
+        {"sub/deeper/page.jpg", "sub/deeper/page.jpg"},
+        {"sub/deeper/new/x.jpg", ""},
+        {"missing/x/y.jpg", ""},
+    };
+    platform::LinkFinder links(dir.string());
+    for (int round = 0; round < 2; ++round)  // the second from what the first listed
+        for (const auto& c : cases) EXPECT_EQ(links.firstLink(c.path), c.link) << c.path << ", round " << round;
+    EXPECT_EQ(platform::linksIn((dir / "sub").string()), (std::set<std::string>{"linkdir"}));
+    EXPECT_TRUE(platform::linksIn((dir / "missing").string()).empty());
 }
 
 TEST_F(FileIOTest, AReadOnlyFileIsRefusedNotReplaced) {

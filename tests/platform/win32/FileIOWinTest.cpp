@@ -156,6 +156,11 @@ TEST(PathsWin, DrivesBackslashesAndFolders) {
     EXPECT_EQ(platform::folderOfPath("D:\\表格\\products.csv"), "D:\\表格");
     EXPECT_EQ(platform::folderOfPath("C:\\products.csv"), "C:\\");
     EXPECT_EQ(platform::folderOfPath("products.csv"), ".");
+    // Names are one file whatever their case; a folder without links lists none.
+    EXPECT_EQ(platform::nameOnDisk("Page-é.jpg"), "PAGE-É.JPG");
+    EXPECT_TRUE(platform::linksIn(".").empty());
+    EXPECT_TRUE(platform::linksIn("Z:\\没有这个文件夹").empty());
+    EXPECT_EQ(platform::LinkFinder(".").firstLink("页面/a.jpg"), "");
     // A message shows one system's separators, whichever the sheet wrote.
     EXPECT_EQ(platform::shownPath(platform::resolvePath("表格", "图片/没有这张.jpg")), "表格\\图片\\没有这张.jpg");
 }
