@@ -28,12 +28,12 @@ public:
     bool empty() const { return size() == 0; }
     PageRequest operator[](std::size_t index) const { return make_ ? make_(records_[index]) : made_[index]; }
 
-    // Leaves out the pages `leaveOut` says of; gives how many.
+    // Leaves out the pages whose index `leaveOut` names; gives how many.
     template <class Predicate>
     std::size_t eraseIf(Predicate leaveOut) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < size(); ++i) {
-            if (leaveOut((*this)[i])) continue;
+            if (leaveOut(i)) continue;
             if (make_) records_[kept] = records_[i];
             else made_[kept] = std::move(made_[i]);
             ++kept;

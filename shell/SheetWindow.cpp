@@ -35,6 +35,7 @@ std::string fileNameOf(const std::string& path) {
 struct PreparedSheet {
     base::Outcome<sheet::Sheet> sheet = base::failure("");
     std::optional<base::Outcome<batch::BatchPlan>> plan;  // when the sheet was read
+    std::vector<bool> there;  // for each page planned, whether its file is there already
 };
 
 PreparedSheet prepare(const std::string& sheetPath, const std::string& folder) {
@@ -45,6 +46,14 @@ PreparedSheet prepare(const std::string& sheetPath, const std::string& folder) {
     raw = base::failure("");  // the bytes go as soon as the sheet has its text
     if (prepared.sheet)
         prepared.plan = batch::planBatch(std::move(prepared.sheet->records), platform::folderOfPath(sheetPath), folder);
+    // The files already there are looked for here too, where a million of them
+    // cannot hold the window up; in folders not made yet, none is.
+    if (!prepared.plan || !*prepared.plan) return prepared;
+    const batch::BatchPlan& plan = prepared.plan->value();
+    prepared.there.assign(plan.pages.size(), false);
+    if (std::any_of(plan.folders.begin(), plan.folders.end(), platform::isFolder))
+        for (std::size_t i = 0; i < plan.pages.size(); ++i)
+            prepared.there[i] = platform::pathExists(snapshot::saveTargetFor(plan.pages[i].output).path);
     return prepared;
 }
 
@@ -129,14 +138,11 @@ struct SheetRun {
         for (const batch::RowError& error : plan.errors) fail(error.row, error.reason);
 
         // Files already there: asked once, before anything is made.
-        const auto there = [](const batch::PageRequest& page) {
-            return platform::pathExists(snapshot::saveTargetFor(page.output).path);
-        };
-        const auto existing = std::count_if(plan.pages.begin(), plan.pages.end(), there);
+        const auto existing = std::count(prepared.there.begin(), prepared.there.end(), true);
         const bool replace =
             existing > 0 && platform::askYesNo("“" + fileNameOf(folder) + "”里已有 " + std::to_string(existing) +
                                                " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
-        if (!replace) tally.kept = int(plan.pages.eraseIf(there));
+        if (!replace) tally.kept = int(plan.pages.eraseIf([&](std::size_t page) { return prepared.there[page]; }));
 
         if (!plan.pages.empty() && !cancelled) {
             if (const base::Outcome<int> prepared = batch::prepareOutput(folder, plan); !prepared) {
