@@ -2,7 +2,8 @@
 // The records of a sheet, handed out one at a time. A text sheet keeps its text
 // once, and where each record starts in it (a few bytes a row), and reads a
 // record again when it is asked for: a million rows cost little more than their
-// text. A workbook's records are kept as they were read.
+// text. A workbook's records are kept as they were read. (Defined in Csv.cpp,
+// beside the reader it shares with parseCsv.)
 
 #include <cstdint>
 #include <string>
