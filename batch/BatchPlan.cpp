@@ -190,16 +190,17 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
         }
         // Names that differ only in case or in how their accents are written are one file on Windows.
         const std::string key = sameFileKey(relative);
+        const std::string output = platform::resolvePath(outFolder, relative);
         const auto [it, fresh] = outputs.emplace(hashOf(key), std::uint32_t(r));
         if (!fresh && keyOf(it->second) == key) {
-            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(platform::resolvePath(outFolder, relative)) +
+            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(output) +
                                             " 与第 " + std::to_string(RowReading::rowOf(records[it->second], it->second)) +
                                             " 行的相同。"});
             continue;
         }
         // (Two keys of one hash: this one is not remembered, and a later row of the same
         // name is compared with the first; a chance of one in 2^64 a pair.)
-        plan.folders.insert(platform::folderOfPath(platform::resolvePath(outFolder, relative)));
+        plan.folders.insert(platform::folderOfPath(output));
         planned.push_back(std::uint32_t(r));
     }
     auto shared = std::make_shared<const sheet::Records>(std::move(records));

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -20,27 +22,27 @@ public:
     using Maker = std::function<PageRequest(std::uint32_t record)>;
 
     PageList() = default;
-    // Requests made already (one page, a test's).
-    PageList(std::vector<PageRequest> pages) : made_(std::move(pages)) {}
     PageList(Maker make, std::vector<std::uint32_t> records) : make_(std::move(make)), records_(std::move(records)) {}
+    // Requests made already (a test's): each its own record.
+    PageList(std::vector<PageRequest> pages) : records_(pages.size()) {
+        std::iota(records_.begin(), records_.end(), std::uint32_t(0));
+        make_ = [made = std::make_shared<const std::vector<PageRequest>>(std::move(pages))](std::uint32_t i) {
+            return (*made)[i];
+        };
+    }
 
-    std::size_t size() const { return make_ ? records_.size() : made_.size(); }
-    bool empty() const { return size() == 0; }
-    PageRequest operator[](std::size_t index) const { return make_ ? make_(records_[index]) : made_[index]; }
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    PageRequest operator[](std::size_t index) const { return make_(records_[index]); }
 
     // Leaves out the pages whose index `leaveOut` names; gives how many.
     template <class Predicate>
     std::size_t eraseIf(Predicate leaveOut) {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < size(); ++i) {
-            if (leaveOut(i)) continue;
-            if (make_) records_[kept] = records_[i];
-            else made_[kept] = std::move(made_[i]);
-            ++kept;
-        }
-        const std::size_t left = size() - kept;
-        if (make_) records_.resize(kept);
-        else made_.resize(kept);
+        for (std::size_t i = 0; i < records_.size(); ++i)
+            if (!leaveOut(i)) records_[kept++] = records_[i];
+        const std::size_t left = records_.size() - kept;
+        records_.resize(kept);
         return left;
     }
 
@@ -66,7 +68,6 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
-    std::vector<PageRequest> made_;
     Maker make_;
     std::vector<std::uint32_t> records_;
 };

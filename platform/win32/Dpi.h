@@ -3,6 +3,7 @@
 // came after Windows 7, the oldest system the program starts on: each is looked
 // up when first needed, never imported.
 
+#include <algorithm>
 #include <windows.h>
 
 namespace platform::win32 {
@@ -24,6 +25,6 @@ inline RECT scaledBy(const RECT& r, UINT dpi) {
     return {scaledBy(r.left, dpi), scaledBy(r.top, dpi), scaledBy(r.right, dpi), scaledBy(r.bottom, dpi)};
 }
 // A line of the skin: one pixel at 100 %, thicker where the screen is denser.
-inline int lineWidth(UINT dpi) { return scaledBy(1, dpi) > 1 ? scaledBy(1, dpi) : 1; }
+inline int lineWidth(UINT dpi) { return std::max(1, scaledBy(1, dpi)); }
 
 }  // namespace platform::win32
