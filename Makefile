@@ -2,10 +2,10 @@
 # Both first install what is missing from Debian's packages (as root, or through sudo).
 
 BUILD ?= build
-PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool xclip desktop-file-utils
 # The picture tests' reference reader and the writers of their corpus.
-TEST_PACKAGES := imagemagick libjpeg-turbo-progs
+TEST_PACKAGES := imagemagick libjpeg-turbo-progs webp
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
 BENCH_PACKAGES := imagemagick time
@@ -39,7 +39,7 @@ export WINEDLLOVERRIDES := mscoree,mshtml=
 export WINESERVER := /usr/lib/wine/wineserver64
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps test-deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest
+.PHONY: all deps source-deps test-deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest
 
 all: build
 
@@ -68,7 +68,7 @@ run: deps $(BUILD)/build.ninja
 # The whole suite, then the core and its tests once more without Qt, as another
 # system builds them, so that nothing above the platform layer comes to need it;
 # then the same core cross-built for 32-bit Windows, its tests run under Wine.
-test: build test-deps
+test: build test-deps $(SOURCES)/libpng1.6.dsc
 	cd $(BUILD) && ctest --output-on-failure -j2
 	[ -f build-core/build.ninja ] || cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
@@ -87,7 +87,7 @@ templates: deps $(BUILD)/build.ninja
 test-deps:
 	$(MAKE) deps EXTRA_PACKAGES="$(TEST_PACKAGES)"
 
-test-asan: deps test-deps
+test-asan: deps test-deps $(SOURCES)/libpng1.6.dsc
 	[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOCKSHOT_SANITIZE=ON
 	cmake --build build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -122,14 +122,18 @@ fuzz:
 	cd build-fuzz && ./tests/fuzz/workbook_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 workbook-corpus workbook-seeds
 
-# Wine runs 32-bit programs only with the i386 architecture added; the cross
-# builds need Debian's source packages, so apt learns where they are; the tests
-# run Wine as a Chinese Windows, which needs the zh_CN.UTF-8 locale.
-windows-deps:
+# Wine runs 32-bit programs only with the i386 architecture added; the tests
+# run Wine as a Chinese Windows, which needs the zh_CN.UTF-8 locale. The cross
+# builds and the tests' PNG pictures need Debian's source packages, so apt
+# learns where they are.
+windows-deps: source-deps
 	@dpkg --print-foreign-architectures | grep -qx i386 || { $(SUDO) dpkg --add-architecture i386 && $(SUDO) apt-get update; }
 	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
 	@locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' || { echo "Generating the zh_CN.UTF-8 locale"; \
 	  $(SUDO) sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen && $(SUDO) locale-gen >/dev/null; }
+
+source-deps:
+	$(MAKE) deps EXTRA_PACKAGES="dpkg-dev"
 	@if ! grep -Rqs -e '^deb-src ' -e '^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then \
 	  echo "Adding Debian's source packages to apt's sources"; \
 	  if [ -f /etc/apt/sources.list.d/debian.sources ]; then \
@@ -140,16 +144,21 @@ windows-deps:
 	  $(SUDO) apt-get update; \
 	fi
 
-# Debian's own sources, of the release itself: the security suite's may not be
-# served as sources.
-$(WIN)/src/%.dsc: | windows-deps
-	mkdir -p $(WIN)/src/$*
-	cd $(WIN)/src/$* && rm -rf source && apt-get source --download-only $*/bookworm && dpkg-source -x $*_*.dsc source >/dev/null
+# Debian's own sources, the newest version apt serves: the security suite's
+# sources are listed but not always served, so each version is tried in turn.
+# One copy serves both Windows builds, and libpng's test pictures the tests.
+SOURCES := build-sources
+$(SOURCES)/%.dsc: | source-deps
+	mkdir -p $(SOURCES)/$*
+	cd $(SOURCES)/$* && rm -rf source ./*.dsc && \
+	  for v in $$(apt-cache showsrc $* | sed -n 's/^Version: //p' | sort -Vru); do \
+	    apt-get source --download-only $*=$$v >/dev/null 2>&1 && break; done && \
+	  dpkg-source -x $*_*.dsc source >/dev/null
 	touch $@
 
 # libjpeg-turbo from Debian's source package, with its SIMD code, as a static library.
-$(WIN)/sysroot/lib/libjpeg.a: $(WIN)/src/libjpeg-turbo.dsc
-	cmake -S $(WIN)/src/libjpeg-turbo/source -B $(WIN)/src/libjpeg-turbo/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+$(WIN)/sysroot/lib/libjpeg.a: $(SOURCES)/libjpeg-turbo.dsc
+	cmake -S $(SOURCES)/libjpeg-turbo/source -B $(WIN)/src/libjpeg-turbo/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=$(WIN_SYSROOT)/lib \
 	  -DCMAKE_INSTALL_INCLUDEDIR=$(WIN_SYSROOT)/include -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 	cmake --build $(WIN)/src/libjpeg-turbo/build
@@ -158,8 +167,8 @@ $(WIN)/sysroot/lib/libjpeg.a: $(WIN)/src/libjpeg-turbo.dsc
 # expat, for reading workbooks, as a static library. Without document types:
 # workbooks have none (the reader refuses them), and Debian's patches of that
 # code test a value that its CMake build leaves empty.
-$(WIN)/sysroot/lib/libexpat.a: $(WIN)/src/expat.dsc
-	cmake -S $(WIN)/src/expat/source/expat -B $(WIN)/src/expat/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+$(WIN)/sysroot/lib/libexpat.a: $(SOURCES)/expat.dsc
+	cmake -S $(SOURCES)/expat/source/expat -B $(WIN)/src/expat/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=lib \
 	  -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
 	  -DEXPAT_BUILD_DOCS=OFF -DEXPAT_MSVC_STATIC_CRT=OFF -DEXPAT_DTD=OFF
@@ -167,12 +176,30 @@ $(WIN)/sysroot/lib/libexpat.a: $(WIN)/src/expat.dsc
 	cmake --install $(WIN)/src/expat/build >/dev/null
 
 # minizip's reader from zlib's sources, over Debian's zlib for mingw.
-$(WIN)/sysroot/lib/libminizip.a: $(WIN)/src/zlib.dsc
+$(WIN)/sysroot/lib/libminizip.a: $(SOURCES)/zlib.dsc
 	cmake -S cmake/minizip -B $(WIN)/src/minizip -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) \
-	  -DMINIZIP_SOURCE=$(CURDIR)/$(WIN)/src/zlib/source/contrib/minizip
+	  -DMINIZIP_SOURCE=$(CURDIR)/$(SOURCES)/zlib/source/contrib/minizip
 	cmake --build $(WIN)/src/minizip
 	cmake --install $(WIN)/src/minizip >/dev/null
+
+# libpng with Debian's patches, over Debian's zlib for mingw, as a static library.
+$(WIN)/sysroot/lib/libpng.a: $(SOURCES)/libpng1.6.dsc
+	cmake -S $(SOURCES)/libpng1.6/source -B $(WIN)/src/libpng1.6/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=lib \
+	  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_USE_STATIC_LIBS=ON -DSKIP_INSTALL_PROGRAMS=ON
+	cmake --build $(WIN)/src/libpng1.6/build
+	cmake --install $(WIN)/src/libpng1.6/build >/dev/null
+
+# libwebp and its demuxer (animations), as static libraries, without its tools.
+$(WIN)/sysroot/lib/libwebp.a: $(SOURCES)/libwebp.dsc
+	cmake -S $(SOURCES)/libwebp/source -B $(WIN)/src/libwebp/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) -DCMAKE_INSTALL_LIBDIR=lib \
+	  -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+	  -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+	  -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+	cmake --build $(WIN)/src/libwebp/build
+	cmake --install $(WIN)/src/libwebp/build >/dev/null
 
 # GoogleTest from Debian's googletest sources.
 $(WIN)/sysroot/lib/libgtest.a: | windows-deps
@@ -183,7 +210,7 @@ $(WIN)/sysroot/lib/libgtest.a: | windows-deps
 	cmake --install $(WIN)/src/googletest >/dev/null
 
 $(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a $(WIN)/sysroot/lib/libexpat.a \
-                      $(WIN)/sysroot/lib/libminizip.a
+                      $(WIN)/sysroot/lib/libminizip.a $(WIN)/sysroot/lib/libpng.a $(WIN)/sysroot/lib/libwebp.a
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) \
 	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT)
 
@@ -229,4 +256,4 @@ wine-ctest:
 	cd $(WIN) && ctest --output-on-failure -j2; status=$$?; $(WINESERVER) -k; exit $$status
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-core build-windows build-windows-x64
+	rm -rf $(BUILD) $(SOURCES) build-asan build-fuzz build-core build-windows build-windows-x64

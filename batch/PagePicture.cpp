@@ -7,6 +7,7 @@
 #include "platform/FileIO.h"
 #include "platform/System.h"
 #include "platform/WindowDef.h"
+#include "platform/picture/Animation.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFormat.h"
 #include "sheet/SheetValue.h"
@@ -59,9 +60,7 @@ picture::Size boxArea(const pages::PageDef& page) {
     return {};
 }
 
-bool isGif(const base::SharedBytes& bytes) {
-    return picture::recognise(bytes->data(), bytes->size()) == picture::PictureFormat::Gif;
-}
+bool isAnimation(const base::SharedBytes& bytes) { return picture::isAnimation(bytes->data(), bytes->size()); }
 
 }  // namespace
 
@@ -76,19 +75,19 @@ PagePicture readPagePicture(const PageRequest& request) {
     if (!bytes) return base::Problem{bytes.problem().kind, "无法读取图片 " + shown + "：" + bytes.why()};
     if (picture::recognise((*bytes)->data(), (*bytes)->size()) == picture::PictureFormat::None)
         return base::problem(base::Problem::Kind::Unsupported,
-                             "图片 " + shown + " 不是能显示的格式（BMP、JPEG、GIF、ICO、CUR 或 PCX）。");
+                             "图片 " + shown + " 不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）。");
     return bytes;
 }
 
 void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
     const auto market = pages::marketNamed(request.market);
-    // A GIF plays frame by frame from its bytes: there is nothing to decode ahead.
-    if (!market || !picture || !*picture || isGif(*picture)) return;
+    // An animation plays frame by frame from its bytes: there is nothing to decode ahead.
+    if (!market || !picture || !*picture || isAnimation(*picture)) return;
     picture::decodeAhead(*picture, boxArea(pages::pageOf(*market)));
 }
 
 void keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes) {
-    if (bytes && !isGif(bytes)) picture::keepDecoded(bytes, boxArea(page));
+    if (bytes && !isAnimation(bytes)) picture::keepDecoded(bytes, boxArea(page));
 }
 
 }  // namespace batch

@@ -20,7 +20,7 @@ std::string shownPicturePath(const PageRequest& request);
 void decodeAheadFor(const PageRequest& request, const PagePicture& picture);
 
 // Keeps the picture decoded for the page's picture box, for the rows that share
-// it (a GIF plays from its bytes, and is not decoded here).
+// it (an animation plays from its bytes, and is not decoded here).
 void keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes);
 
 }  // namespace batch

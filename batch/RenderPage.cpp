@@ -5,6 +5,7 @@
 #include "pages/ProductPicture.h"
 #include "platform/Services.h"
 #include "platform/System.h"
+#include "platform/picture/Picture.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveSnapshot.h"
 
@@ -67,7 +68,7 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         result.made = picture.problem();
         return result;
     }
-    // Decoded once for all the rows that share the file (a GIF plays from its bytes).
+    // Decoded once for all the rows that share the file (an animation plays from its bytes).
     keepDecodedFor(page, *picture);
     pages::productPicture().replaceShared(*picture);
 
@@ -83,8 +84,9 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         return result;
     }
     if (*picture && !platform::showsPicture(page.window.name, page.pictureBox)) {
-        result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + shownPicturePath(request) +
-                                                                      " 已损坏或无法解码。");
+        const std::string why = picture::whyNotShown((*picture)->data(), (*picture)->size());
+        result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + shownPicturePath(request) + " 已损坏或无法解码" +
+                                                                      (why.empty() ? "" : "：" + why) + "。");
     } else {
         result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability);
         if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();

@@ -1,7 +1,6 @@
 #include "platform/PicturePlayer.h"
 
 #include "platform/picture/Picture.h"
-#include "platform/picture/PictureFormat.h"
 
 namespace platform {
 
@@ -10,11 +9,11 @@ picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner)
     bytes_ = std::move(bytes);
     const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
     const std::size_t size = bytes_ ? bytes_->size() : 0;
-    if (picture::recognise(data, size) != picture::PictureFormat::Gif) return picture::decodePicture(data, size, inner);
-    auto gif = std::make_unique<picture::GifAnimation>(data, size, inner);
-    if (!gif->advance()) return {};
-    picture::Image first = gif->canvas();
-    if (gif->isAnimated()) animation_ = std::move(gif);
+    auto animation = picture::openAnimation(data, size, inner);
+    if (!animation) return picture::decodePicture(data, size, inner);
+    if (!animation->advance()) return {};
+    picture::Image first = animation->canvas();
+    if (animation->isAnimated()) animation_ = std::move(animation);
     return first;
 }
 

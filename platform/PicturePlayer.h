@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "base/Bytes.h"
-#include "platform/picture/GifAnimation.h"
+#include "platform/picture/Animation.h"
 #include "platform/picture/Image.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ public:
 
 private:
     base::SharedBytes bytes_;  // what an animation reads its frames from
-    std::unique_ptr<picture::GifAnimation> animation_;
+    std::unique_ptr<picture::Animation> animation_;
 };
 
 }  // namespace platform

@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "platform/picture/Animation.h"
 #include "platform/picture/Downscale.h"
 
 namespace picture {
@@ -29,6 +32,12 @@ Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
 Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {});
 Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
 Image decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
+// Through libpng and libwebp; `why`, when given, is told why a file is refused.
+// A WebP animation gives its first frame.
+Image decodePng(const std::uint8_t* data, std::size_t size, Size target = {}, std::string* why = nullptr);
+Image decodeWebp(const std::uint8_t* data, std::size_t size, Size target = {}, std::string* why = nullptr);
+std::unique_ptr<Animation> openWebpAnimation(const std::uint8_t* data, std::size_t size, Size target = {});
+bool isWebpAnimation(const std::uint8_t* data, std::size_t size);
 
 // Pixels of a device-independent bitmap, shared by bitmaps and icons. `palette`
 // holds `paletteSize` colours as 0xAARRGGBB; an index past it draws black.

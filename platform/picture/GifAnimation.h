@@ -9,11 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/picture/Animation.h"
 #include "platform/picture/Image.h"
 
 namespace picture {
 
-class GifAnimation {
+class GifAnimation final : public Animation {
 public:
     // Reads the header; the bytes must outlive the animation. `target` is the
     // area the picture will fill (empty: full size). isValid() is false for
@@ -22,19 +23,12 @@ public:
 
     bool isValid() const { return !canvas_.isNull(); }
 
-    // Composes the next frame onto the canvas, after the last one's disposal;
-    // after the last frame it starts again from the first. False when no frame
-    // could be shown: the first one is broken or cut short.
-    bool advance();
-    const Image& canvas() const { return canvas_; }
-    // The delay of the frame shown, as stored: milliseconds, in steps of 10.
-    int delayMs() const { return delayMs_; }
-    // How long the frame shown stays up: browsers treat delays under 20 ms as a
-    // mistake of the encoder and wait 100 ms instead; so do we, or a box would
-    // spin the processor.
-    int shownDelayMs() const { return delayMs_ < 20 ? 100 : delayMs_; }
-    // Whether the file holds a second frame, found when the first was read.
-    bool isAnimated() const { return animated_; }
+    // Each frame is drawn after the last one's disposal.
+    bool advance() override;
+    const Image& canvas() const override { return canvas_; }
+    // In steps of 10 ms.
+    int delayMs() const override { return delayMs_; }
+    bool isAnimated() const override { return animated_; }
     // The repeat count of the NETSCAPE2.0 extension: 0 for for ever, -1 when none is given.
     int loopCount() const { return loopCount_; }
 

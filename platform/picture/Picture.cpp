@@ -7,6 +7,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace picture {
@@ -49,6 +50,8 @@ Image decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
     case PictureFormat::Gif: return decodeGifFirstFrame(data, size, target);
     case PictureFormat::Pcx8:
     case PictureFormat::Pcx1: return decodePcx(data, size, target);
+    case PictureFormat::Png: return decodePng(data, size, target);
+    case PictureFormat::Webp: return decodeWebp(data, size, target);
     case PictureFormat::None: break;
     }
     return {};
@@ -93,6 +96,18 @@ void keepDecoded(base::SharedBytes bytes, Size target) {
         held -= k.kept.back().bytes->size();
         k.kept.pop_back();
     }
+}
+
+std::string whyNotShown(const std::uint8_t* data, std::size_t size) {
+    std::string why;
+    // Decoded small: only the reason is wanted.
+    const Size small{16, 16};
+    switch (recognise(data, size)) {
+    case PictureFormat::Png: decodePng(data, size, small, &why); break;
+    case PictureFormat::Webp: decodeWebp(data, size, small, &why); break;
+    default: break;
+    }
+    return why;
 }
 
 Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {

@@ -5,6 +5,7 @@
 #include "platform/picture/Image.h"
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/Bytes.h"
 #include "platform/picture/PictureFormat.h"
@@ -14,6 +15,10 @@ namespace picture {
 // A null image when the bytes are no picture the program shows. `target` is
 // the area the picture will fill (see decodeJpeg).
 Image decodePicture(const std::uint8_t* data, std::size_t size, Size target = {});
+
+// Why bytes that decodePicture turned down are no picture to show, in a few
+// words for a message; empty when there is nothing more to say than that.
+std::string whyNotShown(const std::uint8_t* data, std::size_t size);
 
 // Starts decoding on a thread of its own, for a decode that is sure to follow
 // while other work goes on: the next decodePicture of these very bytes (the

@@ -14,6 +14,8 @@ const char* formatName(PictureFormat format) {
     case PictureFormat::Gif: return "gif";
     case PictureFormat::Pcx8: return "pcx8";
     case PictureFormat::Pcx1: return "pcx1";
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Webp: return "webp";
     }
     return "?";
 }
@@ -31,7 +33,11 @@ PictureFormat recognise(const std::uint8_t* d, std::size_t size) {
         if (d[1] <= 5 && d[3] == 8) return PictureFormat::Pcx8;
         if (d[1] == 3 && d[3] == 1) return PictureFormat::Pcx1;
     }
+    if (size >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) return PictureFormat::Png;
+    if (size >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WEBP", 4) == 0) return PictureFormat::Webp;
     return PictureFormat::None;
 }
+
+bool mayAnimate(PictureFormat format) { return format == PictureFormat::Gif || format == PictureFormat::Webp; }
 
 }  // namespace picture

@@ -1,13 +1,16 @@
 #pragma once
 // Which picture a byte string holds, told from its first bytes alone. Only the
-// formats listed here are ever shown; anything else (PNG among them) is not.
+// formats listed here are ever shown; anything else is not.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace picture {
 
-enum class PictureFormat { None, Bmp, Jpeg, Icon, Cursor, Gif, Pcx8, Pcx1 };
+enum class PictureFormat { None, Bmp, Jpeg, Icon, Cursor, Gif, Pcx8, Pcx1, Png, Webp };
+
+// Formats whose pictures may hold several frames, played in turn.
+bool mayAnimate(PictureFormat format);
 
 const char* formatName(PictureFormat format);
 

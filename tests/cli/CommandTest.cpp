@@ -33,7 +33,9 @@ protected:
         const auto halves = [](int x, int) { return fixtures::halves(x, 0, 40); };
         const auto flipped = [](int x, int) { return fixtures::halves(39 - x, 0, 40); };
         put("anim.gif", fixtures::gif({{40, 30, halves}, {40, 30, flipped}}));
-        put("shot.png", fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
+        put("scan.tif", std::string("II*\0\x08\0\0\0\0\0", 10));
+        const fixtures::Bytes png = fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; });
+        put("cut.png", fixtures::Bytes(png.begin(), png.end() - 40));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -224,7 +226,8 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         std::string message;
     } cases[] = {
         {renderArgs("velora", "t", "a.jpg", "missing.jpg"), 1, "无法读取图片 missing.jpg：文件不存在。"},
-        {renderArgs("velora", "t", "a.jpg", "shot.png"), 1, "不是能显示的格式"},
+        {renderArgs("velora", "t", "a.jpg", "scan.tif"), 1, "不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）"},
+        {renderArgs("velora", "t", "a.jpg", "cut.png"), 1, "图片 cut.png 已损坏或无法解码：数据不完整（文件可能被截断）。"},
         {renderArgs("velora", "t", "taken.jpg"), 1, "已有同名文件，没有替换（加 --force 可替换）"},
         {renderArgs("velora", "t", "folder.jpg"), 1, "已有同名的文件夹"},
         {renderArgs("velora", "t", "no/such/a.jpg"), 1, "文件夹不存在"},
@@ -241,7 +244,7 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(get("taken.jpg"), "mine");
-    EXPECT_EQ(files("."), (std::vector<std::string>{"anim.gif", "folder.jpg", "mug.jpg", "shot.png", "taken.jpg"}));
+    EXPECT_EQ(files("."), (std::vector<std::string>{"anim.gif", "cut.png", "folder.jpg", "mug.jpg", "scan.tif", "taken.jpg"}));
 
     auto force = renderArgs("velora", "t", "taken.jpg");
     force.push_back("--force");
@@ -350,7 +353,7 @@ TEST_F(Command, ABadRowIsToldByNumberAndEveryOtherRowIsMade) {
         "velora,好,mug.jpg,good1\n"              // 2: the picture beside the sheet
         "amazonian,坏,,bad-market\n"             // 3
         "sundok,坏,missing.jpg,bad-missing\n"     // 4
-        "sundok,坏,../shot.png,bad-png\n"         // 5: a picture that is no picture
+        "sundok,坏,../scan.tif,bad-tif\n"         // 5: a picture of a format not shown
         "sundok,坏,,folder.jpg\n"                 // 6: an output that cannot be written
         "sundok,好,,\n"                           // 7: no output name: 7.jpg
         "velora,好,../mug.jpg,good2.bmp\n");      // 8
@@ -358,7 +361,7 @@ TEST_F(Command, ABadRowIsToldByNumberAndEveryOtherRowIsMade) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(files("out"), (std::vector<std::string>{"7.jpg", "folder.jpg", "good1.jpg", "good2.bmp"}));
     for (const std::string& expected : std::vector<std::string>{"第 3 行：平台“amazonian”不认识", "第 4 行：out/bad-missing.jpg：无法读取图片 pics/missing.jpg：文件不存在",
-                                       "第 5 行：out/bad-png.jpg：图片 pics/../shot.png 不是能显示的格式",
+                                       "第 5 行：out/bad-tif.jpg：图片 pics/../scan.tif 不是能显示的格式",
                                        "第 6 行：out/folder.jpg：已有同名的文件夹"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
     EXPECT_NE(run.out.find("完成：生成 3 页，4 行失败"), std::string::npos) << run.out;

@@ -327,11 +327,13 @@ TEST_F(PagesTest, LongTextsAreCutAtTheLabelsEdges) {
     });
 }
 
-TEST_F(PagesTest, APngPictureLeavesTheBoxWhiteAndA100SquareIsStretched) {
-    pages::productPicture().replace(fixtures::png(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
+TEST_F(PagesTest, ATransparentPngLiesOnTheBoxWhiteAndA100SquareIsStretched) {
+    // A cut-out: a see-through left half, a blue right half.
+    pages::productPicture().replace(fixtures::png(100, 100, [](int x, int) { return x < 50 ? 0x00FF0000u : 0xFF0000FFu; }));
     withPage(pages::sundokPage(), [](LiveWindow* w) {
         const QImage shot = canvasShot(w, "画板_sundok");
-        EXPECT_EQ(shot.pixelColor(240, 200), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(20, 200), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(460, 200), QColor(Qt::blue));
     });
     pages::productPicture().replace(fixtures::bmp(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
     withPage(pages::sundokPage(), [](LiveWindow* w) {

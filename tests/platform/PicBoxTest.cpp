@@ -21,8 +21,9 @@ QImage shot(PicBox& box) { return box.grab().toImage().convertToFormat(QImage::F
 TEST(PicBox, EmptyBoxIsWhiteInsideItsFrame) {
     PicBox box;
     box.resize(357, 377);
+    const fixtures::Bytes png = fixtures::png(10, 10, [](int, int) { return kRed; });
     for (const base::SharedBytes& nothing : {base::SharedBytes(), bytes({}), bytes({'B', 'M'}),
-                                                 bytes(fixtures::png(10, 10, [](int, int) { return kRed; }))}) {
+                                                 bytes(fixtures::Bytes(png.begin(), png.end() - 20))}) {
         box.setPicture(nothing);
         const QImage img = shot(box);
         EXPECT_EQ(img.pixel(0, 0), PicBox::kFrameColour);

@@ -110,3 +110,15 @@ TEST(DecoderMemory, AKeptDecodeIsTakenAgainWithoutDecoding) {
     (void)picture::decodePicture(photo->data(), photo->size(), picture::Size(100, 100));
     EXPECT_GT(peak - before, 8u << 20);
 }
+
+TEST(DecoderMemory, APngOrLossyWebpIsAveragedDownAsItsRowsArrive) {
+    // 2400 x 1600: 15 MB of pixels at full size; the box's share is under 1 MB.
+    const fixtures::PixelFn grain = [](int x, int y) { return 0xFF000000u | std::uint32_t((x * 7) ^ (y * 13)); };
+    const fixtures::Bytes png = fixtures::pngOf(2400, 1600, grain, {.colour = fixtures::PngColour::Rgb});
+    const fixtures::Bytes webp = fixtures::webp(2400, 1600, grain, false, 50);
+    EXPECT_LT(peakDuring(png), 3u << 20);
+    EXPECT_LT(peakDuring(webp), 6u << 20);
+    // An interlaced PNG fills every row over seven passes: it is held whole, and the watch sees it.
+    EXPECT_GT(peakDuring(fixtures::pngOf(2400, 1600, grain, {.colour = fixtures::PngColour::Rgb, .interlaced = true})),
+              15u << 20);
+}

@@ -28,6 +28,9 @@ std::uint32_t fourColours(int x, int y) {
 fixtures::PixelFn quarters = fourColours;
 fixtures::PixelFn halves16 = [](int x, int y) { return fixtures::halves(x, y, 16); };
 fixtures::PixelFn blackWhite = [](int x, int) { return x < 8 ? kBlack : kWhite; };
+// A cut-out: the quarters with the red one see-through.
+fixtures::PixelFn seeThrough = [](int x, int y) { return x < 8 && y < 4 ? kClear : fourColours(x, y); };
+fixtures::PixelFn greySeeThrough = [](int x, int) { return x < 8 ? kClear : kWhite; };
 // An icon: opaque green with a transparent left column.
 fixtures::PixelFn iconPixels = [](int x, int) { return x == 0 ? 0x00000000u : kGreen; };
 
@@ -56,6 +59,9 @@ std::vector<Case> cases() {
     using fixtures::BmpOptions;
     const std::vector<Sample> q{{0, 0, kRed}, {15, 0, kGreen}, {0, 7, kBlue}, {15, 7, kWhite}};
     const std::vector<Sample> qJpeg{{2, 1, kRed}, {13, 1, kGreen}, {2, 6, kBlue}, {13, 6, kWhite}};
+    const std::vector<Sample> bw{{0, 0, kBlack}, {7, 7, kBlack}, {8, 0, kWhite}, {15, 7, kWhite}};
+    const std::vector<Sample> st{{0, 0, kClear}, {7, 3, kClear}, {15, 0, kGreen}, {0, 7, kBlue}, {15, 7, kWhite}};
+    using enum fixtures::PngColour;
     return {
         {"bmp 1 bit", fixtures::bmp(16, 8, blackWhite, {.bitsPerPixel = 1}), PictureFormat::Bmp, {16, 8},
          {{0, 0, kBlack}, {15, 7, kWhite}}},
@@ -119,7 +125,33 @@ std::vector<Case> cases() {
         {"bmp bit fields at 24 bits", fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 24, .compression = 3,
                                                    .masks = {0x00FF0000, 0x0000FF00, 0x000000FF}}),
          PictureFormat::Bmp, {}, {}},
-        {"png", fixtures::png(16, 8, quarters), PictureFormat::None, {}, {}},
+        {"png by hand", fixtures::png(16, 8, quarters), PictureFormat::Png, {16, 8}, q},
+        {"png grey 1 bit", fixtures::pngOf(16, 8, blackWhite, {.colour = Grey, .bitDepth = 1}), PictureFormat::Png, {16, 8}, bw},
+        {"png grey 2 bit", fixtures::pngOf(16, 8, blackWhite, {.colour = Grey, .bitDepth = 2}), PictureFormat::Png, {16, 8}, bw},
+        {"png grey 4 bit", fixtures::pngOf(16, 8, blackWhite, {.colour = Grey, .bitDepth = 4}), PictureFormat::Png, {16, 8}, bw},
+        {"png grey 16 bit", fixtures::pngOf(16, 8, blackWhite, {.colour = Grey, .bitDepth = 16}), PictureFormat::Png, {16, 8}, bw},
+        {"png grey with alpha", fixtures::pngOf(16, 8, greySeeThrough, {.colour = GreyAlpha}), PictureFormat::Png, {16, 8},
+         {{0, 0, kClear}, {15, 7, kWhite}}},
+        {"png grey 16 bit with alpha", fixtures::pngOf(16, 8, greySeeThrough, {.colour = GreyAlpha, .bitDepth = 16}),
+         PictureFormat::Png, {16, 8}, {{0, 0, kClear}, {15, 7, kWhite}}},
+        {"png rgb", fixtures::pngOf(16, 8, quarters, {.colour = Rgb}), PictureFormat::Png, {16, 8}, q},
+        {"png rgb 16 bit", fixtures::pngOf(16, 8, quarters, {.colour = Rgb, .bitDepth = 16}), PictureFormat::Png, {16, 8}, q},
+        {"png rgba 16 bit", fixtures::pngOf(16, 8, seeThrough, {.colour = Rgba, .bitDepth = 16}), PictureFormat::Png, {16, 8}, st},
+        {"png palette 2 bit with tRNS", fixtures::pngOf(16, 8, seeThrough, {.colour = Palette, .bitDepth = 2}),
+         PictureFormat::Png, {16, 8}, st},
+        {"png palette 8 bit", fixtures::pngOf(16, 8, quarters, {.colour = Palette}), PictureFormat::Png, {16, 8}, q},
+        {"png interlaced", fixtures::pngOf(16, 8, quarters, {.colour = Rgb, .interlaced = true}), PictureFormat::Png, {16, 8}, q},
+        {"png interlaced palette 1 bit", fixtures::pngOf(16, 8, blackWhite, {.colour = Palette, .bitDepth = 1, .interlaced = true}),
+         PictureFormat::Png, {16, 8}, bw},
+        {"png interlaced 3 x 2", fixtures::pngOf(3, 2, [](int x, int y) { return x + y == 3 ? kRed : kBlue; }, {.interlaced = true}),
+         PictureFormat::Png, {3, 2}, {{2, 1, kRed}, {0, 0, kBlue}, {2, 0, kBlue}}},
+        {"webp lossless", fixtures::webp(16, 8, quarters, true), PictureFormat::Webp, {16, 8}, q},
+        {"webp lossless with alpha", fixtures::webp(16, 8, seeThrough, true), PictureFormat::Webp, {16, 8}, st},
+        {"webp lossy", fixtures::webp(16, 8, quarters), PictureFormat::Webp, {16, 8}, qJpeg, 40},
+        {"webp lossy with alpha", fixtures::webp(16, 8, seeThrough, false, 100), PictureFormat::Webp, {16, 8},
+         {{1, 1, kClear}, {13, 6, kWhite}}, 40},
+        {"webp animation: its first frame", fixtures::webpAnimation(16, 8, {{quarters}, {blackWhite}}), PictureFormat::Webp,
+         {16, 8}, q},
         {"five bytes", {'B', 'M', 0, 0, 0}, PictureFormat::None, {}, {}},
         {"pcx 1 bit of version 5", [] {
              Bytes b = fixtures::pcx1(8, 2, blackWhite);
@@ -316,6 +348,11 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
     const Bytes pcx = fixtures::pcx8(16, 8, quarters);
     const Bytes gif = fixtures::gif({{16, 8, halves16}, {16, 8, halves16}});
     const Bytes jpg = fixtures::jpeg(64, 64, quarters);
+    const Bytes png = fixtures::pngOf(16, 8, quarters);
+    const Bytes pngInterlaced = fixtures::pngOf(16, 8, quarters, {.interlaced = true});
+    const Bytes webpLossless = fixtures::webp(16, 8, quarters, true);
+    const Bytes webpLossy = fixtures::webp(16, 8, quarters);
+    const Bytes webpAnimated = fixtures::webpAnimation(16, 8, {{quarters}, {blackWhite}});
     auto edit = [](Bytes b, std::function<void(Bytes&)> f) {
         f(b);
         return b;
@@ -365,15 +402,39 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
                  }
          })},
         {"jpeg garbage after the marker", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 2, 3}},
+        {"png a million pixels square", edit(png, [](Bytes& b) { fixtures::setPngSize(b, 1'000'000, 1'000'000); })},
+        {"png 65535 x 65535 of 16 x 8 pixels' data", edit(png, [](Bytes& b) { fixtures::setPngSize(b, 65535, 65535); })},
+        {"png interlaced 20000 x 20000", edit(pngInterlaced, [](Bytes& b) { fixtures::setPngSize(b, 20000, 20000); })},
+        {"png zero width", edit(png, [](Bytes& b) { fixtures::setPngSize(b, 0, 8); })},
+        {"png header checksum wrong", edit(png, [](Bytes& b) { b[29] ^= 1; })},
+        {"png image data altered", edit(png, [](Bytes& b) { b[b.size() - 30] ^= 0x55; })},
+        // 40 million grey pixels in 40 KB: shown, averaged down as they arrive.
+        {"png zlib bomb", fixtures::pngOf(16384, 2441, [](int, int) { return kBlack; }, {.colour = fixtures::PngColour::Grey}),
+         Something},
+        {"webp lossless 16383 x 16383 of 16 x 8 pixels' data", edit(webpLossless, [](Bytes& b) {
+             // VP8L: 14-bit width - 1 and height - 1 after the signature byte at 20.
+             const std::uint32_t bits = 16382u | 16382u << 14 | (b[24] & 0xF0u) << 24;
+             setU32(b, 21, bits);
+         })},
+        {"webp riff longer than the file", edit(webpLossy, [](Bytes& b) { setU32(b, 4, 0x7FFFFFF0u); }), Either},
+        {"webp animation canvas 16384 x 16384", edit(webpAnimated, [](Bytes& b) {
+             // VP8X: 24-bit canvas width - 1 and height - 1 at 24 and 27.
+             for (const std::size_t at : {std::size_t(24), std::size_t(27)}) b[at] = 0xFF, b[at + 1] = 0x3F, b[at + 2] = 0;
+         })},
     };
-    // Every valid fixture cut short at several places. A GIF cut short may still
-    // hold a whole first frame, and an icon the images before the cut.
+    // Every valid fixture cut short at several places. A GIF or an animated WebP
+    // cut short may still hold a whole first frame, an icon the images before the
+    // cut, and a PNG cut inside its end chunk all its pixels.
     for (const Case& c : cases()) {
         if (c.size.isEmpty()) continue;
-        const bool partsRemain = c.format == PictureFormat::Gif || std::string(c.name).find("best") != std::string::npos;
+        const bool partsRemain = c.format == PictureFormat::Gif || std::string(c.name).find("best") != std::string::npos ||
+                                 std::string(c.name).find("animation") != std::string::npos;
         for (std::size_t cut : {std::size_t(6), std::size_t(13), c.bytes.size() / 2, c.bytes.size() - 1})
-            if (cut < c.bytes.size())
-                table.push_back({c.name, Bytes(c.bytes.begin(), c.bytes.begin() + long(cut)), partsRemain ? Either : Nothing});
+            if (cut < c.bytes.size()) {
+                const bool endLost = c.format == PictureFormat::Png && cut + 12 >= c.bytes.size();
+                table.push_back({c.name, Bytes(c.bytes.begin(), c.bytes.begin() + long(cut)),
+                                 endLost ? Something : partsRemain ? Either : Nothing});
+            }
     }
     for (const Hostile& h : table) {
         SCOPED_TRACE(h.name);

@@ -1,7 +1,12 @@
 #include "Fixtures.h"
 
+#include <png.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 extern "C" {
@@ -582,6 +587,152 @@ Bytes photoLike(int width, int height) {
         const int b = std::clamp(128 + ((x / 40 + y / 40) % 2) * 60 + grain, 0, 255);
         return 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
     });
+}
+
+void setPngSize(Bytes& b, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        b.at(std::size_t(19 - i)) = std::uint8_t(width >> (8 * i));
+        b.at(std::size_t(23 - i)) = std::uint8_t(height >> (8 * i));
+    }
+    const std::uint32_t crc = crc32(b.data() + 12, 17);  // the type and the body
+    for (int i = 0; i < 4; ++i) b.at(std::size_t(32 - i)) = std::uint8_t(crc >> (8 * i));
+}
+
+Bytes pngOf(int width, int height, const PixelFn& pixel, PngOptions options) {
+    // A fixture libpng cannot write is a mistake in the test.
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp, png_const_charp message) {
+            std::fprintf(stderr, "pngOf: %s\n", message);
+            std::abort();
+        },
+        nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    const int depth = options.bitDepth;
+    const int type = options.colour == PngColour::Grey        ? PNG_COLOR_TYPE_GRAY
+                     : options.colour == PngColour::GreyAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA
+                     : options.colour == PngColour::Rgb       ? PNG_COLOR_TYPE_RGB
+                     : options.colour == PngColour::Rgba      ? PNG_COLOR_TYPE_RGB_ALPHA
+                                                              : PNG_COLOR_TYPE_PALETTE;
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, type,
+                 options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<std::uint32_t> colours;
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (std::find(colours.begin(), colours.end(), pixel(x, y)) == colours.end()) colours.push_back(pixel(x, y));
+        std::vector<png_color> palette;
+        std::vector<png_byte> alpha;
+        for (std::uint32_t c : colours) {
+            palette.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+            alpha.push_back(png_byte(c >> 24));
+        }
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+        png_set_tRNS(png, info, alpha.data(), int(alpha.size()), nullptr);
+    }
+    png_write_info(png, info);
+    // Samples of `depth` bits, packed from the left of each byte, 16-bit ones big-endian.
+    const int channels = type == PNG_COLOR_TYPE_GRAY ? 1 : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : type == PNG_COLOR_TYPE_RGB ? 3
+                         : type == PNG_COLOR_TYPE_RGB_ALPHA                                 ? 4 : 1;
+    std::vector<Bytes> rows(std::size_t(height), Bytes((std::size_t(width) * std::size_t(channels) * std::size_t(depth) + 7) / 8));
+    for (int y = 0; y < height; ++y) {
+        std::size_t bit = 0;
+        auto put = [&](unsigned value8) {
+            const unsigned value = depth == 16 ? value8 * 257 : value8 >> (8 - std::min(depth, 8));
+            Bytes& row = rows[std::size_t(y)];
+            if (depth == 16) {
+                row[bit / 8] = png_byte(value >> 8);
+                row[bit / 8 + 1] = png_byte(value);
+            } else {
+                row[bit / 8] |= png_byte(value << (8 - depth - int(bit % 8)));
+            }
+            bit += std::size_t(depth);
+        };
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = pixel(x, y);
+            switch (type) {
+            case PNG_COLOR_TYPE_GRAY: put((c >> 8) & 0xFF); break;
+            case PNG_COLOR_TYPE_GRAY_ALPHA: put((c >> 8) & 0xFF), put(c >> 24); break;
+            case PNG_COLOR_TYPE_RGB: put((c >> 16) & 0xFF), put((c >> 8) & 0xFF), put(c & 0xFF); break;
+            case PNG_COLOR_TYPE_RGB_ALPHA: put((c >> 16) & 0xFF), put((c >> 8) & 0xFF), put(c & 0xFF), put(c >> 24); break;
+            default: {
+                const unsigned index = unsigned(std::find(colours.begin(), colours.end(), c) - colours.begin());
+                Bytes& row = rows[std::size_t(y)];
+                row[bit / 8] |= png_byte(index << (8 - depth - int(bit % 8)));
+                bit += std::size_t(depth);
+            }
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (Bytes& row : rows) pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+namespace {
+
+std::vector<std::uint8_t> bgraOf(int width, int height, const PixelFn& pixel) {
+    std::vector<std::uint8_t> bgra;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = pixel(x, y);
+            bgra.insert(bgra.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), std::uint8_t(c >> 24)});
+        }
+    return bgra;
+}
+
+}  // namespace
+
+Bytes webp(int width, int height, const PixelFn& pixel, bool lossless, int quality) {
+    const std::vector<std::uint8_t> bgra = bgraOf(width, height, pixel);
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = lossless ? WebPEncodeLosslessBGRA(bgra.data(), width, height, width * 4, &encoded)
+                                      : WebPEncodeBGRA(bgra.data(), width, height, width * 4, float(quality), &encoded);
+    Bytes out(encoded, encoded + size);
+    WebPFree(encoded);
+    return out;
+}
+
+Bytes webpAnimation(int width, int height, const std::vector<WebpFrame>& frames, bool lossless) {
+    WebPAnimEncoderOptions options;
+    WebPAnimEncoderOptionsInit(&options);
+    WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+    WebPConfig config;
+    WebPConfigInit(&config);
+    config.lossless = lossless;
+    int timestamp = 0;
+    for (const WebpFrame& frame : frames) {
+        WebPPicture picture;
+        WebPPictureInit(&picture);
+        picture.width = width;
+        picture.height = height;
+        picture.use_argb = 1;
+        WebPPictureAlloc(&picture);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) picture.argb[y * picture.argb_stride + x] = frame.pixel(x, y);
+        WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
+        WebPPictureFree(&picture);
+        timestamp += frame.durationMs;
+    }
+    WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+    WebPData data;
+    WebPDataInit(&data);
+    WebPAnimEncoderAssemble(encoder, &data);
+    Bytes out(data.bytes, data.bytes + data.size);
+    WebPDataClear(&data);
+    WebPAnimEncoderDelete(encoder);
+    return out;
 }
 
 }  // namespace fixtures

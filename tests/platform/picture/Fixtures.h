@@ -82,6 +82,26 @@ Bytes pcx1(int width, int height, const PixelFn& pixel);
 // Three planes of 8 bits, no palette; lines padded by `extraBytesPerLine` more than needed.
 Bytes pcx24(int width, int height, const PixelFn& pixel, int extraBytesPerLine = 0);  // white where the pixel is white
 Bytes png(int width, int height, const PixelFn& pixel);
+// A PNG written by libpng, of any colour type and depth. A palette is made of
+// the distinct colours (their alpha in tRNS); grey takes the green channel.
+enum class PngColour { Grey, GreyAlpha, Rgb, Rgba, Palette };
+struct PngOptions {
+    PngColour colour = PngColour::Rgba;
+    int bitDepth = 8;  // 1, 2, 4, 8 or 16, as the colour type allows
+    bool interlaced = false;
+};
+Bytes pngOf(int width, int height, const PixelFn& pixel, PngOptions options = {});
+// Writes a new size into a PNG's header, with the header's checksum made right.
+void setPngSize(Bytes& b, std::uint32_t width, std::uint32_t height);
+
+// WebP pictures written by libwebp: lossy (alpha kept) or lossless, and an
+// animation of frames of one size.
+Bytes webp(int width, int height, const PixelFn& pixel, bool lossless = false, int quality = 90);
+struct WebpFrame {
+    PixelFn pixel;
+    int durationMs = 100;
+};
+Bytes webpAnimation(int width, int height, const std::vector<WebpFrame>& frames, bool lossless = true);
 
 // A JPEG that compresses like a photo: broad gradients with a fine grain.
 Bytes photoLike(int width, int height);

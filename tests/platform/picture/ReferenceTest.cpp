@@ -19,7 +19,7 @@
 
 #include "Fixtures.h"
 #include "pages/PageDef.h"
-#include "platform/picture/GifAnimation.h"
+#include "platform/picture/Animation.h"
 #include "platform/picture/Picture.h"
 
 namespace fs = std::filesystem;
@@ -48,9 +48,9 @@ Flat onWhite(const picture::Image& image) {
 // The frames ImageMagick reads, laid on white: one for a still picture, each
 // composed frame of an animation, each entry of an icon. Empty when it refuses.
 std::vector<Flat> referenceFrames(const fs::path& file) {
-    const bool animation = file.extension() == ".gif";
+    const bool animation = file.extension() == ".gif" || file.extension() == ".webp";
     const std::string command = "/usr/bin/convert '" + file.string() + "'" + (animation ? " -coalesce" : "") +
-                                " -background white -alpha remove -alpha off -depth 8 ppm:- 2>/dev/null";
+                                " -colorspace sRGB -background white -alpha remove -alpha off -depth 8 ppm:- 2>/dev/null";
     std::vector<Flat> frames;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return frames;
@@ -98,9 +98,9 @@ std::vector<Flat> oursFrames(const fs::path& file, std::size_t count) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<Flat> frames;
-    if (file.extension() == ".gif") {
-        picture::GifAnimation gif(bytes.data(), bytes.size(), boxSize());
-        while (frames.size() < std::max<std::size_t>(count, 1) && gif.advance()) frames.push_back(onWhite(gif.canvas()));
+    if (const auto animation = picture::openAnimation(bytes.data(), bytes.size(), boxSize())) {
+        while (frames.size() < std::max<std::size_t>(count, 1) && animation->advance())
+            frames.push_back(onWhite(animation->canvas()));
         return frames;
     }
     const picture::Image image = picture::decodePicture(bytes.data(), bytes.size(), boxSize());
@@ -140,7 +140,7 @@ Difference compare(const Flat& ours, const Flat& theirs) {
 enum class Known {
     RefusedOnPurpose,  // the reference shows it; the box stays white
     BothRefuse,
-    ReferenceErrs,  // both show it; after its first frame the reference is wrong
+    ReferenceErrs,  // both show it; after its first `framesAlike` frames the reference is wrong
 };
 struct KnownDifference {
     const char* part;
@@ -149,7 +149,6 @@ struct KnownDifference {
     std::size_t framesAlike = 0;  // of ReferenceErrs: the first frames, still read alike
 };
 const KnownDifference kKnown[] = {
-    {"-png", Known::RefusedOnPurpose, "PNG is not among the formats the picture box shows"},
     {"-bmp-rle", Known::RefusedOnPurpose, "compressed bitmaps are not shown"},
     {"-pcx-1bit-v5", Known::RefusedOnPurpose, "two-colour PCX is shown in version 3 only, as the program always has"},
     {"anim-dispose-Previous", Known::ReferenceErrs,
@@ -159,6 +158,14 @@ const KnownDifference kKnown[] = {
      "a two-colour PCX of version 3 has no palette: a set bit is white, as the format's painting program drew it; "
      "ImageMagick reads the header's empty palette and shows it inverted"},
     {"-jpeg-12bit", Known::BothRefuse, "12-bit samples: Debian's libjpeg-turbo 2.1 reads 8-bit JPEGs only"},
+    {"-1.8", Known::ReferenceErrs,
+     "a gamma of 1/1.8: browsers and the box correct it for the screen; ImageMagick leaves the samples as stored "
+     "(it converts only a gamma of 1)"},
+    {"anim-transparent-webp", Known::ReferenceErrs,
+     "an animated WebP's see-through parts: browsers show what lies beneath (the box's white), ImageMagick shows black"},
+    {"anim-mixed-webp", Known::ReferenceErrs, "its third frame is a cut-out: ImageMagick shows black round it", 2},
+    {"libpng-crasher-bad", Known::BothRefuse, "a broken checksum, a profile and no image data"},
+    {"libpng-crasher-huge", Known::BothRefuse, "a chunk longer than the file: the data ends inside it"},
 };
 
 const KnownDifference* knownFor(const std::string& name) {
@@ -219,7 +226,7 @@ TEST(Reference, EveryPictureShowsAsAWellKeptReaderShowsIt) {
     for (const auto& e : fs::directory_iterator(corpus))
         if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    ASSERT_GE(files.size(), 90u) << "the corpus is not whole";
+    ASSERT_GE(files.size(), 290u) << "the corpus is not whole";
 
     const auto start = std::chrono::steady_clock::now();
     int alike = 0, differ = 0;

@@ -421,14 +421,25 @@ TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
     platform::unloadWindow(page.window.name);
 }
 
-TEST_F(PagesWin, BytesThatAreNoPictureLeaveTheBoxWhite) {
-    pages::productPicture().replace(fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; }));
+TEST_F(PagesWin, ACutOutLiesOnTheBoxWhiteAndBrokenBytesLeaveItWhite) {
     const pages::PageDef& page = pages::veloraPage();
-    const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
+    // A see-through left half, a green right half.
+    const fixtures::Bytes cutOut = fixtures::png(20, 20, [](int x, int) { return x < 10 ? 0x00FF0000u : 0xFF00FF00u; });
+    pages::productPicture().replace(cutOut);
+    base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
+    EXPECT_TRUE(platform::showsPicture(page.window.name, page.pictureBox));
+    picture::Image shot = platform::captureControl(page.window.name, page.canvas);
+    EXPECT_EQ(shot.pixel(60, 250) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(300, 250) & 0xFFFFFFu, 0x00FF00u);
+    platform::unloadWindow(page.window.name);
+
+    pages::productPicture().replace(fixtures::Bytes(cutOut.begin(), cutOut.end() - 30));
+    loaded = platform::loadWindow(page.window, platform::Modality::Modeless);
     ASSERT_TRUE(loaded) << loaded.why();
     EXPECT_FALSE(platform::showsPicture(page.window.name, page.pictureBox));
-    const picture::Image shot = platform::captureControl(page.window.name, page.canvas);
-    EXPECT_EQ(shot.pixel(180, 250) & 0xFFFFFFu, 0xFFFFFFu);
+    shot = platform::captureControl(page.window.name, page.canvas);
+    EXPECT_EQ(shot.pixel(300, 250) & 0xFFFFFFu, 0xFFFFFFu);
     platform::unloadWindow(page.window.name);
 }
 

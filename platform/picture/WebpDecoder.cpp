@@ -1,0 +1,183 @@
+// WebP pictures through libwebp: still ones (lossy, lossless, with alpha) and
+// animations, through its demuxer. Sizes are read from the header and refused
+// before libwebp allocates anything for them.
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include "platform/picture/Animation.h"
+#include "platform/picture/Decoders.h"
+
+namespace picture {
+
+namespace {
+
+// libwebp writes 0xAARRGGBB as this machine keeps it in memory: B, G, R, A on
+// a little-endian one. An animation's canvas comes as R, G, B, A there.
+constexpr bool kLittle = std::endian::native == std::endian::little;
+constexpr WEBP_CSP_MODE kPixelOrder = kLittle ? MODE_BGRA : MODE_ARGB;
+constexpr WEBP_CSP_MODE kCanvasOrder = kLittle ? MODE_BGRA : MODE_RGBA;
+
+void say(std::string* why, const char* reason) {
+    if (why && why->empty()) *why = reason;
+}
+
+const char* reasonFor(VP8StatusCode status) {
+    switch (status) {
+    case VP8_STATUS_NOT_ENOUGH_DATA: return "数据不完整（文件可能被截断）";
+    case VP8_STATUS_OUT_OF_MEMORY: return "内存不足";
+    case VP8_STATUS_UNSUPPORTED_FEATURE: return "使用了不支持的功能";
+    default: return "数据已损坏";
+    }
+}
+
+// The size Downscale gives a picture shown in `target`: whole blocks of pixels
+// averaged into one.
+Size shownSize(int width, int height, Size target) {
+    if (target.isEmpty()) return {width, height};
+    const int fx = std::max(1, width / target.width), fy = std::max(1, height / target.height);
+    return {(width + fx - 1) / fx, (height + fy - 1) / fy};
+}
+
+// What a still picture costs libwebp beyond its output: a lossless picture, or
+// the alpha plane of a lossy one, is held whole while it is decoded.
+bool affordableWebp(const WebPBitstreamFeatures& f) {
+    if (f.has_alpha || f.format != 1) return affordable(f.width, f.height);
+    return f.width > 0 && f.height > 0;  // lossy rows are scaled as they are decoded
+}
+
+struct AnimDecoderFree {
+    void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }
+};
+
+class WebpAnimation final : public Animation {
+public:
+    // The canvas, held whole by libwebp, must be affordable.
+    WebpAnimation(const std::uint8_t* data, std::size_t size, Size target) : target_(target) {
+        WebPBitstreamFeatures f;
+        if (WebPGetFeatures(data, size, &f) != VP8_STATUS_OK || !affordable(f.width, f.height)) return;
+        WebPAnimDecoderOptions options;
+        if (!WebPAnimDecoderOptionsInit(&options)) return;
+        options.color_mode = kCanvasOrder;
+        const WebPData bytes{data, size};
+        decoder_.reset(WebPAnimDecoderNew(&bytes, &options));
+        WebPAnimInfo info;
+        if (!decoder_ || !WebPAnimDecoderGetInfo(decoder_.get(), &info) ||
+            !affordable(info.canvas_width, info.canvas_height) || info.frame_count == 0) {
+            decoder_.reset();
+            return;
+        }
+        width_ = int(info.canvas_width);
+        height_ = int(info.canvas_height);
+        animated_ = info.frame_count > 1;
+    }
+
+    bool isValid() const { return decoder_ != nullptr; }
+
+    bool advance() override {
+        if (!decoder_) return false;
+        if (!WebPAnimDecoderHasMoreFrames(decoder_.get())) restart();
+        std::uint8_t* pixels = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) {
+            // A broken frame ends the turn; a broken first frame shows nothing.
+            if (shown_ == 0) return false;
+            restart();
+            if (!WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) return false;
+        }
+        delayMs_ = timestamp - before_;
+        before_ = timestamp;
+        ++shown_;
+        Downscale out(width_, height_, target_);
+        if (!out.ok()) return false;
+        const std::size_t rowBytes = std::size_t(width_) * 4;
+        for (int y = 0; y < height_; ++y) {
+            Pixel* row = out.row(y);
+            std::memcpy(row, pixels + std::size_t(y) * rowBytes, rowBytes);
+            if constexpr (!kLittle)
+                for (int x = 0; x < width_; ++x) row[x] = std::rotr(row[x], 8);  // RGBA to ARGB
+            out.rowDone(y);
+        }
+        canvas_ = out.take();
+        return true;
+    }
+    const Image& canvas() const override { return canvas_; }
+    int delayMs() const override { return delayMs_; }
+    bool isAnimated() const override { return animated_; }
+
+private:
+    void restart() {
+        WebPAnimDecoderReset(decoder_.get());
+        before_ = 0;
+    }
+
+    Size target_;
+    std::unique_ptr<WebPAnimDecoder, AnimDecoderFree> decoder_;
+    int width_ = 0, height_ = 0;
+    Image canvas_;
+    int delayMs_ = 0, before_ = 0;
+    long shown_ = 0;
+    bool animated_ = false;
+};
+
+}  // namespace
+
+bool isWebpAnimation(const std::uint8_t* data, std::size_t size) {
+    WebPBitstreamFeatures f;
+    return WebPGetFeatures(data, size, &f) == VP8_STATUS_OK && f.has_animation;
+}
+
+std::unique_ptr<Animation> openWebpAnimation(const std::uint8_t* data, std::size_t size, Size target) {
+    if (!isWebpAnimation(data, size)) return nullptr;
+    auto animation = std::make_unique<WebpAnimation>(data, size, target);
+    if (!animation->isValid()) return nullptr;
+    return animation;
+}
+
+Image decodeWebp(const std::uint8_t* data, std::size_t size, Size target, std::string* why) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return {};
+    const VP8StatusCode read = WebPGetFeatures(data, size, &config.input);
+    if (read != VP8_STATUS_OK) {
+        say(why, reasonFor(read));
+        return {};
+    }
+    const WebPBitstreamFeatures& f = config.input;
+    if (f.has_animation) {
+        const auto animation = openWebpAnimation(data, size, target);
+        if (!animation || !animation->advance()) {
+            say(why, animation ? "第一帧已损坏" : "尺寸过大或数据已损坏");
+            return {};
+        }
+        return animation->canvas();
+    }
+    if (!affordableWebp(f)) {
+        say(why, "尺寸过大");
+        return {};
+    }
+    const Size shown = shownSize(f.width, f.height, target);
+    Image image(shown.width, shown.height);
+    if (image.isNull()) return {};
+    if (shown != Size{f.width, f.height}) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = shown.width;
+        config.options.scaled_height = shown.height;
+    }
+    config.output.colorspace = kPixelOrder;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(image.data());
+    config.output.u.RGBA.stride = shown.width * 4;
+    config.output.u.RGBA.size = std::size_t(shown.width) * std::size_t(shown.height) * 4;
+    const VP8StatusCode decoded = WebPDecode(data, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    if (decoded != VP8_STATUS_OK) {
+        say(why, reasonFor(decoded));
+        return {};
+    }
+    return image;
+}
+
+}  // namespace picture
