@@ -104,19 +104,23 @@ bench:
 	bench/hostile_pictures.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_files
 	bench/hostile_workbooks.sh $(BUILD)/mockshot $(BUILD)/bench/hostile_workbooks
 
-# Runs the picture fuzzer, then the workbook fuzzer, for FUZZ_SECONDS each (make test
+# Runs the picture fuzzers (every format, then PNG and WebP alone), then the
+# workbook fuzzer, for FUZZ_SECONDS each (make test
 # runs their entries over their seeds alone, without libFuzzer); findings
 # (crashes, inputs that take over a second or 2 GB) land in build-fuzz/ as crash-*,
 # timeout-* and oom-* files.
-fuzz:
+fuzz: $(SOURCES)/libpng1.6.dsc $(SOURCES)/libwebp.dsc
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DMOCKSHOT_FUZZ=ON \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz
-	mkdir -p build-fuzz/seeds build-fuzz/corpus
+	mkdir -p build-fuzz/seeds
 	build-fuzz/tests/fuzz/picture_fuzz_seeds build-fuzz/seeds
-	cd build-fuzz && ./tests/fuzz/picture_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus seeds
+	for target in picture png webp; do \
+	  mkdir -p build-fuzz/corpus-$$target && \
+	  (cd build-fuzz && ./tests/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus-$$target seeds) || exit 1; \
+	done
 	mkdir -p build-fuzz/workbook-seeds build-fuzz/workbook-corpus
 	build-fuzz/tests/fuzz/workbook_fuzz_seeds build-fuzz/workbook-seeds
 	cd build-fuzz && ./tests/fuzz/workbook_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \

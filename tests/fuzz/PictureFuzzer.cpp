@@ -3,20 +3,18 @@
 // through its frames, round the end and back. Run with -timeout=1: a second
 // is a finding.
 #include "platform/picture/Decoders.h"
-#include "platform/picture/GifAnimation.h"
+#include "platform/picture/Animation.h"
 #include "platform/picture/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const picture::Size box{355, 375};
     const picture::Image boxed = picture::decodePicture(data, size, box);
     const picture::PictureFormat format = picture::recognise(data, size);
-    // Bitmaps, icons, PCX and GIF are held at about the box's size: under twice it on a side.
+    // All but JPEG are held at about the box's size: under twice it on a side.
     if (format != picture::PictureFormat::Jpeg && !boxed.isNull() && (boxed.width() >= 2 * 355 || boxed.height() >= 2 * 375))
         __builtin_trap();
-    if (format == picture::PictureFormat::Gif) {
-        picture::GifAnimation gif(data, size, box);
-        for (int frame = 0; frame < 12 && gif.advance(); ++frame) {
+    if (const auto animation = picture::openAnimation(data, size, box))
+        for (int frame = 0; frame < 12 && animation->advance(); ++frame) {
         }
-    }
     return 0;
 }

@@ -52,6 +52,17 @@ int main(int argc, char** argv) {
         {"pcx1.pcx", pcx1(12, 3, two)},
         {"pcx24.pcx", pcx24(7, 4, four)},
         {"bitfields.bmp", bmp(8, 4, four, {.bitsPerPixel = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}})},
+        {"rgba.png", pngOf(8, 4, seeThrough)},
+        {"grey2.png", pngOf(8, 4, two, {.colour = PngColour::Grey, .bitDepth = 2})},
+        {"grey16alpha.png", pngOf(7, 3, seeThrough, {.colour = PngColour::GreyAlpha, .bitDepth = 16})},
+        {"rgb16.png", pngOf(5, 3, four, {.colour = PngColour::Rgb, .bitDepth = 16})},
+        {"palette.png", pngOf(8, 4, seeThrough, {.colour = PngColour::Palette, .bitDepth = 4})},
+        {"interlaced.png", pngOf(9, 9, four, {.colour = PngColour::Rgb, .interlaced = true})},
+        {"lossy.webp", webp(16, 8, four)},
+        {"lossyalpha.webp", webp(16, 8, seeThrough)},
+        {"lossless.webp", webp(8, 4, seeThrough, true)},
+        {"animated.webp", webpAnimation(8, 4, {{four, 50}, {two, 70}, {seeThrough, 0}})},
+        {"animatedlossy.webp", webpAnimation(16, 8, {{four, 100}, {two, 100}}, false)},
     };
     for (const auto& s : seeds) {
         const std::string path = std::string(argv[1]) + "/" + s.name;

@@ -1,0 +1,15 @@
+// libFuzzer target: bytes straight to the PNG decoder (past the recognition),
+// at the picture box's size and at full size, and for the reason it gives.
+// Run with -timeout=1: a second is a finding.
+#include "platform/picture/Decoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const picture::Size box{355, 375};
+    const picture::Image boxed = picture::decodePng(data, size, box);
+    if (!boxed.isNull() && (boxed.width() >= 2 * box.width || boxed.height() >= 2 * box.height)) __builtin_trap();
+    std::string why;
+    const picture::Image whole = picture::decodePng(data, size, {}, &why);
+    if (!whole.isNull() && std::int64_t(whole.width()) * whole.height() > picture::kMaxPixels) __builtin_trap();
+    if (!whole.isNull() && !why.empty()) __builtin_trap();  // a reason is given only for a refusal
+    return 0;
+}
