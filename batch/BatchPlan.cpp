@@ -65,6 +65,7 @@ struct RowReading {
     std::vector<pages::Field> columns;
     std::size_t first = 0;  // the table's first column, from 0
     std::string sheetFolder, outFolder;
+    snapshot::SaveFormat unnamed = snapshot::SaveFormat::Jpeg;  // the type of a name that gives none
 
     // As the spreadsheet numbers it: a workbook says, a text sheet's first line is row 1.
     static int rowOf(const sheet::CsvRecord& record, std::size_t index) {
@@ -82,14 +83,14 @@ struct RowReading {
         page.picture = trimmed(page.picture);
         page.output = trimmed(page.output);
         if (!page.picture.empty()) page.picture = platform::resolvePath(sheetFolder, page.picture);
-        name = page.output.empty() ? std::to_string(page.row) + ".jpg" : page.output;
+        name = page.output.empty() ? std::to_string(page.row) : page.output;
         return page;
     }
     // A planned row's request, placed where the plan found it may go.
     PageRequest plannedRequest(const sheet::CsvRecord& record, std::size_t index) const {
         std::string name;
         PageRequest page = requestOf(record, index, name);
-        page.output = platform::resolvePath(outFolder, confinedOutputName(name).value());
+        page.output = platform::resolvePath(outFolder, confinedOutputName(name, unnamed).value());
         return page;
     }
 };
@@ -97,7 +98,7 @@ struct RowReading {
 }  // namespace
 
 base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
-                                   const std::string& outFolder) {
+                                   const std::string& outFolder, snapshot::SaveFormat unnamed) {
     const auto unusable = [](const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); };
     if (records.empty())
         return unusable("文件是空的：第一行应当是列名（market,title,price,… 或 平台,标题,价格,…）。");
@@ -113,7 +114,7 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
         }
     }
     const sheet::CsvRecord header = records[headerAt];
-    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder};
+    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder, .unnamed = unnamed};
     std::size_t& first = reading.first;
     if (headerAt > 0 || header.fields.size() > 1)
         while (first + 1 < header.fields.size() && trimmed(header.fields[first]).empty()) ++first;
@@ -148,7 +149,7 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
     const auto keyOf = [&](std::uint32_t index) {
         std::string name;
         reading.requestOf(records[index], index, name);
-        return sameFileKey(confinedOutputName(name).value());
+        return sameFileKey(confinedOutputName(name, unnamed).value());
     };
     std::vector<std::uint32_t> planned;
     platform::LinkFinder links(outFolder);
@@ -177,7 +178,7 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
             continue;
         }
         // Every page stays inside the output folder, whatever the sheet says.
-        const base::Outcome<std::string> name = confinedOutputName(asked);
+        const base::Outcome<std::string> name = confinedOutputName(asked, unnamed);
         if (!name) {
             plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”不能用：" + name.why()});
             continue;

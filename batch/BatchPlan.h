@@ -12,6 +12,7 @@
 #include "batch/PageRequest.h"
 #include "pages/PageFields.h"
 #include "sheet/Records.h"
+#include "snapshot/SaveName.h"
 
 namespace batch {
 
@@ -40,12 +41,14 @@ std::optional<pages::Field> columnField(const std::string& name);
 // The header is the first record that names at least two known columns (a
 // title or a date may stand above it, empty columns before it); the first
 // record when none does. A picture path is taken from the sheet's
-// folder, an output name from the output folder; a row without an output name
-// is written as "<row number>.jpg". A problem when the header cannot be used
+// folder, an output name from the output folder; an output name that names no
+// picture type is written as `unnamed`, and a row without one as "<row
+// number>.jpg" (or .png, .bmp). A problem when the header cannot be used
 // (an unknown or repeated column, no market column). The plan keeps the
 // records, and makes each page's request from its row when it is asked for.
 base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
-                                   const std::string& outFolder);
+                                   const std::string& outFolder,
+                                   snapshot::SaveFormat unnamed = snapshot::SaveFormat::Jpeg);
 
 // Makes the output folder and the folders in it that the plan's pages go to,
 // and clears what a run killed outright left in them; gives how many such

@@ -131,7 +131,7 @@ std::string windowsObjection(const std::string& part) {
 
 }  // namespace
 
-base::Outcome<std::string> confinedOutputName(const std::string& name) {
+base::Outcome<std::string> confinedOutputName(const std::string& name, snapshot::SaveFormat unnamed) {
     for (const unsigned char c : name)
         if (c < 0x20 || c == 0x7F)
             return refused(c == 0 ? "输出名里有 NUL 字符（\\x00）。" : "输出名里有控制字符，文件名不能含有它们。");
@@ -152,7 +152,7 @@ base::Outcome<std::string> confinedOutputName(const std::string& name) {
     }
     if (parts.empty()) return refused("输出名里没有文件名。");
     // The name the page is written under, its type added where it names none.
-    parts.back() = snapshot::saveTargetFor(parts.back()).path;
+    parts.back() = snapshot::saveTargetFor(parts.back(), unnamed).path;
     std::string relative;
     for (const std::string& p : parts) {
         if (const std::string why = windowsObjection(p); !why.empty()) return refused(why);

@@ -81,6 +81,11 @@ base::Outcome<Arguments> parseArguments(const std::vector<std::string>& args) {
             if (!takeValue()) return fail("选项 " + option + " 缺少值。");
             if (!parseCount(value, 256, parsed.jobs))
                 return fail("--jobs 应为 1 到 256 之间的整数，而不是“" + value + "”。");
+        } else if (!render && option == "--format") {
+            if (!takeValue()) return fail("选项 --format 缺少值。");
+            const auto format = snapshot::formatNamed(value);
+            if (!format) return fail("--format 应为 jpg、png 或 bmp，而不是“" + value + "”。");
+            parsed.format = *format;
         } else if (!render && option == "--timeout") {
             if (!takeValue()) return fail("选项 --timeout 缺少值。");
             if (!parseCount(value, 3600, parsed.pageTimeout))

@@ -6,6 +6,7 @@
 
 #include "base/Outcome.h"
 #include "batch/PageRequest.h"
+#include "snapshot/SaveName.h"
 
 namespace cli {
 
@@ -18,6 +19,7 @@ struct Arguments {
     int jobs = 0;             // batch; 0 is one for each processor
     int pageTimeout = 0;      // batch: seconds a page may take; 0 is the pool's own deadline
     bool force = false;       // replace files that are there
+    snapshot::SaveFormat format = snapshot::SaveFormat::Jpeg;  // batch: of the pages whose names give none
     std::string helpTopic;    // help: "", "render" or "batch"
 };
 

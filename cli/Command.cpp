@@ -111,7 +111,7 @@ int runBatch(const Arguments& args) {
     if (!sheet) return usage("表格 " + args.csv + "：" + sheet.why());
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
     base::Outcome<batch::BatchPlan> planned =
-        batch::planBatch(std::move(sheet->records), platform::folderOfPath(args.csv), outFolder);
+        batch::planBatch(std::move(sheet->records), platform::folderOfPath(args.csv), outFolder, args.format);
     if (!planned) return usage("表格 " + args.csv + "：" + planned.why());
     batch::BatchPlan& plan = *planned;
 

@@ -52,15 +52,17 @@ std::string helpText(const std::string& topic) {
         "  " + padded("-o, --output 文件", 19) + fieldInfo(Field::Output).help + "\n"
         "  --force            替换已有的文件（默认不替换）\n";
     const std::string batch =
-        "mockshot batch 表格 [-o 输出文件夹] [--sheet 工作表] [--jobs N] [--timeout 秒] [--force]\n"
+        "mockshot batch 表格 [-o 输出文件夹] [--format jpg|png|bmp] [--sheet 工作表] [--jobs N] [--timeout 秒] [--force]\n"
         "  表格的每一行生成一页。第一行是列名，顺序随意：\n"
         "    " + pages::fieldKeys() + "\n"
         "    或 " + pages::fieldLabels() + "\n"
         "  只有 market（平台）列必须有；图片路径相对于表格所在的文件夹；输出名是 -o 文件夹里的\n"
         "  相对路径（不能是绝对路径，不能含 .. 或控制字符），没写输出名的行存为“行号.jpg”。\n"
+        "  图片可以是 JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX。\n"
         "  表格可以是 CSV（UTF-8 或 GBK 编码）、制表符分隔的文本、Unicode 文本（UTF-16）\n"
         "  或 Excel 工作簿（.xlsx、.xlsm）。\n"
         "  -o, --output 文件夹  输出文件夹，没有时自动创建（默认为当前文件夹）\n"
+        "  --format 格式        输出名没写 .jpg、.png 或 .bmp 的页面存成的格式（默认 jpg）\n"
         "  --sheet 名称         读工作簿里的这张工作表（默认第一张）\n"
         "  -j, --jobs N         同时生成的页数（默认每个处理器一页）\n"
         "  --timeout 秒         一页最多等多少秒，超时的那一行报错，其他行照常（默认 " +

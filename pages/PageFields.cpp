@@ -16,9 +16,9 @@ constexpr FieldInfo kFields[] = {
     {Field::Deals, "deals", "交易", "编辑框4", 5},
     {Field::Reviews, "reviews", "评价", "编辑框5"},
     {Field::Stock, "stock", "库存", "编辑框6", 5},
-    {Field::Picture, "picture", "图片", "", 0, "商品图片（BMP、JPEG、GIF、ICO、CUR、PCX）；不给则图片框为白色"},
+    {Field::Picture, "picture", "图片", "", 0, "商品图片（JPEG、PNG、WebP、GIF、BMP、ICO、CUR、PCX）；不给则图片框为白色"},
     {Field::Output, "output", "输出", "", 0,
-     "以 .bmp 结尾存为位图，以 .jpg/.jpeg 结尾存为 JPEG，其他名字加上 .jpg"},
+     "以 .jpg/.jpeg 结尾存为 JPEG，以 .png 结尾存为 PNG，以 .bmp 结尾存为位图，其他名字加上 .jpg"},
 };
 constexpr std::size_t kFirstTyped = 1, kTyped = 6;
 

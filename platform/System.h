@@ -46,6 +46,13 @@ private:
     std::map<std::string, std::set<std::string>> linksIn_;  // by the folder's path from folder_
 };
 
+// A choice of the user's, kept for the program's next run: a value by its key
+// (letters, digits and dots), empty when none was kept or it cannot be read.
+// Kept for each user: a small text file in the user's configuration folder,
+// or the registry under HKEY_CURRENT_USER\Software\mockshot on Windows.
+std::string readSetting(const std::string& key);
+base::Done writeSetting(const std::string& key, const std::string& value);
+
 bool isTerminal(std::FILE* stream);
 // Columns of the terminal behind the stream, or 0.
 int terminalWidth(std::FILE* stream);

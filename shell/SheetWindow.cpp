@@ -1,6 +1,7 @@
 #include "shell/SheetWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <future>
 #include <map>
@@ -38,14 +39,15 @@ struct PreparedSheet {
     std::vector<bool> there;  // for each page planned, whether its file is there already
 };
 
-PreparedSheet prepare(const std::string& sheetPath, const std::string& folder) {
+PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, snapshot::SaveFormat format) {
     PreparedSheet prepared;
     base::Outcome<base::Bytes> raw = platform::readWholeFile(sheetPath, platform::kMaxReadBytes);
     // Only a sheet in a format not read is Unsupported: its reason already names the formats that are.
     prepared.sheet = raw ? sheet::readSheet(std::string(raw->begin(), raw->end()), "") : base::failure(raw.why());
     raw = base::failure("");  // the bytes go as soon as the sheet has its text
     if (prepared.sheet)
-        prepared.plan = batch::planBatch(std::move(prepared.sheet->records), platform::folderOfPath(sheetPath), folder);
+        prepared.plan =
+            batch::planBatch(std::move(prepared.sheet->records), platform::folderOfPath(sheetPath), folder, format);
     // The files already there are looked for here too, where a million of them
     // cannot hold the window up; in folders not made yet, none is.
     if (!prepared.plan || !*prepared.plan) return prepared;
@@ -57,9 +59,28 @@ PreparedSheet prepare(const std::string& sheetPath, const std::string& folder) {
     return prepared;
 }
 
+// The format boxes: one ticked, as a choice of one.
+const std::pair<snapshot::SaveFormat, const char*> kFormatBoxes[] = {
+    {snapshot::SaveFormat::Jpeg, "格式_jpg"}, {snapshot::SaveFormat::Png, "格式_png"}, {snapshot::SaveFormat::Bmp, "格式_bmp"}};
+// The user's choice of format, kept from run to run.
+const char* const kFormatSetting = "batch.format";
+
+snapshot::SaveFormat chosenFormat() {
+    return snapshot::formatNamed(platform::readSetting(kFormatSetting)).value_or(snapshot::SaveFormat::Jpeg);
+}
+
+// While pages are being made the boxes show the run's format and cannot change.
+void showFormat(snapshot::SaveFormat format, bool changeable) {
+    for (const auto& [boxFormat, box] : kFormatBoxes) {
+        platform::writeChecked(kWindow, box, boxFormat == format);
+        platform::writeEnabled(kWindow, box, changeable);
+    }
+}
+
 // One run of a sheet: its reading, its pages, the workers and what the window shows of them.
 struct SheetRun {
     std::string sheetPath, program, folder;
+    snapshot::SaveFormat format = snapshot::SaveFormat::Jpeg;  // of the pages whose names give none
     std::future<PreparedSheet> reading;  // until the sheet is read
     batch::Tally tally;
     int doneBeforeStart = 0;  // rows refused and files kept: no time was spent on them
@@ -113,6 +134,7 @@ struct SheetRun {
         platform::writeEnabled(kWindow, "取消", false);
         platform::writeEnabled(kWindow, "关闭", true);
         platform::writeEnabled(kWindow, "打开文件夹", platform::isFolder(folder));
+        showFormat(format, true);
     }
     // A sheet that cannot be used: one message, and the window goes.
     void refuse(const std::string& message) {
@@ -194,12 +216,48 @@ std::string outputFolderFor(const std::string& sheetPath) {
     return platform::resolvePath(platform::folderOfPath(sheetPath), name + "-截图");
 }
 
-int runSheetWindow(const std::string& sheetPath, const std::string& program) {
+namespace {
+
+// A run of the sheet in the window that is open: the window shows it from its start.
+void startRun(const std::string& sheetPath, const std::string& program, snapshot::SaveFormat format) {
     auto run = std::make_unique<SheetRun>();
     run->sheetPath = sheetPath;
     run->program = program;
     run->folder = outputFolderFor(sheetPath);
+    run->format = format;
+    currentRun() = std::move(run);
+    SheetRun& r = *currentRun();
+    platform::writeText(kWindow, "表格", "正在读取 " + fileNameOf(sheetPath) + "…");
+    platform::writeText(kWindow, "保存到", r.folder);
+    for (const char* cleared : {"进度", "速度", "出错的行", "总结"}) platform::writeText(kWindow, cleared, "");
+    platform::writeProgress(kWindow, "进度条", 0, 1);
+    platform::writeEnabled(kWindow, "关闭", false);
+    platform::writeEnabled(kWindow, "取消", true);
+    platform::writeEnabled(kWindow, "打开文件夹", false);
+    showFormat(format, false);
+    // A big sheet is read off the window's thread.
+    r.reading = std::async(std::launch::async, prepare, sheetPath, r.folder, format);
+}
 
+// A format ticked: kept for the runs to come, and after a run in another
+// format, offered for this sheet at once.
+void formatChosen(snapshot::SaveFormat format) {
+    SheetRun& r = *currentRun();
+    showFormat(format, r.finished);
+    if (const base::Done kept = platform::writeSetting(kFormatSetting, snapshot::extensionFor(format)); !kept)
+        platform::showError("无法记住所选的格式：" + kept.why());
+    if (!r.finished || format == r.format) return;
+    std::string name = snapshot::extensionFor(format);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (platform::askYesNo("按 " + name + " 格式重新生成这张表格的页面吗？\n\n已经生成的页面保留不动。")) {
+        const std::string sheetPath = r.sheetPath, program = r.program;  // the run they belong to ends here
+        startRun(sheetPath, program, format);
+    }
+}
+
+}  // namespace
+
+int runSheetWindow(const std::string& sheetPath, const std::string& program) {
     // The windows: the skin as everywhere, the buttons that have nothing to do yet greyed.
     platform::applySkin(platform::SkinScheme::Blue);
     platform::WindowDef def = sheetWindowDef();
@@ -219,26 +277,21 @@ int runSheetWindow(const std::string& sheetPath, const std::string& program) {
                  platform::showError("无法打开文件夹 " + currentRun()->folder + "。");
          }},
     };
-    currentRun() = std::move(run);
+    for (const auto& [format, box] : kFormatBoxes)
+        def.events.push_back({box, platform::EventKind::Clicked, [format = format](const platform::EventArgs&) { formatChosen(format); }});
     // The pages under way finish before the program ends, whichever way the window goes.
     static int exitCode = 0;
     platform::setExitRoutine([] {
+        if (!currentRun()) return;
         exitCode = currentRun()->exitCode;
         currentRun().reset();
     });
     if (const base::Done loaded = platform::loadWindow(def, platform::Modality::Modeless); !loaded) {
         platform::setExitRoutine(nullptr);
-        currentRun().reset();
         platform::showError("无法创建窗口。\n" + loaded.why());
         return base::code(base::Exit::CannotStart);
     }
-    // Drawn at once; a big sheet is read meanwhile, off the window's thread.
-    SheetRun& r = *currentRun();
-    platform::writeText(kWindow, "表格", "正在读取 " + fileNameOf(sheetPath) + "…");
-    platform::writeText(kWindow, "保存到", r.folder);
-    platform::writeEnabled(kWindow, "关闭", false);
-    platform::writeEnabled(kWindow, "打开文件夹", false);
-    r.reading = std::async(std::launch::async, prepare, sheetPath, r.folder);
+    startRun(sheetPath, program, chosenFormat());
     platform::startTicking(kWindow, 50, [] { currentRun()->tick(); });
     platform::runMessageLoop();
     return exitCode;

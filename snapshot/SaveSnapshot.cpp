@@ -3,10 +3,11 @@
 #include "platform/Services.h"
 #include "platform/picture/JpegEncoder.h"
 #include "platform/picture/BitmapEncoder.h"
+#include "platform/picture/PngEncoder.h"
 
 namespace snapshot {
 
-const char* const kSaveFilter = "JPG图片(*.jpg)|*.jpg|BMP图片(*.bmp)|*.bmp|";
+const char* const kSaveFilter = "JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|BMP图片(*.bmp)|*.bmp|";
 
 void saveSnapshot(const std::string& window, const std::string& canvas, const std::string& saveDialog) {
     platform::setFileDialog(window, saveDialog, platform::DialogKind::Save, kSaveFilter, "jpg");
@@ -32,10 +33,14 @@ base::Done writeSnapshot(const std::string& window, const std::string& canvas, c
                          platform::Existing existing, platform::Durability durability) {
     const picture::Image shot = platform::captureControl(window, canvas);
     if (shot.isNull()) return base::failure("无法截取页面。");
-    if (target.format == SaveFormat::Bmp) return platform::writeFileAtomic(target.path, picture::encodeBitmapFile(shot), existing, durability);
-    const base::Outcome<base::Bytes> jpeg = picture::encodeJpeg(shot, 95);
-    if (!jpeg) return jpeg.problem();
-    return platform::writeFileAtomic(target.path, *jpeg, existing, durability);
+    base::Outcome<base::Bytes> encoded = base::failure("");
+    switch (target.format) {
+    case SaveFormat::Jpeg: encoded = picture::encodeJpeg(shot, 95); break;
+    case SaveFormat::Png: encoded = picture::encodePng(shot); break;
+    case SaveFormat::Bmp: encoded = picture::encodeBitmapFile(shot); break;
+    }
+    if (!encoded) return encoded.problem();
+    return platform::writeFileAtomic(target.path, *encoded, existing, durability);
 }
 
 }  // namespace snapshot

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <iconv.h>
 #include <sched.h>
@@ -63,6 +64,53 @@ base::Done makeFolders(const std::string& path) {
     }
     if (isFolder(path)) return {};
     return fileProblem(ENOTDIR);
+}
+
+namespace {
+
+// $XDG_CONFIG_HOME/mockshot/settings, or ~/.config/mockshot/settings.
+std::string settingsPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return std::string(config) + "/mockshot/settings";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/mockshot/settings";
+}
+
+// "key=value" lines.
+std::map<std::string, std::string> readSettings() {
+    std::map<std::string, std::string> settings;
+    const base::Outcome<base::Bytes> bytes = readWholeFile(settingsPath(), 1 << 16);
+    if (!bytes) return settings;
+    std::string line;
+    for (std::size_t i = 0; i <= bytes->size(); ++i) {
+        const char c = i < bytes->size() ? char((*bytes)[i]) : '\n';
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (const auto equals = line.find('='); equals != std::string::npos && equals > 0)
+            settings[line.substr(0, equals)] = line.substr(equals + 1);
+        line.clear();
+    }
+    return settings;
+}
+
+}  // namespace
+
+std::string readSetting(const std::string& key) {
+    const auto settings = readSettings();
+    const auto it = settings.find(key);
+    return it == settings.end() ? std::string() : it->second;
+}
+
+base::Done writeSetting(const std::string& key, const std::string& value) {
+    auto settings = readSettings();
+    settings[key] = value;
+    std::string text;
+    for (const auto& [k, v] : settings) text += k + "=" + v + "\n";
+    const std::string path = settingsPath();
+    if (const base::Done made = makeFolders(folderOfPath(path)); !made) return made;
+    return writeFileAtomic(path, base::Bytes(text.begin(), text.end()));
 }
 
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }

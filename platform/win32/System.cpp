@@ -84,6 +84,49 @@ int terminalWidth(std::FILE* stream) {
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+namespace {
+
+const wchar_t* const kSettingsKey = L"Software\\mockshot";
+
+struct RegistryKey {
+    HKEY key = nullptr;
+    RegistryKey() = default;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    ~RegistryKey() {
+        if (key) RegCloseKey(key);
+    }
+};
+
+}  // namespace
+
+std::string readSetting(const std::string& key) {
+    RegistryKey settings;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &settings.key) != ERROR_SUCCESS) return {};
+    wchar_t value[256] = {};
+    DWORD type = 0, bytes = sizeof value - sizeof(wchar_t);  // room for the terminator the value may lack
+    if (RegQueryValueExW(settings.key, widen(key).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return {};
+    std::wstring text(value, bytes / sizeof(wchar_t));
+    text.resize(std::wcslen(text.c_str()));  // a stored terminator is no part of the value
+    return narrow(text);
+}
+
+base::Done writeSetting(const std::string& key, const std::string& value) {
+    RegistryKey settings;
+    if (const LSTATUS made = RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                             &settings.key, nullptr);
+        made != ERROR_SUCCESS)
+        return base::failure("无法保存设置（注册表错误 " + std::to_string(made) + "）。");
+    const std::wstring wide = widen(value);
+    const LSTATUS set = RegSetValueExW(settings.key, widen(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                                       DWORD((wide.size() + 1) * sizeof(wchar_t)));
+    if (set != ERROR_SUCCESS) return base::failure("无法保存设置（注册表错误 " + std::to_string(set) + "）。");
+    return {};
+}
+
 int processorCount() {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);

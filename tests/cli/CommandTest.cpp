@@ -1,6 +1,8 @@
 // The commands as a user runs them: the real program, with no display at all.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <chrono>
@@ -168,6 +170,7 @@ TEST_F(Command, RenderWritesThePageInTheFormatTheNameSays) {
         {"velora", "v.bmp", "v.bmp", {982, 507}},
         {"sundok", "s.JPEG", "s.JPEG", {823, 366}},
         {"Sundok", "plain", "plain.jpg", {823, 366}},
+        {"velora", "p.PNG", "p.PNG", {982, 507}},
     };
     for (const auto& c : cases) {
         const Outcome run = mockshot(renderArgs(c.market, "陶瓷马克杯", c.output));
@@ -178,6 +181,28 @@ TEST_F(Command, RenderWritesThePageInTheFormatTheNameSays) {
     EXPECT_EQ(get("v.bmp").size(), 54u + 507u * (982u * 3 + 2));  // rows padded to four bytes
     EXPECT_EQ(get("v.bmp").substr(0, 2), "BM");
     EXPECT_EQ(get("s.JPEG").substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(get("p.PNG").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// A PNG page is the bitmap page, pixel for pixel, as small as a good PNG writer makes it.
+TEST_F(Command, APngPageHoldsExactlyTheBitmapsPixels) {
+    put("cut-out.png", fixtures::pngOf(60, 40, [](int x, int y) { return x < 30 ? 0x00000000u : 0xFF000000u | std::uint32_t(x * 4 << 8 | y * 6); }));
+    for (const std::string market : {"velora", "sundok"}) {
+        for (const std::string& name : {market + ".png", market + ".bmp"}) {
+            const Outcome run = mockshot({"render", "--market", market, "--title", "陶瓷马克杯 礼盒装", "--price", "59",
+                                          "--picture", "cut-out.png", "-o", name});
+            ASSERT_EQ(run.code, 0) << run.err;
+        }
+        const std::string png = get(market + ".png"), bmp = get(market + ".bmp");
+        const picture::Image fromPng = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+        const picture::Image fromBmp = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bmp.data()), bmp.size());
+        ASSERT_FALSE(fromPng.isNull());
+        ASSERT_EQ(fromPng.size(), fromBmp.size());
+        EXPECT_EQ(std::memcmp(fromPng.data(), fromBmp.data(), std::size_t(fromPng.width() * fromPng.height()) * 4), 0) << market;
+        // 24-bit colour: no alpha channel, no palette.
+        EXPECT_EQ(png[25], 2) << "colour type";
+        EXPECT_LT(png.size(), bmp.size() / 4);
+    }
 }
 
 // The toolkit's own screen scaling (which also turns its font hinting off)
@@ -458,6 +483,24 @@ TEST_F(Command, BatchReadsWorkbooksWithTheFiguresTheSpreadsheetShows) {
 }
 
 // The sub-folders an output names are made inside -o; -o naming a file says so.
+TEST_F(Command, BatchFormatSetsTheTypeOfThePagesWhoseNamesGiveNone) {
+    put("rows.csv", "market,title,output\nvelora,杯子,\nsundok,碗,碗\nsundok,盘,盘.JPG\nvelora,壶,壶.bmp\n");
+    for (const std::string format : {"png", "BMP", "jpeg"}) {
+        SCOPED_TRACE(format);
+        fs::remove_all(dir / "out");
+        const Outcome run = mockshot({"batch", "rows.csv", "--format", format, "-o", "out"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string ext = format == "png" ? ".png" : format == "BMP" ? ".bmp" : ".jpg";
+        std::vector<std::string> expected{"2" + ext, "壶.bmp", "盘.JPG", "碗" + ext};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files("out"), expected);
+        EXPECT_EQ(pageSize("out/2" + ext), (std::pair{982, 507}));
+    }
+    const Outcome gif = mockshot({"batch", "rows.csv", "--format", "gif"});
+    EXPECT_EQ(gif.code, 2);
+    EXPECT_NE(gif.err.find("--format 应为 jpg、png 或 bmp，而不是“gif”。"), std::string::npos) << gif.err;
+}
+
 TEST_F(Command, BatchMakesTheFoldersItsOutputsName) {
     put("rows.csv", "market,title,output\nvelora,杯子,图\\杯子\nsundok,碗,图/碗/大.bmp\n");
     const Outcome run = mockshot({"batch", "rows.csv", "-o", "out"});

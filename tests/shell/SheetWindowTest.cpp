@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 
 #include "Fixtures.h"
 #include "platform/Services.h"
+#include "platform/System.h"
 #include "platform/picture/Picture.h"
 #include "platform/qt/LiveWindow.h"
 #include "shell/SheetWindow.h"
@@ -30,7 +32,7 @@ bool enabled(const char* control) {
 }
 
 void click(const char* control) {
-    if (platform::LiveWindow* w = platform::liveWindow(kWindow)) w->controlAs<QPushButton>(control)->click();
+    if (platform::LiveWindow* w = platform::liveWindow(kWindow)) w->controlAs<QAbstractButton>(control)->click();
 }
 
 class SheetWindow : public ::testing::Test {
@@ -46,8 +48,11 @@ protected:
             return replace;
         });
         platform::setMessageHook([this](const std::string& m) { messages.push_back(m); });
+        // The choices a run keeps go to a folder of the test's own.
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     }
     void TearDown() override {
+        ::unsetenv("XDG_CONFIG_HOME");
         platform::setQuestionHook(nullptr);
         platform::setMessageHook(nullptr);
         fs::remove_all(dir);
@@ -206,6 +211,45 @@ TEST_F(SheetWindow, FilesThereAreAskedAboutOnceThenKeptOrReplaced) {
         }
         fs::remove_all(dir / fs::u8path("表-截图"));
     }
+}
+
+TEST_F(SheetWindow, TheFormatChosenIsKeptAndOffersTheSheetAgainInIt) {
+    put("表.csv", rows(2));
+    replace = true;
+    const std::vector<std::string> formats = {"格式_jpg", "格式_png", "格式_bmp"};
+    std::vector<std::vector<bool>> seen;  // each format box: ticked, changeable; at each run's start
+    int finishes = 0;
+    run("表.csv", [&] {
+        if (text("总结").empty() && text("进度").empty() && seen.size() == std::size_t(finishes)) {
+            std::vector<bool> boxes;
+            for (const std::string& box : formats) boxes.push_back(platform::readChecked(kWindow, box)), boxes.push_back(enabled(box.c_str()));
+            seen.push_back(boxes);
+        }
+        if (text("总结").empty() || !enabled("关闭")) return;
+        if (++finishes == 1) click("格式_png");  // offered again at once: yes
+        else click("关闭");
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::vector<bool>{true, false, false, false, false, false}));  // JPG, fixed while it runs
+    EXPECT_EQ(seen[1], (std::vector<bool>{false, false, true, false, false, false}));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("按 PNG 格式重新生成"), std::string::npos) << questions[0];
+    EXPECT_EQ(pages("表-截图"), (std::vector<std::string>{"杯子1.jpg", "杯子1.png", "杯子2.jpg", "杯子2.png"}));
+    EXPECT_EQ(platform::readSetting("batch.format"), "png");
+
+    // The next window starts in the format kept; a choice after it is kept without a question when declined.
+    replace = false;
+    bool checkedAtStart = false;
+    run("表.csv", [&] {
+        if (text("总结").empty()) checkedAtStart |= platform::readChecked(kWindow, "格式_png");
+        if (!text("总结").empty() && enabled("关闭")) {
+            click("格式_bmp");
+            click("关闭");
+        }
+    });
+    EXPECT_TRUE(checkedAtStart);
+    EXPECT_EQ(platform::readSetting("batch.format"), "bmp");
+    EXPECT_EQ(pages("表-截图").size(), 4u);  // the PNG pages kept, nothing in BMP
 }
 
 TEST_F(SheetWindow, CancelStopsBetweenPagesAndLeavesOnlyWholeOnes) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "Fixtures.h"
@@ -20,9 +21,12 @@
 #include "platform/qt/LiveWindow.h"
 #include "platform/qt/PicBox.h"
 #include "platform/picture/BitmapEncoder.h"
+#include "snapshot/SaveName.h"
 #include "tests/support/IfCutShort.h"
 
 using platform::LiveWindow;
+
+using snapshot::SaveFormat;
 
 namespace {
 
@@ -97,16 +101,17 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
         const pages::PageDef* page;
         const char* canvas;
         QString typed, written;
-        bool bitmap;
+        SaveFormat format;
         QSize size;
     };
     const Case cases[] = {
-        {&pages::veloraPage(), "画板_velora", "a.jpg", "a.jpg", false, {982, 507}},
-        {&pages::veloraPage(), "画板_velora", "b.bmp", "b.bmp", true, {982, 507}},
-        {&pages::veloraPage(), "画板_velora", "c.png", "c.png.jpg", false, {982, 507}},
-        {&pages::sundokPage(), "画板_sundok", "d.jpeg", "d.jpeg", false, {823, 366}},
-        {&pages::sundokPage(), "画板_sundok", "e.BMP", "e.BMP", true, {823, 366}},
-        {&pages::sundokPage(), "画板_sundok", "f", "f.jpg", false, {823, 366}},
+        {&pages::veloraPage(), "画板_velora", "a.jpg", "a.jpg", SaveFormat::Jpeg, {982, 507}},
+        {&pages::veloraPage(), "画板_velora", "b.bmp", "b.bmp", SaveFormat::Bmp, {982, 507}},
+        {&pages::veloraPage(), "画板_velora", "c.png", "c.png", SaveFormat::Png, {982, 507}},
+        {&pages::sundokPage(), "画板_sundok", "d.jpeg", "d.jpeg", SaveFormat::Jpeg, {823, 366}},
+        {&pages::sundokPage(), "画板_sundok", "e.BMP", "e.BMP", SaveFormat::Bmp, {823, 366}},
+        {&pages::sundokPage(), "画板_sundok", "f", "f.jpg", SaveFormat::Jpeg, {823, 366}},
+        {&pages::sundokPage(), "画板_sundok", "g.gif", "g.gif.jpg", SaveFormat::Jpeg, {823, 366}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -116,19 +121,25 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
         EXPECT_TRUE(messages.empty());
         const QByteArray bytes = fileBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
-        if (c.bitmap) {
+        if (c.format == SaveFormat::Bmp) {
             const auto expected = picture::encodeBitmapFile(shown);
             EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected) << "the bitmap, byte for byte";
+        } else if (c.format == SaveFormat::Png) {
+            EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+            const picture::Image read = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size()));
+            ASSERT_EQ(read.size(), shown.size());
+            EXPECT_EQ(std::memcmp(read.data(), shown.data(), std::size_t(read.width() * read.height()) * 4), 0) << "the pixels shown";
         } else {
             EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
             EXPECT_EQ(std::uint8_t(bytes[1]), 0xD8);
         }
         EXPECT_EQ(decodeFile(path(c.written)).size(), c.size);
     }
-    EXPECT_EQ(files().size(), 6) << files().join(",").toStdString() << ": no temporary files, no doubled extensions";
+    EXPECT_EQ(files().size(), 7) << files().join(",").toStdString() << ": no temporary files, no doubled extensions";
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests[0].kind, platform::DialogKind::Save);
-    EXPECT_EQ(requests[0].nameFilters, (QStringList{QString::fromUtf8("JPG图片(*.jpg)"), QString::fromUtf8("BMP图片(*.bmp)")}));
+    EXPECT_EQ(requests[0].nameFilters, (QStringList{QString::fromUtf8("JPG图片(*.jpg)"), QString::fromUtf8("PNG图片(*.png)"),
+                                                    QString::fromUtf8("BMP图片(*.bmp)")}));
     EXPECT_EQ(requests[0].defaultSuffix, "jpg");
 }
 
@@ -215,24 +226,24 @@ TEST_F(SaveSnapshotTest, TheDialogKeepsTheLastPathWhileThePageLives) {
 }
 
 TEST_F(SaveSnapshotTest, AnAppendedNameIsAskedAboutBeforeItIsReplaced) {
-    QFile old(path("x.png.jpg"));
+    QFile old(path("x.gif.jpg"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
 
     replace = false;
-    answers = {path("x.png")};
+    answers = {path("x.gif")};
     pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], path("x.png.jpg") + QString::fromUtf8(" 已存在。\n要替换它吗？"));
-    EXPECT_EQ(fileBytes(path("x.png.jpg")), "old");
+    EXPECT_EQ(questions[0], path("x.gif.jpg") + QString::fromUtf8(" 已存在。\n要替换它吗？"));
+    EXPECT_EQ(fileBytes(path("x.gif.jpg")), "old");
 
     replace = true;
-    answers = {path("x.png")};
+    answers = {path("x.gif")};
     pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
     EXPECT_EQ(questions.size(), 2u);
-    EXPECT_EQ(decodeFile(path("x.png.jpg")).size(), QSize(823, 366));
-    EXPECT_FALSE(QFile::exists(path("x.png")));
+    EXPECT_EQ(decodeFile(path("x.gif.jpg")).size(), QSize(823, 366));
+    EXPECT_FALSE(QFile::exists(path("x.gif")));
 }
 
 TEST_F(SaveSnapshotTest, AFailedSaveSaysSoAndLeavesNothingBehind) {

@@ -16,7 +16,7 @@ set(layers
   "input:base platform platform/picture snapshot pages"
   "sheet:base platform"
   "batch:base platform platform/picture snapshot pages input sheet"
-  "cli:base platform platform/picture pages sheet batch"
+  "cli:base platform platform/picture snapshot pages sheet batch"
   "shell:base platform platform/picture snapshot pages input sheet batch"
   "app:base platform platform/picture platform/qt platform/win32 snapshot sheet batch cli shell")
 
