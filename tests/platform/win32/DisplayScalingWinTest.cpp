@@ -151,9 +151,12 @@ void expectLaidOutWhole(const platform::WindowDef& def, UINT dpi) {
             EXPECT_TRUE(inkFits(fontOf(hwnd), text, size, DT_CENTER | DT_VCENTER)) << c->name << " cuts \"" << c->text << "\"";
             break;
         case ControlKind::CheckBox: {
-            // Upright only: the skin narrows a name too wide for the room after the box.
-            const SIZE room{4 * size.cx, size.cy};
-            EXPECT_TRUE(inkFits(fontOf(hwnd), text, room, DT_LEFT | DT_VCENTER)) << c->name << " cuts \"" << c->text << "\"";
+            // Upright only: the skin narrows a name too wide for the room after the
+            // box, and a glyph that reaches left of its start ("J") reaches into the gap.
+            const RECT ink = inkOf(fontOf(hwnd), text, SIZE{4 * size.cx, size.cy}, DT_LEFT | DT_VCENTER);
+            EXPECT_FALSE(IsRectEmpty(&ink)) << c->name;
+            EXPECT_TRUE(ink.top >= 0 && ink.bottom <= size.cy)
+                << c->name << " cuts \"" << c->text << "\": ink from " << ink.top << " to " << ink.bottom << " of " << size.cy;
             EXPECT_LE(scaledBy(platform::kCheckBoxSize, dpi), size.cy) << c->name;
             break;
         }

@@ -1,0 +1,51 @@
+// The choices kept from run to run: each value comes back as it was written,
+// in Chinese too, and a key never written, or a store that cannot be read, gives none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/System.h"
+
+namespace {
+
+class Settings : public ::testing::Test {
+protected:
+#ifndef _WIN32
+    // A configuration folder of the test's own.
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / "mockshot-settings-test";
+        std::filesystem::remove_all(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+#endif
+};
+
+TEST_F(Settings, AValueWrittenIsReadBackAndOthersStayAsTheyWere) {
+    EXPECT_EQ(platform::readSetting("test.never"), "");
+    ASSERT_TRUE(platform::writeSetting("test.format", "png"));
+    ASSERT_TRUE(platform::writeSetting("test.folder", "D:\\截图\\杯子"));
+    EXPECT_EQ(platform::readSetting("test.format"), "png");
+    ASSERT_TRUE(platform::writeSetting("test.format", "bmp"));
+    EXPECT_EQ(platform::readSetting("test.format"), "bmp");
+    EXPECT_EQ(platform::readSetting("test.folder"), "D:\\截图\\杯子");
+    EXPECT_EQ(platform::readSetting("test.never"), "");
+}
+
+#ifndef _WIN32
+TEST_F(Settings, AFileOfAnythingElseGivesNoValues) {
+    std::filesystem::create_directories(folder / "mockshot");
+    std::ofstream(folder / "mockshot" / "settings", std::ios::binary) << std::string("\0\xff=\n=png\nno equals\n", 19);
+    EXPECT_EQ(platform::readSetting("test.format"), "");
+    ASSERT_TRUE(platform::writeSetting("test.format", "jpg"));
+    EXPECT_EQ(platform::readSetting("test.format"), "jpg");
+}
+#endif
+
+}  // namespace
