@@ -207,6 +207,41 @@ int main(int argc, char** argv) {
     std::printf("  peer (its 50-page rate) %.2f pages/s: the batch of one photo %.0f times its rate\n", 50000 / peerBatch,
                 (200000 / one200) / (50000 / peerBatch));
 
+    // The same 200 rows as PNG pages (--format png), against a floor that decodes
+    // the photo once and encodes the two pages' own pixels 200 times with the
+    // same settings, over the cores. And the size of a page in each format,
+    // beside ImageMagick's PNG of the same page.
+    std::vector<Row> unnamed = rows(200);
+    for (Row& r : unnamed) r.output = r.output.substr(0, r.output.size() - 4);
+    writeSheet(work / "rows200png.csv", unnamed);
+    const std::string pngFloor = (fs::path(floor).parent_path() / "png_floor").string();
+    for (const std::string market : {"velora", "sundok"})
+        run({mockshot, "render", "--market", market, "--title", "陶瓷马克杯 礼盒装 1", "--price", "50.00", "--sales", "3000",
+             "--deals", "2000", "--reviews", "1000", "--stock", "100", "--picture", "photo.jpg", "-o", market + ".bmp", "--force"},
+            work);
+    std::vector<double> pngBatches, pngFloors;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all(work / "out");
+        pngBatches.push_back(run({mockshot, "batch", "rows200png.csv", "--format", "png", "-o", "out"}, work).ms);
+        pngFloors.push_back(run({pngFloor, "photo.jpg", "velora.bmp", "sundok.bmp", "pngfloor", "200"}, work).ms / cores);
+    }
+    const double png200 = bench::median(pngBatches), pngFloor200 = bench::median(pngFloors);
+    std::printf("  200 PNG pages of one photo     batch  %7.0f ms = %5.1f pages/s   floor %5.0f ms (one decode, 200 PNG "
+                "encodes, over %u cores; ratio %.2f)\n",
+                png200, 200000 / png200, pngFloor200, cores, png200 / pngFloor200);
+    for (const std::string market : {"velora", "sundok"}) {
+        for (const std::string ext : {"jpg", "png"})
+            run({mockshot, "render", "--market", market, "--title", "陶瓷马克杯 礼盒装 1", "--price", "50.00", "--sales", "3000",
+                 "--deals", "2000", "--reviews", "1000", "--stock", "100", "--picture", "photo.jpg", "-o", market + "." + ext,
+                 "--force"},
+                work);
+        run({"/usr/bin/convert", market + ".bmp", market + "-magick.png"}, work);
+        std::printf("  a %s page: JPEG %6.0f KB   PNG %6.0f KB   bitmap %6.0f KB   ImageMagick's PNG %6.0f KB (ours %.2f of it)\n",
+                    market.c_str(), fs::file_size(work / (market + ".jpg")) / 1e3, fs::file_size(work / (market + ".png")) / 1e3,
+                    fs::file_size(work / (market + ".bmp")) / 1e3, fs::file_size(work / (market + "-magick.png")) / 1e3,
+                    double(fs::file_size(work / (market + ".png"))) / double(fs::file_size(work / (market + "-magick.png"))));
+    }
+
     // Memory: all the batch's processes together, at their peak.
     std::printf("  peak memory of a batch (all its processes):\n");
     for (const int jobs : {1, 2})

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include <png.h>
+#include <vector>
+
 #include "Fixtures.h"
 
 using fixtures::Bytes;
@@ -46,6 +49,31 @@ Bytes tinyFrames() {
     return fixtures::gifOf(file);
 }
 
+// A PNG of grey zeros written a row at a time: a zlib bomb of any size, kept
+// small while it is made. Interlaced, it cannot be shown before it is whole.
+Bytes zeroPng(std::uint32_t width, std::uint32_t height, bool interlaced) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::vector<png_byte> row(width, 0);
+    for (int pass = 0, passes = png_set_interlace_handling(png); pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 bool write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -67,12 +95,25 @@ int main(int argc, char** argv) {
     Bytes big = bmp40;
     big.resize(256u << 20, 0);  // a bitmap padded out to the largest file that is read
     Bytes tiny = scanBomb(15000, 8000, 0);
+    Bytes millionSquare = fixtures::pngOf(16, 8, gradient);
+    fixtures::setPngSize(millionSquare, 1'000'000, 1'000'000);
+    std::vector<fixtures::WebpFrame> frames;
+    for (int i = 0; i < 60; ++i)
+        frames.push_back({[i](int x, int y) { return (x / 100 + y / 100 + i) % 2 ? 0xFFD02020u : 0xFF2040C0u; }, 40});
     const bool ok = write(dir + "/scan-bomb-64k.jpg", scanBomb(15000, 8000, 64 << 10)) &&
                     write(dir + "/scan-bomb-1m.jpg", scanBomb(4000, 3000, 1 << 20)) &&
                     write(dir + "/tiny-huge-header.jpg", tiny) &&
                     write(dir + "/photo-12mp-progressive.jpg", fixtures::progressiveJpeg(4000, 3000, gradient)) &&
                     write(dir + "/bitmap-40mp.bmp", bmp40) && write(dir + "/file-256mib.bmp", big) &&
                     write(dir + "/pcx-long-lines.pcx", longPcxLines()) &&
-                    write(dir + "/gif-10000-tiny-frames.gif", tinyFrames());
+                    write(dir + "/gif-10000-tiny-frames.gif", tinyFrames()) &&
+                    write(dir + "/png-zlib-bomb-40mp.png", zeroPng(16384, 2441, false)) &&
+                    write(dir + "/png-zlib-bomb-289mp.png", zeroPng(17000, 17000, false)) &&
+                    write(dir + "/png-interlaced-40mp.png", zeroPng(16384, 2441, true)) &&
+                    write(dir + "/png-million-square-header.png", millionSquare) &&
+                    write(dir + "/photo-12mp.png", fixtures::pngOf(4000, 3000, gradient, {.colour = fixtures::PngColour::Rgb})) &&
+                    write(dir + "/webp-lossy-48mp.webp", fixtures::webp(8000, 6000, gradient, false, 50)) &&
+                    write(dir + "/webp-lossless-12mp.webp", fixtures::webp(4000, 3000, gradient, true)) &&
+                    write(dir + "/webp-animation-60-frames.webp", fixtures::webpAnimation(1600, 1200, frames));
     return ok ? 0 : 1;
 }

@@ -18,8 +18,9 @@ namespace {
 
 // A picture read row by row and averaged down as it arrives may be larger than
 // one held whole (an interlaced picture, or one shown at its own size): its cost
-// is a row, and the time to inflate its pixels.
-constexpr std::int64_t kMaxStreamedPixels = 300'000'000;
+// is a row, and the time to inflate its pixels, under a second for these. (A
+// real PNG photo this large would be a file larger than any that is read.)
+constexpr std::int64_t kMaxStreamedPixels = 100'000'000;
 constexpr int kMaxStreamedSide = 65535;
 // No chunk libpng keeps in memory may be larger (the palette and tRNS are tiny).
 constexpr png_alloc_size_t kMaxChunkBytes = 1u << 20;
@@ -47,8 +48,16 @@ struct ReadStruct {
     ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-void say(Session& s, const char* reason) {
+void say(Session& s, const std::string& reason) {
     if (s.why && s.why->empty()) *s.why = reason;
+}
+
+std::string tooLarge(std::uint64_t width, std::uint64_t height) {
+    return "尺寸过大（" + std::to_string(width) + " × " + std::to_string(height) + "）";
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
 [[noreturn]] void onError(png_structp png, png_const_charp message) {
@@ -77,6 +86,14 @@ void readBytes(png_structp png, png_bytep out, png_size_t length) {
 Image decodePng(const std::uint8_t* data, std::size_t size, Size target, std::string* why) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return {};
     Session session{data, size, 8, why, {}, {}};
+    // A size past every limit is told as such, before libpng refuses the header.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        const std::uint32_t width = bigEndian32(data + 16), height = bigEndian32(data + 20);
+        if (width > std::uint32_t(kMaxStreamedSide) || height > std::uint32_t(kMaxStreamedSide)) {
+            say(session, tooLarge(width, height));
+            return {};
+        }
+    }
     Session* s = &session;
     ReadStruct reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, onError, onWarning);
@@ -104,7 +121,7 @@ Image decodePng(const std::uint8_t* data, std::size_t size, Size target, std::st
     // What is held whole must be affordable; what streams, within its bounds.
     const bool whole = interlaced || target.isEmpty();
     if (whole ? !affordable(width, height) : std::int64_t(width) * height > kMaxStreamedPixels) {
-        say(*s, "尺寸过大");
+        say(*s, tooLarge(width, height));
         return {};
     }
 

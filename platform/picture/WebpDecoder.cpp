@@ -155,7 +155,8 @@ Image decodeWebp(const std::uint8_t* data, std::size_t size, Size target, std::s
         return animation->canvas();
     }
     if (!affordableWebp(f)) {
-        say(why, "尺寸过大");
+        if (why && why->empty())
+            *why = "尺寸过大（" + std::to_string(f.width) + " × " + std::to_string(f.height) + "）";
         return {};
     }
     const Size shown = shownSize(f.width, f.height, target);

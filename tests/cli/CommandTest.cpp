@@ -38,6 +38,9 @@ protected:
         put("scan.tif", std::string("II*\0\x08\0\0\0\0\0", 10));
         const fixtures::Bytes png = fixtures::png(20, 20, [](int, int) { return 0xFF00FF00u; });
         put("cut.png", fixtures::Bytes(png.begin(), png.end() - 40));
+        fixtures::Bytes huge = png;
+        fixtures::setPngSize(huge, 1'000'000, 1'000'000);
+        put("huge.png", huge);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -253,6 +256,7 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         {renderArgs("velora", "t", "a.jpg", "missing.jpg"), 1, "无法读取图片 missing.jpg：文件不存在。"},
         {renderArgs("velora", "t", "a.jpg", "scan.tif"), 1, "不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）"},
         {renderArgs("velora", "t", "a.jpg", "cut.png"), 1, "图片 cut.png 已损坏或无法解码：数据不完整（文件可能被截断）。"},
+        {renderArgs("velora", "t", "a.jpg", "huge.png"), 1, "图片 huge.png 已损坏或无法解码：尺寸过大（1000000 × 1000000）。"},
         {renderArgs("velora", "t", "taken.jpg"), 1, "已有同名文件，没有替换（加 --force 可替换）"},
         {renderArgs("velora", "t", "folder.jpg"), 1, "已有同名的文件夹"},
         {renderArgs("velora", "t", "no/such/a.jpg"), 1, "文件夹不存在"},
@@ -269,7 +273,7 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(get("taken.jpg"), "mine");
-    EXPECT_EQ(files("."), (std::vector<std::string>{"anim.gif", "cut.png", "folder.jpg", "mug.jpg", "scan.tif", "taken.jpg"}));
+    EXPECT_EQ(files("."), (std::vector<std::string>{"anim.gif", "cut.png", "folder.jpg", "huge.png", "mug.jpg", "scan.tif", "taken.jpg"}));
 
     auto force = renderArgs("velora", "t", "taken.jpg");
     force.push_back("--force");
