@@ -16,6 +16,10 @@ FUZZ_SECONDS ?= 60
 # build-windows-x64/); each has its own Wine prefix and loader.
 WINDOWS_PACKAGES := g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest zip \
                     libz-mingw-w64-dev locales wine wine32:i386 wine64
+# Debian's source packages, unpacked here: one copy serves both Windows builds,
+# the fuzz build, and libpng's test pictures the tests. Set before the targets
+# that name it, whose prerequisites are read as the file is.
+SOURCES := build-sources
 WIN_ARCH ?= i686
 ifeq ($(WIN_ARCH),x86_64)
 WIN := build-windows-x64
@@ -150,8 +154,6 @@ source-deps:
 
 # Debian's own sources, the newest version apt serves: the security suite's
 # sources are listed but not always served, so each version is tried in turn.
-# One copy serves both Windows builds, and libpng's test pictures the tests.
-SOURCES := build-sources
 $(SOURCES)/%.dsc: | source-deps
 	mkdir -p $(SOURCES)/$*
 	cd $(SOURCES)/$* && rm -rf source ./*.dsc && \
