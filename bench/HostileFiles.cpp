@@ -2,8 +2,6 @@
 // into the real program: each one once froze or bloated it.
 #include <cstdio>
 #include <string>
-
-#include <png.h>
 #include <vector>
 
 #include "Fixtures.h"
@@ -49,31 +47,6 @@ Bytes tinyFrames() {
     return fixtures::gifOf(file);
 }
 
-// A PNG of grey zeros written a row at a time: a zlib bomb of any size, kept
-// small while it is made. Interlaced, it cannot be shown before it is whole.
-Bytes zeroPng(std::uint32_t width, std::uint32_t height, bool interlaced) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        nullptr);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const std::vector<png_byte> row(width, 0);
-    for (int pass = 0, passes = png_set_interlace_handling(png); pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
 bool write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -107,9 +80,9 @@ int main(int argc, char** argv) {
                     write(dir + "/bitmap-40mp.bmp", bmp40) && write(dir + "/file-256mib.bmp", big) &&
                     write(dir + "/pcx-long-lines.pcx", longPcxLines()) &&
                     write(dir + "/gif-10000-tiny-frames.gif", tinyFrames()) &&
-                    write(dir + "/png-zlib-bomb-40mp.png", zeroPng(16384, 2441, false)) &&
-                    write(dir + "/png-zlib-bomb-289mp.png", zeroPng(17000, 17000, false)) &&
-                    write(dir + "/png-interlaced-40mp.png", zeroPng(16384, 2441, true)) &&
+                    write(dir + "/png-zlib-bomb-40mp.png", fixtures::zeroPng(16384, 2441, false)) &&
+                    write(dir + "/png-zlib-bomb-289mp.png", fixtures::zeroPng(17000, 17000, false)) &&
+                    write(dir + "/png-interlaced-40mp.png", fixtures::zeroPng(16384, 2441, true)) &&
                     write(dir + "/png-million-square-header.png", millionSquare) &&
                     write(dir + "/photo-12mp.png", fixtures::pngOf(4000, 3000, gradient, {.colour = fixtures::PngColour::Rgb})) &&
                     write(dir + "/webp-lossy-48mp.webp", fixtures::webp(8000, 6000, gradient, false, 50)) &&

@@ -409,8 +409,7 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
         {"png header checksum wrong", edit(png, [](Bytes& b) { b[29] ^= 1; })},
         {"png image data altered", edit(png, [](Bytes& b) { b[b.size() - 30] ^= 0x55; })},
         // 40 million grey pixels in 40 KB: shown, averaged down as they arrive.
-        {"png zlib bomb", fixtures::pngOf(16384, 2441, [](int, int) { return kBlack; }, {.colour = fixtures::PngColour::Grey}),
-         Something},
+        {"png zlib bomb", fixtures::zeroPng(16384, 2441), Something},
         {"webp lossless 16383 x 16383 of 16 x 8 pixels' data", edit(webpLossless, [](Bytes& b) {
              // VP8L: 14-bit width - 1 and height - 1 after the signature byte at 20.
              const std::uint32_t bits = 16382u | 16382u << 14 | (b[24] & 0xF0u) << 24;

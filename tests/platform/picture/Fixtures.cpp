@@ -598,6 +598,21 @@ void setPngSize(Bytes& b, std::uint32_t width, std::uint32_t height) {
     for (int i = 0; i < 4; ++i) b.at(std::size_t(32 - i)) = std::uint8_t(crc >> (8 * i));
 }
 
+namespace {
+
+// libpng writes into `out`.
+void writeTo(png_structp png, Bytes& out) {
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+}
+
+}  // namespace
+
 Bytes pngOf(int width, int height, const PixelFn& pixel, PngOptions options) {
     // A fixture libpng cannot write is a mistake in the test.
     png_structp png = png_create_write_struct(
@@ -608,13 +623,7 @@ Bytes pngOf(int width, int height, const PixelFn& pixel, PngOptions options) {
         nullptr);
     png_infop info = png_create_info_struct(png);
     Bytes out;
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        nullptr);
+    writeTo(png, out);
     const int depth = options.bitDepth;
     const int type = options.colour == PngColour::Grey        ? PNG_COLOR_TYPE_GRAY
                      : options.colour == PngColour::GreyAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA
@@ -675,6 +684,23 @@ Bytes pngOf(int width, int height, const PixelFn& pixel, PngOptions options) {
     std::vector<png_bytep> pointers;
     for (Bytes& row : rows) pointers.push_back(row.data());
     png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes zeroPng(std::uint32_t width, std::uint32_t height, bool interlaced) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    writeTo(png, out);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::vector<png_byte> row(width, 0);
+    for (int pass = 0, passes = png_set_interlace_handling(png); pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -91,6 +91,9 @@ struct PngOptions {
     bool interlaced = false;
 };
 Bytes pngOf(int width, int height, const PixelFn& pixel, PngOptions options = {});
+// A PNG of black grey pixels written a row at a time: a zlib bomb of any size,
+// kept small while it is made. Interlaced, it cannot be shown before it is whole.
+Bytes zeroPng(std::uint32_t width, std::uint32_t height, bool interlaced = false);
 // Writes a new size into a PNG's header, with the header's checksum made right.
 void setPngSize(Bytes& b, std::uint32_t width, std::uint32_t height);
 
