@@ -38,6 +38,4 @@ PictureFormat recognise(const std::uint8_t* d, std::size_t size) {
     return PictureFormat::None;
 }
 
-bool mayAnimate(PictureFormat format) { return format == PictureFormat::Gif || format == PictureFormat::Webp; }
-
 }  // namespace picture

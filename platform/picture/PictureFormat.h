@@ -9,9 +9,6 @@ namespace picture {
 
 enum class PictureFormat { None, Bmp, Jpeg, Icon, Cursor, Gif, Pcx8, Pcx1, Png, Webp };
 
-// Formats whose pictures may hold several frames, played in turn.
-bool mayAnimate(PictureFormat format);
-
 const char* formatName(PictureFormat format);
 
 PictureFormat recognise(const std::uint8_t* data, std::size_t size);
