@@ -28,14 +28,23 @@ void Downscale::rowDone(int y) {
         flushBand();
         band_ = y / fy_;
     }
-    std::uint64_t* sum = sums_.data();
-    for (int x = 0; x < width_; ++x) {
-        const Pixel p = scratch_[std::size_t(x)];
-        std::uint64_t* s = sum + std::size_t(x / fx_) * 4;
-        s[0] += alphaOf(p);
-        s[1] += redOf(p);
-        s[2] += greenOf(p);
-        s[3] += blueOf(p);
+    // Each output pixel's run of source pixels summed at once: no division a pixel.
+    // A run's sums fit 32 bits (65535 pixels of 255 at most).
+    const Pixel* p = scratch_.data();
+    std::uint64_t* s = sums_.data();
+    for (int x = 0; x < width_; s += 4) {
+        const int end = std::min(width_, x + fx_);
+        std::uint32_t a = 0, r = 0, g = 0, b = 0;
+        for (; x < end; ++x) {
+            a += alphaOf(p[x]);
+            r += redOf(p[x]);
+            g += greenOf(p[x]);
+            b += blueOf(p[x]);
+        }
+        s[0] += a;
+        s[1] += r;
+        s[2] += g;
+        s[3] += b;
     }
     ++bandRows_;
 }
@@ -54,9 +63,21 @@ void Downscale::flushBand() {
 }
 
 Image Downscale::take() {
+    image();
+    return std::move(image_);
+}
+
+std::pair<int, int> Downscale::bandsHolding(int first, int end) const {
+    first = std::clamp(first, 0, height_);
+    end = std::clamp(end, first, height_);
+    if (first == end) return {first, first};
+    return {first / fy_ * fy_, std::min(height_, (end + fy_ - 1) / fy_ * fy_)};
+}
+
+const Image& Downscale::image() {
     flushBand();
     band_ = -1;
-    return std::move(image_);
+    return image_;
 }
 
 }  // namespace picture

@@ -7,6 +7,7 @@
 
 #include "platform/picture/Image.h"
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace picture {
@@ -22,6 +23,12 @@ public:
     Pixel* row(int y);
     void rowDone(int y);
     Image take();
+
+    // For a picture whose rows change in place, an animation's canvas: the
+    // rows to give again, whole bands of them, when rows [first, end) changed;
+    // then image() is the picture as it is now, and the Downscale goes on.
+    std::pair<int, int> bandsHolding(int first, int end) const;
+    const Image& image();
 
 private:
     void flushBand();

@@ -27,7 +27,7 @@ struct Size {
 class Image {
 public:
     Image() = default;
-    // Allocates width x height pixels, uninitialised in meaning (zero); a null
+    // Allocates width x height clear pixels (0, transparent black); a null
     // image when the memory cannot be had.
     Image(int width, int height);
 

@@ -1,8 +1,10 @@
 // WebP pictures through libwebp: still ones (lossy, lossless, with alpha) and
 // animations, through its demuxer. Sizes are read from the header and refused
 // before libwebp allocates anything for them.
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <webp/decode.h>
@@ -53,10 +55,27 @@ struct AnimDecoderFree {
     void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }
 };
 
+// Rows of the canvas, [first, end); empty when first == end.
+struct RowSpan {
+    int first = 0, end = 0;
+    void add(RowSpan other) {
+        if (other.first >= other.end) return;
+        if (first >= end) *this = other;
+        else first = std::min(first, other.first), end = std::max(end, other.end);
+    }
+};
+
+// The rows a frame covers, and whether they are given back to the background
+// after it is shown.
+struct FrameArea {
+    RowSpan rows;
+    bool disposed = true;
+};
+
 class WebpAnimation final : public Animation {
 public:
     // The canvas, held whole by libwebp, must be affordable.
-    WebpAnimation(const std::uint8_t* data, std::size_t size, Size target) : target_(target) {
+    WebpAnimation(const std::uint8_t* data, std::size_t size, Size target) {
         WebPBitstreamFeatures f;
         if (WebPGetFeatures(data, size, &f) != VP8_STATUS_OK || !affordable(f.width, f.height)) return;
         WebPAnimDecoderOptions options;
@@ -73,6 +92,8 @@ public:
         width_ = int(info.canvas_width);
         height_ = int(info.canvas_height);
         animated_ = info.frame_count > 1;
+        out_.emplace(width_, height_, target);
+        if (!out_->ok()) decoder_.reset();
     }
 
     bool isValid() const { return decoder_ != nullptr; }
@@ -88,38 +109,70 @@ public:
             restart();
             if (!WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) return false;
         }
-        delayMs_ = timestamp - before_;
-        before_ = timestamp;
+        delayMs_ = timestamp - lastTimestamp_;
+        lastTimestamp_ = timestamp;
         ++shown_;
-        Downscale out(width_, height_, target_);
-        if (!out.ok()) return false;
+        ++frame_;
+        // Only the rows this frame drew, and those the frame before it gave back
+        // to the background, are averaged again: a frame costs its own size, not
+        // the canvas's. Each turn starts from a clear canvas (as the box's image
+        // starts), so the first frame also clears what the turn before drew.
+        const FrameArea area = areaOf(frame_);
+        RowSpan changed = area.rows;
+        if (frame_ == 1) {
+            changed.add(drawnThisTurn_);
+            drawnThisTurn_ = area.rows;
+        } else {
+            if (last_.disposed) changed.add(last_.rows);
+            drawnThisTurn_.add(area.rows);
+        }
+        last_ = area;
+        const auto [first, end] = out_->bandsHolding(changed.first, changed.end);
         const std::size_t rowBytes = std::size_t(width_) * 4;
-        for (int y = 0; y < height_; ++y) {
-            Pixel* row = out.row(y);
+        for (int y = first; y < end; ++y) {
+            Pixel* row = out_->row(y);
             std::memcpy(row, pixels + std::size_t(y) * rowBytes, rowBytes);
             if constexpr (!kLittle)
                 for (int x = 0; x < width_; ++x) row[x] = std::rotr(row[x], 8);  // RGBA to ARGB
-            out.rowDone(y);
+            out_->rowDone(y);
         }
-        canvas_ = out.take();
+        canvas_ = &out_->image();
         return true;
     }
-    const Image& canvas() const override { return canvas_; }
+    const Image& canvas() const override { return canvas_ ? *canvas_ : kNoCanvas; }
     int delayMs() const override { return delayMs_; }
     bool isAnimated() const override { return animated_; }
 
 private:
     void restart() {
         WebPAnimDecoderReset(decoder_.get());
-        before_ = 0;
+        lastTimestamp_ = 0;
+        frame_ = 0;
     }
 
-    Size target_;
+    // Frame `number`'s area (from 1); the whole canvas, disposed, when the
+    // demuxer cannot tell.
+    FrameArea areaOf(int number) const {
+        FrameArea area{{0, height_}, true};
+        WebPIterator it;
+        if (WebPDemuxGetFrame(WebPAnimDecoderGetDemuxer(decoder_.get()), number, &it)) {
+            area = {{it.y_offset, it.y_offset + it.height}, it.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND};
+            WebPDemuxReleaseIterator(&it);
+        }
+        return area;
+    }
+
+    static inline const Image kNoCanvas;
+
     std::unique_ptr<WebPAnimDecoder, AnimDecoderFree> decoder_;
     int width_ = 0, height_ = 0;
-    Image canvas_;
-    int delayMs_ = 0, before_ = 0;
+    std::optional<Downscale> out_;  // the canvas as shown, kept from frame to frame
+    const Image* canvas_ = nullptr;
+    int delayMs_ = 0, lastTimestamp_ = 0;
     long shown_ = 0;
+    int frame_ = 0;  // in this turn, from 1
+    FrameArea last_;  // the frame shown before this one
+    RowSpan drawnThisTurn_;
     bool animated_ = false;
 };
 

@@ -824,3 +824,66 @@ TEST(Gif, AFrameOffTheScreenIsClippedAndClearedSafely) {
     EXPECT_EQ(frames[2].pixel(7, 3), kRed) << "and clearing it clears nothing on the screen";
     EXPECT_EQ(frames[2].pixel(0, 0), kBlue);
 }
+
+namespace {
+
+// A picture averaged down to `target` from the whole of each row.
+picture::Image averaged(int width, int height, const std::vector<std::uint32_t>& pixels, picture::Size target) {
+    picture::Downscale out(width, height, target);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(out.row(y), &pixels[std::size_t(y) * std::size_t(width)], std::size_t(width) * 4);
+        out.rowDone(y);
+    }
+    return out.take();
+}
+
+}  // namespace
+
+TEST(WebpAnimation, EachFrameShowsTheWholeCanvasAtTheBoxsSizeWithItsDelayTurnAfterTurn) {
+    // A tall canvas of small frames: the top half drawn first, a square given
+    // back to the background after it is shown, a square kept until the turn
+    // starts again from a clear canvas. Each is shown as the whole canvas would be.
+    const int width = 400, height = 800;
+    const picture::Size box{100, 100};
+    const auto solidColour = [](std::uint32_t c) { return [c](int, int) { return c; }; };
+    const std::vector<fixtures::WebpPlacedFrame> frames{
+        {.x = 0, .y = 0, .width = 400, .height = 400, .pixel = solidColour(kRed), .durationMs = 100},
+        {.x = 100, .y = 600, .width = 40, .height = 40, .pixel = solidColour(kGreen), .durationMs = 200,
+         .disposeToBackground = true},
+        {.x = 200, .y = 700, .width = 20, .height = 20, .pixel = solidColour(kBlue), .durationMs = 300},
+        {.x = 0, .y = 398, .width = 400, .height = 4, .pixel = [](int x, int) { return x % 2 ? kClear : kWhite; },
+         .durationMs = 400},
+    };
+    const Bytes b = fixtures::webpAnimationOf(width, height, frames);
+    const auto animation = picture::openAnimation(b.data(), b.size(), box);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->isAnimated());
+
+    std::vector<std::uint32_t> canvas;  // the whole canvas, as the frames make it
+    for (std::size_t shown = 0; shown < 2 * frames.size(); ++shown) {
+        SCOPED_TRACE(shown);
+        const std::size_t index = shown % frames.size();
+        if (index == 0) canvas.assign(std::size_t(width) * height, kClear);
+        if (index > 0 && frames[index - 1].disposeToBackground) {
+            const fixtures::WebpPlacedFrame& gone = frames[index - 1];
+            for (int y = gone.y; y < gone.y + gone.height; ++y)
+                std::fill_n(&canvas[std::size_t(y) * width + std::size_t(gone.x)], gone.width, kClear);
+        }
+        const fixtures::WebpPlacedFrame& frame = frames[index];
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (const std::uint32_t p = frame.pixel(x, y); p >> 24 == 0xFF)  // a clear pixel lets the canvas through
+                    canvas[std::size_t(frame.y + y) * width + std::size_t(frame.x + x)] = p;
+
+        ASSERT_TRUE(animation->advance());
+        EXPECT_EQ(animation->delayMs(), frame.durationMs);
+        const picture::Image expected = averaged(width, height, canvas, box);
+        const picture::Image& got = animation->canvas();
+        ASSERT_EQ(got.width(), expected.width());
+        ASSERT_EQ(got.height(), expected.height());
+        int wrong = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) wrong += got.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}

@@ -761,4 +761,30 @@ Bytes webpAnimation(int width, int height, const std::vector<WebpFrame>& frames,
     return out;
 }
 
+Bytes webpAnimationOf(int width, int height, const std::vector<WebpPlacedFrame>& frames) {
+    WebPMux* mux = WebPMuxNew();
+    WebPMuxSetCanvasSize(mux, width, height);
+    WebPMuxAnimParams params{.bgcolor = 0xFFFFFFFF, .loop_count = 0};
+    WebPMuxSetAnimationParams(mux, &params);
+    for (const WebpPlacedFrame& frame : frames) {
+        const Bytes still = webp(frame.width, frame.height, frame.pixel, true);
+        WebPMuxFrameInfo info{};
+        info.bitstream = {still.data(), still.size()};
+        info.x_offset = frame.x;
+        info.y_offset = frame.y;
+        info.duration = frame.durationMs;
+        info.id = WEBP_CHUNK_ANMF;
+        info.dispose_method = frame.disposeToBackground ? WEBP_MUX_DISPOSE_BACKGROUND : WEBP_MUX_DISPOSE_NONE;
+        info.blend_method = WEBP_MUX_BLEND;
+        if (WebPMuxPushFrame(mux, &info, 1) != WEBP_MUX_OK) std::abort();  // a mistake in the test
+    }
+    WebPData data;
+    WebPDataInit(&data);
+    if (WebPMuxAssemble(mux, &data) != WEBP_MUX_OK) std::abort();
+    Bytes out(data.bytes, data.bytes + data.size);
+    WebPDataClear(&data);
+    WebPMuxDelete(mux);
+    return out;
+}
+
 }  // namespace fixtures

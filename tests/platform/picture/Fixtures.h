@@ -105,6 +105,16 @@ struct WebpFrame {
     int durationMs = 100;
 };
 Bytes webpAnimation(int width, int height, const std::vector<WebpFrame>& frames, bool lossless = true);
+// An animation of frames placed by hand, each lossless in its own rectangle
+// (even offsets), blended onto the canvas or given back to the background as
+// it says, with a transparent canvas behind them.
+struct WebpPlacedFrame {
+    int x = 0, y = 0, width = 0, height = 0;
+    PixelFn pixel;  // of the frame's own coordinates
+    int durationMs = 100;
+    bool disposeToBackground = false;
+};
+Bytes webpAnimationOf(int width, int height, const std::vector<WebpPlacedFrame>& frames);
 
 // A JPEG that compresses like a photo: broad gradients with a fine grain.
 Bytes photoLike(int width, int height);
