@@ -2,11 +2,13 @@
 // recognition and decoding at the picture box's size, and for an animation
 // through its frames, round the end and back. Run with -timeout=1: a second
 // is a finding.
+#include "FuzzLimits.h"
 #include "platform/picture/Decoders.h"
 #include "platform/picture/Animation.h"
 #include "platform/picture/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;
     const picture::Size box{355, 375};
     const picture::Image boxed = picture::decodePicture(data, size, box);
     const picture::PictureFormat format = picture::recognise(data, size);

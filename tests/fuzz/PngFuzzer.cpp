@@ -1,9 +1,11 @@
 // libFuzzer target: bytes straight to the PNG decoder (past the recognition),
 // at the picture box's size and at full size, and for the reason it gives.
 // Run with -timeout=1: a second is a finding.
+#include "FuzzLimits.h"
 #include "platform/picture/Decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;
     const picture::Size box{355, 375};
     const picture::Image boxed = picture::decodePng(data, size, box);
     if (!boxed.isNull() && (boxed.width() >= 2 * box.width || boxed.height() >= 2 * box.height)) __builtin_trap();

@@ -1,9 +1,11 @@
 // libFuzzer target: bytes straight to the WebP decoder, still and animated, at
 // the picture box's size, and through an animation's frames round the end and
 // back. Run with -timeout=1: a second is a finding.
+#include "FuzzLimits.h"
 #include "platform/picture/Decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;
     const picture::Size box{355, 375};
     std::string why;
     const picture::Image boxed = picture::decodeWebp(data, size, box, &why);

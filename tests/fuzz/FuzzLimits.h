@@ -1,0 +1,34 @@
+#pragma once
+// What a PNG or WebP picture costs grows with its pixels, up to the decoders'
+// limits, where the bench measures it (a 40-megapixel WebP in 0.12 s, a
+// 100-megapixel PNG in about 0.9 s). Built for fuzzing the decoders run some
+// twenty times slower, so a picture declaring more pixels than this is left to
+// the bench and the hostile-file tests, and a second stays a finding: time that
+// grows faster than the pixels do.
+#include <cstddef>
+#include <cstdint>
+
+#include <webp/decode.h>
+
+#include "platform/picture/PictureFormat.h"
+
+constexpr std::int64_t kMaxFuzzedPixels = 4'000'000;
+
+// The pixels a PNG or a WebP file's header declares (an animation's canvas);
+// 0 for other files, or a header that says none.
+inline std::int64_t declaredPixels(const std::uint8_t* data, std::size_t size) {
+    switch (picture::recognise(data, size)) {
+    case picture::PictureFormat::Png: {
+        if (size < 24) return 0;
+        const auto big = [&](std::size_t at) {
+            return std::int64_t(data[at]) << 24 | std::int64_t(data[at + 1]) << 16 | std::int64_t(data[at + 2]) << 8 | data[at + 3];
+        };
+        return big(16) * big(20);
+    }
+    case picture::PictureFormat::Webp: {
+        WebPBitstreamFeatures f;
+        return WebPGetFeatures(data, size, &f) == VP8_STATUS_OK ? std::int64_t(f.width) * f.height : 0;
+    }
+    default: return 0;
+    }
+}
