@@ -15,21 +15,17 @@
 constexpr std::uint64_t kMaxFuzzedPixels = 4'000'000;
 
 // The pixels a PNG or a WebP file's header declares (an animation's canvas);
-// 0 for other files, or a header that says none. (Two 32-bit sides multiply
-// within 64 unsigned bits.)
+// 0 for other files, or a header that says none. libwebp also takes a bare
+// VP8 or VP8L chunk without its RIFF header, so WebP is asked of any bytes.
+// (Two 32-bit sides multiply within 64 unsigned bits.)
 inline std::uint64_t declaredPixels(const std::uint8_t* data, std::size_t size) {
-    switch (picture::recognise(data, size)) {
-    case picture::PictureFormat::Png: {
+    if (picture::recognise(data, size) == picture::PictureFormat::Png) {
         if (size < 24) return 0;
         const auto big = [&](std::size_t at) {
             return std::uint64_t(data[at]) << 24 | std::uint64_t(data[at + 1]) << 16 | std::uint64_t(data[at + 2]) << 8 | data[at + 3];
         };
         return big(16) * big(20);
     }
-    case picture::PictureFormat::Webp: {
-        WebPBitstreamFeatures f;
-        return WebPGetFeatures(data, size, &f) == VP8_STATUS_OK ? std::uint64_t(f.width) * std::uint64_t(f.height) : 0;
-    }
-    default: return 0;
-    }
+    WebPBitstreamFeatures f;
+    return WebPGetFeatures(data, size, &f) == VP8_STATUS_OK ? std::uint64_t(f.width) * std::uint64_t(f.height) : 0;
 }
