@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
                     write(dir + "/gif-10000-tiny-frames.gif", tinyFrames()) &&
                     write(dir + "/png-zlib-bomb-40mp.png", fixtures::zeroPng(16384, 2441, false)) &&
                     write(dir + "/png-zlib-bomb-289mp.png", fixtures::zeroPng(17000, 17000, false)) &&
-                    write(dir + "/png-interlaced-40mp.png", fixtures::zeroPng(16384, 2441, true)) &&
+                    write(dir + "/png-interlaced-21mp.png", fixtures::zeroPng(4096, 5120, true)) &&
                     write(dir + "/png-million-square-header.png", millionSquare) &&
                     write(dir + "/photo-12mp.png", fixtures::pngOf(4000, 3000, gradient, {.colour = fixtures::PngColour::Rgb})) &&
                     write(dir + "/webp-lossy-48mp.webp", fixtures::webp(8000, 6000, gradient, false, 50)) &&

@@ -118,9 +118,12 @@ Image decodePng(const std::uint8_t* data, std::size_t size, Size target, std::st
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const int colour = png_get_color_type(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    // What is held whole must be affordable; what streams, within its bounds.
-    const bool whole = interlaced || target.isEmpty();
-    if (whole ? !affordable(width, height) : std::int64_t(width) * height > kMaxStreamedPixels) {
+    // An interlaced picture is held whole over its passes, whatever the box; one
+    // asked for at full size is the image itself; the rest streams.
+    const bool fits = interlaced            ? affordableHeld(width, height, 4)
+                      : target.isEmpty()    ? affordable(width, height)
+                                            : std::int64_t(width) * height <= kMaxStreamedPixels;
+    if (!fits) {
         say(*s, tooLarge(width, height));
         return {};
     }

@@ -44,12 +44,18 @@ Size shownSize(int width, int height, Size target) {
     return {(width + fx - 1) / fx, (height + fy - 1) / fy};
 }
 
-// What a still picture costs libwebp beyond its output: a lossless picture, or
-// the alpha plane of a lossy one, is held whole while it is decoded.
+// What a still picture costs libwebp beyond its output: a lossless picture is
+// held whole while it is decoded (about 5 bytes a pixel, measured), the alpha
+// plane of a lossy one (a byte); lossy rows are scaled as they are decoded.
 bool affordableWebp(const WebPBitstreamFeatures& f) {
-    if (f.has_alpha || f.format != 1) return affordable(f.width, f.height);
-    return f.width > 0 && f.height > 0;  // lossy rows are scaled as they are decoded
+    if (f.format != 1) return affordableHeld(f.width, f.height, 5);
+    if (f.has_alpha) return affordableHeld(f.width, f.height, 1);
+    return f.width > 0 && f.height > 0;
 }
+
+// An animation's canvas is held twice by libwebp: as shown, and as the next
+// frame starts from.
+constexpr int kAnimationBytesPerPixel = 8;
 
 struct AnimDecoderFree {
     void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }
@@ -77,7 +83,8 @@ public:
     // The canvas, held whole by libwebp, must be affordable.
     WebpAnimation(const std::uint8_t* data, std::size_t size, Size target) {
         WebPBitstreamFeatures f;
-        if (WebPGetFeatures(data, size, &f) != VP8_STATUS_OK || !affordable(f.width, f.height)) return;
+        if (WebPGetFeatures(data, size, &f) != VP8_STATUS_OK || !affordableHeld(f.width, f.height, kAnimationBytesPerPixel))
+            return;
         WebPAnimDecoderOptions options;
         if (!WebPAnimDecoderOptionsInit(&options)) return;
         options.color_mode = kCanvasOrder;
@@ -85,7 +92,7 @@ public:
         decoder_.reset(WebPAnimDecoderNew(&bytes, &options));
         WebPAnimInfo info;
         if (!decoder_ || !WebPAnimDecoderGetInfo(decoder_.get(), &info) ||
-            !affordable(info.canvas_width, info.canvas_height) || info.frame_count == 0) {
+            !affordableHeld(info.canvas_width, info.canvas_height, kAnimationBytesPerPixel) || info.frame_count == 0) {
             decoder_.reset();
             return;
         }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/System.h"
 
@@ -13,9 +14,10 @@ namespace {
 class Settings : public ::testing::Test {
 protected:
 #ifndef _WIN32
-    // A configuration folder of the test's own.
+    // A configuration folder of the test's own: the tests run side by side.
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "mockshot-settings-test";
+        folder = std::filesystem::temp_directory_path() /
+                 ("mockshot-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Fixtures.h"
+#include "platform/picture/Animation.h"
 #include "platform/picture/Decoders.h"
 #include "platform/picture/GifAnimation.h"
 #include "platform/picture/Picture.h"
@@ -331,6 +332,17 @@ void setU16(Bytes& b, std::size_t at, unsigned v) {
     b.at(at) = std::uint8_t(v);
     b.at(at + 1) = std::uint8_t(v >> 8);
 }
+// A lossless WebP's size: 14-bit width - 1 and height - 1 after the VP8L signature byte at 20.
+void setWebpLosslessSize(Bytes& b, std::uint32_t width, std::uint32_t height) {
+    setU32(b, 21, (width - 1) | (height - 1) << 14 | (b[24] & 0xF0u) << 24);
+}
+// An extended WebP's canvas: 24-bit width - 1 and height - 1 at 24 and 27.
+void setWebpCanvas(Bytes& b, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 3; ++i) {
+        b.at(24 + std::size_t(i)) = std::uint8_t((width - 1) >> (8 * i));
+        b.at(27 + std::size_t(i)) = std::uint8_t((height - 1) >> (8 * i));
+    }
+}
 
 }  // namespace
 
@@ -410,16 +422,10 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
         {"png image data altered", edit(png, [](Bytes& b) { b[b.size() - 30] ^= 0x55; })},
         // 40 million grey pixels in 40 KB: shown, averaged down as they arrive.
         {"png zlib bomb", fixtures::zeroPng(16384, 2441), Something},
-        {"webp lossless 16383 x 16383 of 16 x 8 pixels' data", edit(webpLossless, [](Bytes& b) {
-             // VP8L: 14-bit width - 1 and height - 1 after the signature byte at 20.
-             const std::uint32_t bits = 16382u | 16382u << 14 | (b[24] & 0xF0u) << 24;
-             setU32(b, 21, bits);
-         })},
+        {"webp lossless 16383 x 16383 of 16 x 8 pixels' data",
+         edit(webpLossless, [](Bytes& b) { setWebpLosslessSize(b, 16383, 16383); })},
         {"webp riff longer than the file", edit(webpLossy, [](Bytes& b) { setU32(b, 4, 0x7FFFFFF0u); }), Either},
-        {"webp animation canvas 16384 x 16384", edit(webpAnimated, [](Bytes& b) {
-             // VP8X: 24-bit canvas width - 1 and height - 1 at 24 and 27.
-             for (const std::size_t at : {std::size_t(24), std::size_t(27)}) b[at] = 0xFF, b[at + 1] = 0x3F, b[at + 2] = 0;
-         })},
+        {"webp animation canvas 16384 x 16384", edit(webpAnimated, [](Bytes& b) { setWebpCanvas(b, 16384, 16384); })},
     };
     // Every valid fixture cut short at several places. A GIF or an animated WebP
     // cut short may still hold a whole first frame, an icon the images before the
@@ -447,6 +453,47 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
             EXPECT_LE(std::int64_t(img.width()) * img.height(), picture::kMaxPixels);
         }
     }
+}
+
+TEST(Pictures, WhatALibraryHoldsWholeIsHeldTo80MiBWhateverTheBox) {
+    // Headers of tiny files edited to ask for more: refused for their size only
+    // past the budget of what the library holds (4 bytes a pixel for an
+    // interlaced PNG, 5 for a lossless WebP, 8 for an animation's canvas);
+    // within it they fail, if at all, for their data.
+    const Bytes pngInterlaced = fixtures::pngOf(16, 8, quarters, {.interlaced = true});
+    const Bytes png = fixtures::pngOf(16, 8, quarters);
+    const Bytes webpLossless = fixtures::webp(16, 8, quarters, true);
+    const Bytes webpAnimated = fixtures::webpAnimation(16, 8, {{quarters}, {blackWhite}});
+    const auto pngSized = [](Bytes b, std::uint32_t w, std::uint32_t h) { return fixtures::setPngSize(b, w, h), b; };
+    const auto losslessSized = [](Bytes b, std::uint32_t w, std::uint32_t h) { return setWebpLosslessSize(b, w, h), b; };
+    const auto canvasSized = [](Bytes b, std::uint32_t w, std::uint32_t h) { return setWebpCanvas(b, w, h), b; };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool tooLarge;
+    } cases[] = {
+        {"png interlaced 4096 x 5120: 80 MiB", pngSized(pngInterlaced, 4096, 5120), false},
+        {"png interlaced 4096 x 5121", pngSized(pngInterlaced, 4096, 5121), true},
+        {"png 8000 x 5000, streamed", pngSized(png, 8000, 5000), false},
+        {"webp lossless 4096 x 4096: 80 MiB", losslessSized(webpLossless, 4096, 4096), false},
+        {"webp lossless 4100 x 4100", losslessSized(webpLossless, 4100, 4100), true},
+        {"webp animation canvas 3000 x 3000", canvasSized(webpAnimated, 3000, 3000), false},
+        {"webp animation canvas 4000 x 3000", canvasSized(webpAnimated, 4000, 3000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const bool isPng = picture::recognise(c.bytes.data(), c.bytes.size()) == PictureFormat::Png;
+        const picture::Image shown = isPng ? picture::decodePng(c.bytes.data(), c.bytes.size(), {355, 375}, &why)
+                                           : picture::decodeWebp(c.bytes.data(), c.bytes.size(), {355, 375}, &why);
+        EXPECT_EQ(why.starts_with("尺寸过大"), c.tooLarge) << why;
+        if (c.tooLarge) EXPECT_TRUE(shown.isNull());
+    }
+    // An animation whose canvas is within the budget plays on it: its frames lie in the corner.
+    const Bytes wide = canvasSized(webpAnimated, 3000, 3000);
+    const auto animation = picture::openAnimation(wide.data(), wide.size(), {355, 375});
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->advance());
 }
 
 TEST(Pictures, PaletteIndexesPastThePaletteDrawBlack) {
