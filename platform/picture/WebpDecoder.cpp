@@ -53,9 +53,10 @@ bool affordableWebp(const WebPBitstreamFeatures& f) {
     return f.width > 0 && f.height > 0;
 }
 
-// An animation's canvas is held twice by libwebp: as shown, and as the next
-// frame starts from.
-constexpr int kAnimationBytesPerPixel = 8;
+// An animation's canvas is held twice by libwebp, as shown and as the next
+// frame starts from, and a lossless frame the canvas's size once more while it
+// is decoded (a 10-megapixel lossless animation: 122 MB, measured).
+constexpr int kAnimationBytesPerPixel = 12;
 
 struct AnimDecoderFree {
     void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }

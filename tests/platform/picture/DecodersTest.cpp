@@ -458,7 +458,7 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
 TEST(Pictures, WhatALibraryHoldsWholeIsHeldTo80MiBWhateverTheBox) {
     // Headers of tiny files edited to ask for more: refused for their size only
     // past the budget of what the library holds (4 bytes a pixel for an
-    // interlaced PNG, 5 for a lossless WebP, 8 for an animation's canvas);
+    // interlaced PNG, 5 for a lossless WebP, 12 for an animation's canvas);
     // within it they fail, if at all, for their data.
     const Bytes pngInterlaced = fixtures::pngOf(16, 8, quarters, {.interlaced = true});
     const Bytes png = fixtures::pngOf(16, 8, quarters);
@@ -477,8 +477,8 @@ TEST(Pictures, WhatALibraryHoldsWholeIsHeldTo80MiBWhateverTheBox) {
         {"png 8000 x 5000, streamed", pngSized(png, 8000, 5000), false},
         {"webp lossless 4096 x 4096: 80 MiB", losslessSized(webpLossless, 4096, 4096), false},
         {"webp lossless 4100 x 4100", losslessSized(webpLossless, 4100, 4100), true},
-        {"webp animation canvas 3000 x 3000", canvasSized(webpAnimated, 3000, 3000), false},
-        {"webp animation canvas 4000 x 3000", canvasSized(webpAnimated, 4000, 3000), true},
+        {"webp animation canvas 2560 x 2560", canvasSized(webpAnimated, 2560, 2560), false},
+        {"webp animation canvas 3000 x 2500", canvasSized(webpAnimated, 3000, 2500), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,10 +487,12 @@ TEST(Pictures, WhatALibraryHoldsWholeIsHeldTo80MiBWhateverTheBox) {
         const picture::Image shown = isPng ? picture::decodePng(c.bytes.data(), c.bytes.size(), {355, 375}, &why)
                                            : picture::decodeWebp(c.bytes.data(), c.bytes.size(), {355, 375}, &why);
         EXPECT_EQ(why.starts_with("尺寸过大"), c.tooLarge) << why;
-        if (c.tooLarge) EXPECT_TRUE(shown.isNull());
+        if (c.tooLarge) {
+            EXPECT_TRUE(shown.isNull());
+        }
     }
     // An animation whose canvas is within the budget plays on it: its frames lie in the corner.
-    const Bytes wide = canvasSized(webpAnimated, 3000, 3000);
+    const Bytes wide = canvasSized(webpAnimated, 2560, 2560);
     const auto animation = picture::openAnimation(wide.data(), wide.size(), {355, 375});
     ASSERT_NE(animation, nullptr);
     EXPECT_TRUE(animation->advance());
