@@ -1,10 +1,11 @@
 #pragma once
 // What a PNG or WebP picture costs grows with its pixels, up to the decoders'
 // limits, where the bench measures it (a 40-megapixel WebP in 0.12 s, a
-// 100-megapixel PNG in about 0.9 s). Built for fuzzing the decoders run some
-// twenty times slower, so a picture declaring more pixels than this is left to
-// the bench and the hostile-file tests, and a second stays a finding: time that
-// grows faster than the pixels do.
+// 100-megapixel PNG in about 0.9 s). Built for fuzzing the decoders run twenty
+// to a hundred times slower (a 3.9-megapixel lossless WebP scaled to the box:
+// 1.3 s), so a picture declaring more pixels than this is left to the bench and
+// the hostile-file tests, and a second stays a finding: time that grows faster
+// than the pixels do.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,7 +13,7 @@
 
 #include "platform/picture/PictureFormat.h"
 
-constexpr std::uint64_t kMaxFuzzedPixels = 4'000'000;
+constexpr std::uint64_t kMaxFuzzedPixels = 1'000'000;
 
 // The pixels a PNG or a WebP file's header declares (an animation's canvas);
 // 0 for other files, or a header that says none. libwebp also takes a bare
