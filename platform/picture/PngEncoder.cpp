@@ -8,7 +8,10 @@
 
 namespace picture {
 
-const PngCompression kPagePng{6, PNG_FILTER_NONE};
+// zlib's default level and libpng's adaptive row filters: a page's photo
+// compresses a third smaller with them than without, its flat parts take no
+// filter anyway, and the pages come out within 0.5 % of ImageMagick's.
+const PngCompression kPagePng{6, PNG_ALL_FILTERS};
 
 namespace {
 

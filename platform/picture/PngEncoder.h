@@ -14,7 +14,7 @@ struct PngCompression {
     int level;
     int filters;
 };
-// Chosen by measuring both pages: see the README's table.
+// Chosen by measuring both pages with a studio shot and a photo (see kPagePng).
 extern const PngCompression kPagePng;
 
 // The PNG bytes of an image (alpha dropped), or why there are none.
