@@ -4,26 +4,13 @@
 #include "colors.inc"
 #include "finish.inc"
 
-global_settings {
-  assumed_gamma 1.0
-  radiosity { pretrace_start 0.08 pretrace_end 0.01 count 120 recursion_limit 2 error_bound 0.6 nearest_count 8 }
-}
+#include "studio.inc"
 
 camera {
   location <0, 6.5, -19>
   look_at <0.7, 2.2, 0>
   angle 34
 }
-
-// Soft box above left, a fill from the right, a rim from behind.
-light_source { <-9, 14, -9> color rgb 0.72 area_light <5, 0, 0>, <0, 0, 5>, 6, 6 adaptive 1 jitter circular orient }
-light_source { <10, 6, -8> color rgb 0.35 area_light <3, 0, 0>, <0, 3, 0>, 4, 4 adaptive 1 jitter }
-light_source { <2, 9, 10> color rgb 0.3 shadowless }
-
-// Seamless backdrop: a floor that curves up into a wall.
-#declare Backdrop = pigment { gradient y color_map { [0 color rgb <0.93, 0.93, 0.95>] [1 color rgb <0.99, 0.99, 1.0>] } scale 14 }
-plane { y, 0 pigment { color rgb <0.92, 0.92, 0.94> } finish { diffuse 0.9 ambient 0 } }
-plane { z, 12 pigment { Backdrop } finish { diffuse 0.9 ambient 0 } }
 
 #declare Glaze = material {
   texture {
