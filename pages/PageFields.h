@@ -18,6 +18,7 @@ struct FieldInfo {
     const char* control;  // the input window's edit box; empty for the three that are not typed
     int limit = 0;        // characters the edit box takes; 0 for no limit
     const char* help = "";  // what the help says of it, beside its option
+    const char* helpEnglish = "";  // the same in the English manual
 };
 
 // Every field, in the order a sheet's columns and the help list them.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <sstream>
+
 #include "cli/Arguments.h"
 #include "cli/Help.h"
 #include "cli/Progress.h"
@@ -82,6 +86,50 @@ TEST(Arguments, HelpAndVersion) {
     EXPECT_NE(cli::helpText("").find("mockshot batch"), std::string::npos);
     EXPECT_NE(cli::helpText("render").find("--picture"), std::string::npos);
     EXPECT_EQ(cli::helpText("render").find("--jobs"), std::string::npos);
+}
+
+// The help and the manuals laid out from it name the options each command
+// takes, the same ones in Chinese and in English.
+TEST(Help, NamesTheOptionsEachCommandTakesInBothLanguages) {
+    const std::map<std::string, std::string> values = {{"--market", "sundok"}, {"--format", "png"},
+                                                       {"--jobs", "2"},         {"--timeout", "5"},
+                                                       {"--output", "p.jpg"},   {"--picture", "a.jpg"}};
+    // Each option of a row, and whether a value follows it there.
+    auto optionsOf = [](const cli::HelpCommand& c) {
+        std::map<std::string, bool> options;
+        for (const cli::HelpOption& o : c.options) {
+            std::istringstream words(o.flags);
+            std::vector<std::string> all{std::istream_iterator<std::string>(words), {}};
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i].rfind("--", 0) == 0) options[all[i]] = i + 1 < all.size() && all[i + 1][0] != '-';
+        }
+        return options;
+    };
+    const cli::HelpContents chinese = cli::helpContents(cli::Language::Chinese);
+    const cli::HelpContents english = cli::helpContents(cli::Language::English);
+    ASSERT_EQ(chinese.commands.size(), 2u);
+    ASSERT_EQ(english.commands.size(), chinese.commands.size());
+    for (std::size_t i = 0; i < chinese.commands.size(); ++i) {
+        const cli::HelpCommand& command = chinese.commands[i];
+        EXPECT_EQ(english.commands[i].name, command.name);
+        EXPECT_EQ(optionsOf(english.commands[i]), optionsOf(command)) << command.name;
+        EXPECT_GE(optionsOf(command).size(), command.name == "render" ? 10u : 6u);
+        for (const auto& [option, takesValue] : optionsOf(command)) {
+            std::vector<std::string> args = {command.name};
+            if (command.name == "batch") args.push_back("s.csv");
+            if (command.name == "render" && option != "--market") args.insert(args.end(), {"--market", "velora"});
+            if (command.name == "render" && option != "--output") args.insert(args.end(), {"-o", "p.jpg"});
+            args.push_back(option);
+            if (takesValue) args.push_back(values.count(option) ? values.at(option) : "1");
+            cli::Arguments a;
+            std::string why;
+            EXPECT_TRUE(parse(args, a, &why)) << testing::PrintToString(args) << why;
+            EXPECT_EQ(a.action, command.name == "render" ? cli::Arguments::Action::Render : cli::Arguments::Action::Batch);
+        }
+    }
+    // The terminal's help is laid out from the same contents.
+    for (const cli::HelpCommand& command : chinese.commands)
+        for (const cli::HelpOption& o : command.options) EXPECT_NE(cli::helpText("").find(o.flags), std::string::npos) << o.flags;
 }
 
 TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
