@@ -43,8 +43,7 @@ double batchRun(const std::string& program, const std::string& sheet, const std:
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
         execl(program.c_str(), program.c_str(), "batch", sheet.c_str(), "-o", out.c_str(), nullptr);
         _exit(127);
     }

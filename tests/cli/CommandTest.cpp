@@ -77,7 +77,7 @@ protected:
         const std::string outFile = (dir / ".stdout").string(), errFile = (dir / ".stderr").string();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::chdir(dir.c_str());
+            if (::chdir(dir.c_str()) != 0) ::_exit(127);
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
             ::unsetenv("QT_QPA_PLATFORM");
@@ -112,7 +112,7 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setpgid(0, 0);  // a job of its own, as a shell starts one: Ctrl+C goes to it and its workers
-            ::chdir(dir.c_str());
+            if (::chdir(dir.c_str()) != 0) ::_exit(127);
             ::dup2(pipe[1], 1);
             ::close(pipe[0]);
             ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
