@@ -4,8 +4,10 @@
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool xclip desktop-file-utils
-# The picture tests' reference reader and the writers of their corpus.
-TEST_PACKAGES := imagemagick libjpeg-turbo-progs webp
+# The picture tests' reference reader and the writers of their corpus; the
+# Debian package's builder and checkers, and the manual's reader.
+DEB_PACKAGES := dpkg-dev
+TEST_PACKAGES := imagemagick libjpeg-turbo-progs webp $(DEB_PACKAGES) lintian appstream man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
 BENCH_PACKAGES := imagemagick time
@@ -14,7 +16,7 @@ FUZZ_SECONDS ?= 60
 # cross-built from Debian's own sources, and Wine to run its tests. WIN_ARCH picks
 # the build: i686 (the program users get, in build-windows/) or x86_64 (in
 # build-windows-x64/); each has its own Wine prefix and loader.
-WINDOWS_PACKAGES := g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest zip \
+WINDOWS_PACKAGES := g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nasm dpkg-dev googletest unzip \
                     libz-mingw-w64-dev locales wine wine32:i386 wine64
 # Debian's source packages, unpacked here: one copy serves both Windows builds,
 # the fuzz build, and libpng's test pictures the tests. Set before the targets
@@ -43,7 +45,7 @@ export WINEDLLOVERRIDES := mscoree,mshtml=
 export WINESERVER := /usr/lib/wine/wineserver64
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps source-deps test-deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest
+.PHONY: all deps source-deps test-deps build run test test-asan bench templates fuzz clean windows-deps windows test-windows test-windows-arch wine-ctest deb
 
 all: build
 
@@ -79,6 +81,13 @@ test: build test-deps $(SOURCES)/libpng1.6.dsc
 	cmake --build build-core
 	cd build-core && ctest --output-on-failure -j2
 	$(MAKE) test-windows
+
+# The Debian package, build/mockshot_<version>_<arch>.deb, its dependencies
+# worked out from the binary: sudo apt install ./build/mockshot_*.deb
+deb: deps $(BUILD)/build.ninja
+	$(MAKE) deps EXTRA_PACKAGES="$(DEB_PACKAGES)"
+	cmake --build $(BUILD)
+	cd $(BUILD) && cpack -G DEB
 
 # Redraws the page templates into pages/templates and the Windows icon
 # (committed; the builds embed them).
@@ -215,25 +224,32 @@ $(WIN)/sysroot/lib/libgtest.a: | windows-deps
 	cmake --build $(WIN)/src/googletest
 	cmake --install $(WIN)/src/googletest >/dev/null
 
+# The sample sheet, which the Linux build makes, and which the Windows tests drop on the exe.
+SAMPLE := $(CURDIR)/$(BUILD)/示例
 $(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a $(WIN)/sysroot/lib/libexpat.a \
                       $(WIN)/sysroot/lib/libminizip.a $(WIN)/sysroot/lib/libpng.a $(WIN)/sysroot/lib/libwebp.a
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) \
-	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT)
+	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT) -DMOCKSHOT_SAMPLE=$(SAMPLE)
 
-# The program and a zip to hand out: the exe and a short read-me, Chinese first
-# (UTF-8 with a byte-order mark and CRLF lines, as Notepad reads it best).
-windows: windows-deps $(WIN)/build.ninja
+# The program and a zip to hand out: the exe, a short read-me, Chinese first
+# (UTF-8 with a byte-order mark and CRLF lines, as Notepad reads it best), and
+# the sample sheet to start from; its names readable in Explorer (write_zip).
+windows: windows-deps deps $(BUILD)/build.ninja $(WIN)/build.ninja
+	cmake --build $(BUILD) --target sample write_zip
+	grep -q '^MOCKSHOT_SAMPLE:' $(WIN)/CMakeCache.txt || cmake $(WIN) -DMOCKSHOT_SAMPLE=$(SAMPLE)
 	cmake --build $(WIN)
 	rm -rf $(WIN)/zip && mkdir -p $(WIN)/zip/mockshot
 	cp $(WIN)/mockshot.exe $(WIN)/zip/mockshot/
 	{ printf '\357\273\277'; sed 's/$$/\r/' platform/win32/README.txt; } > $(WIN)/zip/mockshot/README.txt
-	rm -f $(WIN)/mockshot-windows.zip && cd $(WIN)/zip && zip -qr ../mockshot-windows.zip mockshot
+	cp -r $(SAMPLE) $(WIN)/zip/mockshot/
+	rm -f $(WIN)/mockshot-windows.zip && $(BUILD)/tools/windows-zip/write_zip $(WIN)/mockshot-windows.zip $(WIN)/zip/mockshot
 
 # The Windows tests, for each architecture in WINDOWS_ARCHES. The 32-bit program
 # users get is built and checked statically on every machine, whether or not it
 # can run here.
 test-windows: windows
 	tests/win32/check_exe.sh $(WIN)/mockshot.exe i686
+	tests/win32/check_zip.sh $(WIN)/mockshot-windows.zip
 	@case " $(strip $(WINDOWS_ARCHES)) " in *" i686 "*) ;; \
 	  *) if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo "32-bit Windows tests skipped: WINDOWS_ARCHES=$(strip $(WINDOWS_ARCHES))"; \
 	     else echo "32-bit Windows tests skipped: this machine cannot run 32-bit code; the 32-bit program was checked statically"; fi;; esac

@@ -2,11 +2,13 @@
 # A sheet given to the program, as a file dropped on it gives it: the window
 # makes the pages into the folder beside the sheet (the bad row told there),
 # and 关闭 ends the program with code 0; then a long sheet stopped with 取消
-# leaves only whole pages and no temporary file. Runs the program given
+# leaves only whole pages and no temporary file; then the sample sheet a new
+# user starts from, as a workbook and as CSV, makes its four pages and the
+# same four from both, without an error. Runs the program given
 # (mockshot, or mockshot.exe under $WINE) on a private Xvfb, or on the display
 # it is given when DISPLAY is set and START_XVFB=no.
 set -u
-exe=$(realpath "$1") picture=$2
+exe=$(realpath "$1") picture=$2 sample=$3
 here=$(dirname "$0")
 . "$here/xvfb.sh"
 out=$(mktemp -d)
@@ -28,11 +30,11 @@ sheet_with() {  # rows, then the sheet's name
 # The program with the sheet, as Explorer or a file manager passes a dropped file.
 # launch tries again when a fresh Xvfb refuses the first connection.
 open_sheet() {
+    local path="$folder/$1"
     if [ "${exe##*.}" = exe ]; then
-        local path="$folder/$1"
         launch 批量生成截图 "${WINE:-wine}" "$exe" "Z:${path//\//\\}" </dev/null >/dev/null || fail "no window for $1"
     else
-        launch 批量生成截图 "$exe" "$folder/$1" </dev/null >/dev/null || fail "no window for $1"
+        launch 批量生成截图 "$exe" "$path" </dev/null >/dev/null || fail "no window for $1"
     fi
     sleep 0.5
 }
@@ -76,4 +78,24 @@ close_window
 made=$(pages_in "$folder/多-截图")
 [ "$made" -ge 2 ] && [ "$made" -lt 5000 ] || fail "取消 left $made pages"
 whole_pages "$folder/多-截图"
+
+# The sample, as it comes: its folder copied where the user keeps files.
+cp -r "$sample" "$folder/示例"
+sample_pages="马克杯-velora.jpg 保温杯-velora.jpg 青瓷碗-sundok.jpg 杯垫-sundok.jpg"
+for kind in xlsx csv; do
+    made="$folder/示例/商品表示例-截图"
+    rm -rf "$made"
+    open_sheet "示例/商品表示例.$kind"
+    for _ in $(seq 600); do [ "$(pages_in "$made")" -ge 4 ] && break; sleep 0.1; done
+    close_window
+    code=$?
+    [ "$code" -eq 0 ] || fail "the sample ($kind) ended with $code"
+    [ "$(ls "$made" | sort)" = "$(printf '%s\n' $sample_pages | sort)" ] || fail "the sample ($kind) made: $(ls "$made")"
+    whole_pages "$made"
+    mv "$made" "$folder/示例/$kind"
+done
+# Made by the same program in the same run: the workbook and the CSV say the same.
+for page in $sample_pages; do
+    cmp -s "$folder/示例/xlsx/$page" "$folder/示例/csv/$page" || fail "$page differs between the workbook and the CSV"
+done
 echo ok
