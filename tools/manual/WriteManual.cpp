@@ -40,16 +40,25 @@ const Headings kChinese{"用户命令", "名称", "概要", "描述", "命令", 
 
 // Text as roff reads it: backslashes and minus signs escaped. Chinese has no
 // spaces to break a line at, so a line may break after any CJK character (all
-// of them are written in three bytes or more, and only they are here).
+// of them are written in three bytes or more, and only they are here), as
+// Chinese is broken: never after an opening bracket or quote, nor before a
+// closing one or a comma or stop.
 std::string escaped(const std::string& text) {
+    static const std::string kOpening = "（“‘《【「", kClosing = "）”’》】」，。、；：！？…";
+    auto lengthAt = [&](std::size_t i) -> std::size_t {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    };
+    auto among = [&](std::size_t i, const std::string& set) {
+        return i < text.size() && set.find(text.substr(i, lengthAt(i))) != std::string::npos;
+    };
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (c == '\\') out += "\\e";
-        else if (c == '-') out += "\\-";
+        const std::size_t length = lengthAt(i);
+        if (text[i] == '\\') out += "\\e";
+        else if (text[i] == '-') out += "\\-";
         else out += text.substr(i, length);
-        if (length >= 3) out += "\\:";
+        if (length >= 3 && !among(i, kOpening) && !among(i + length, kClosing)) out += "\\:";
         i += length;
     }
     return out;
