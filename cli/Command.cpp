@@ -62,6 +62,11 @@ int reportPage(const batch::PageResult& result) {
 }
 
 int render(const Arguments& args) {
+    // -o names the page's file: a folder, or a name with no file's name at its
+    // end, would get a page named ".jpg" in it that nobody sees.
+    const std::string name = platform::nameOfPath(args.page.output);
+    if (name.empty() || name == "." || name == ".." || platform::isFolder(args.page.output))
+        return usage("-o 要给文件名，例如 页面/杯子.jpg；“" + platform::shownPath(args.page.output) + "”是文件夹。");
     const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
     // The picture decodes while the windows start up.
     const batch::PagePicture picture = batch::readPagePicture(args.page);

@@ -20,6 +20,9 @@ std::string resolvePath(const std::string& folder, const std::string& path);
 std::string shownPath(const std::string& path);
 // The folder part of a path ("." when it has none).
 std::string folderOfPath(const std::string& path);
+// The last part of a path, after its last separator (Windows takes "\" and "/"
+// both, and a drive's colon); empty when the path ends in a separator.
+std::string nameOfPath(const std::string& path);
 // Makes a folder and the folders above it that are missing.
 base::Done makeFolders(const std::string& path);
 bool isFolder(const std::string& path);

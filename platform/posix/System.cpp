@@ -30,6 +30,8 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string nameOfPath(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::set<std::string> linksIn(const std::string& folder) {
     std::set<std::string> links;
     posix::DirectoryStream dir(folder.c_str());

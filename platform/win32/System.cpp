@@ -35,6 +35,8 @@ std::string folderOfPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string nameOfPath(const std::string& path) { return path.substr(path.find_last_of("/\\:") + 1); }
+
 std::set<std::string> linksIn(const std::string& folder) {
     std::set<std::string> links;
     const std::wstring base = widePath(folder.empty() ? "." : folder);

@@ -258,7 +258,15 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         {renderArgs("velora", "t", "a.jpg", "cut.png"), 1, "图片 cut.png 已损坏或无法解码：数据不完整（文件可能被截断）。"},
         {renderArgs("velora", "t", "a.jpg", "huge.png"), 1, "图片 huge.png 已损坏或无法解码：尺寸过大（1000000 × 1000000）。"},
         {renderArgs("velora", "t", "taken.jpg"), 1, "已有同名文件，没有替换（加 --force 可替换）"},
-        {renderArgs("velora", "t", "folder.jpg"), 1, "已有同名的文件夹"},
+        // -o names a file: a folder, or what can only be one, is refused before anything is written.
+        {renderArgs("velora", "t", "folder.jpg"), 2, "-o 要给文件名，例如 页面/杯子.jpg；“folder.jpg”是文件夹。"},
+        {renderArgs("velora", "t", "folder.jpg/"), 2, "-o 要给文件名，例如 页面/杯子.jpg"},
+        {renderArgs("velora", "t", "pages/"), 2, "-o 要给文件名，例如 页面/杯子.jpg；“pages/”是文件夹。"},
+        {renderArgs("velora", "t", "."), 2, "-o 要给文件名"},
+        {renderArgs("velora", "t", ".."), 2, "-o 要给文件名"},
+        {renderArgs("velora", "t", "folder.jpg/."), 2, "-o 要给文件名"},
+        {renderArgs("velora", "t", "folder.jpg/.."), 2, "-o 要给文件名"},
+        {renderArgs("velora", "t", dir.string()), 2, "-o 要给文件名"},
         {renderArgs("velora", "t", "no/such/a.jpg"), 1, "文件夹不存在"},
         // The system's own words reach the user in Chinese.
         {renderArgs("velora", "t", "a.jpg", std::string(300, 'p') + ".jpg"), 1, "路径太长，系统不接受。"},
@@ -274,6 +282,8 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
     }
     EXPECT_EQ(get("taken.jpg"), "mine");
     EXPECT_EQ(files("."), (std::vector<std::string>{"anim.gif", "cut.png", "folder.jpg", "huge.png", "mug.jpg", "scan.tif", "taken.jpg"}));
+    EXPECT_EQ(files("folder.jpg"), std::vector<std::string>{});  // no hidden ".jpg" in it
+    EXPECT_FALSE(fs::exists(dir.parent_path() / ".jpg"));
 
     auto force = renderArgs("velora", "t", "taken.jpg");
     force.push_back("--force");
