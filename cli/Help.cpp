@@ -80,7 +80,9 @@ const Words& words(Language language) {
         "）",
         "替换已有的文件（默认不替换，该行报错）",
         "出错的行会报出行号和原因，其他行照常生成。",
-        {"退出码：0 全部生成；1 有页面没有生成；2 命令或表格有误。", "不带参数运行 mockshot 则打开图形界面。"},
+        {"退出码：0 全部生成；1 有页面没有生成（包括按一次 Ctrl+C 停下）；2 命令或表格有误；再按一次 Ctrl+C\n"
+         "立即结束时是系统给的退出码（Linux 上是 130）。",
+         "不带参数运行 mockshot 则打开图形界面。"},
     };
     static const Words english{
         "makes mock screenshots of Velora and Sundok product pages",
@@ -115,7 +117,8 @@ const Words& words(Language language) {
         " by default)",
         "replace files that are there (by default such a row fails)",
         "A row that fails is reported with its number and why; every other row is still made.",
-        {"Exit codes: 0 all made; 1 a page was not made; 2 the command or the sheet is wrong.",
+        {"Exit codes: 0 all made; 1 a page was not made (a batch stopped by Ctrl+C too); 2 the command or\n"
+         "the sheet is wrong; a second Ctrl+C ends at once, with the system's code for it (130 on Linux).",
          "Without arguments, mockshot opens its windows."},
     };
     return language == Language::English ? english : chinese;
@@ -226,7 +229,7 @@ HelpContents helpContents(Language language) {
 std::string helpText(const std::string& topic, Language language) {
     const HelpContents help = helpContents(language);
     std::string tail = "\n";
-    for (const std::string& line : help.closing) tail += line + "\n";
+    for (const std::string& paragraph : help.closing) tail += paragraph + "\n";
     for (const HelpCommand& c : help.commands)
         if (c.name == topic) return help.usageWord + commandText(c) + tail;
     std::string text = help.name + " " MOCKSHOT_VERSION " — " + help.summary + "\n\n" + help.usageWord + "\n  " +

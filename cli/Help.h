@@ -33,7 +33,7 @@ struct HelpContents {
     std::string opensWindows;          // what `mockshot` alone does
     std::string showsHelp, showsVersion;
     std::vector<HelpCommand> commands;
-    std::vector<std::string> closing;  // the exit codes, and the windows
+    std::vector<std::string> closing;  // paragraphs: the exit codes, and the windows
 };
 
 HelpContents helpContents(Language language);

@@ -36,7 +36,9 @@ base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName) 
     case ZipKind::Other: return refuse("这个压缩文件不是能读的 Excel 工作簿（可能是 .ods 或 .numbers）。");
     case ZipKind::NotAZip: break;
     }
-    if (!sheetName.empty()) return refuse("--sheet 只用于 Excel 工作簿，而这个表格是文本。");
+    // The file is fine: the option is what to drop, not the format.
+    if (!sheetName.empty())
+        return base::problem(base::Problem::Kind::Invalid, "--sheet 只用于 Excel 工作簿，而这个表格是文本：去掉 --sheet 即可。");
     auto decoded = decodeSpreadsheetText(std::move(bytes));
     if (!decoded) return refuse("它不是 UTF-8、GBK 或 UTF-16 编码的文本。");
     const char separator = separatorOf(decoded->text);

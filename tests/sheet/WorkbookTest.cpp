@@ -185,6 +185,14 @@ TEST(Workbook, APasswordProtectedWorkbookIsToldAsSuch) {
     EXPECT_NE(old.why().find("旧版 Excel 工作簿（.xls）"), std::string::npos) << old.why();
 }
 
+// A sheet of text asked for a workbook's sheet is told to drop the option, not to save it again as CSV.
+TEST(Workbook, ASheetNamedForTextSaysToDropTheOption) {
+    const base::Outcome<sheet::Sheet> text = sheet::readSheet("market,title\nvelora,x\n", "Sheet2");
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.problem().kind, base::Problem::Kind::Invalid);
+    EXPECT_EQ(text.why(), "--sheet 只用于 Excel 工作簿，而这个表格是文本：去掉 --sheet 即可。");
+}
+
 TEST(Workbook, AWorkbookFromAnyoneIsRefusedWithAReasonInBoundedTime) {
     const std::map<std::string, std::string> reasons = {
         {"zip-bomb.xlsx", "解压后超过 64 MiB"},

@@ -144,10 +144,10 @@ std::string manual(Language language) {
     out += ".SH " + std::string(h.synopsis) + "\n.B mockshot\n";
     for (const HelpCommand& c : help.commands) out += ".br\n" + roff(c.usage) + "\n";
     out += ".br\n" + roff("mockshot --help [render|batch]") + "\n.br\n" + roff("mockshot --version") + "\n";
-    out += ".SH " + std::string(h.description) + "\n" + roff(help.closing.back()) + "\n";
+    out += ".SH " + std::string(h.description) + "\n" + roff(joined(help.closing.back(), language)) + "\n";
     out += ".SH " + std::string(h.commands) + "\n";
     for (const HelpCommand& c : help.commands) out += command(c, language);
-    out += ".SH " + std::string(h.exitStatus) + "\n" + roff(help.closing.front()) + "\n";
+    out += ".SH " + std::string(h.exitStatus) + "\n" + roff(joined(help.closing.front(), language)) + "\n";
     out += ".SH " + std::string(h.files) + "\n.TP\n.I /usr/share/doc/mockshot/示例/\n" + roff(h.sample) + "\n";
     return out;
 }
