@@ -47,6 +47,9 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
+    // The value, or `otherwise` where the caller has nothing to say of a problem.
+    T valueOr(T otherwise) && { return ok() ? std::get<0>(std::move(held_)) : std::move(otherwise); }
+
     const Problem& problem() const { return std::get<1>(held_); }
     bool failedWith(Problem::Kind kind) const { return !ok() && problem().kind == kind; }
     // The problem's words, or nothing when there is none.

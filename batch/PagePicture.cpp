@@ -68,14 +68,17 @@ std::string shownPicturePath(const PageRequest& request) {
     return sheet::shownValue(platform::shownPath(request.picture), sheet::kShownPathLength);
 }
 
+base::Problem pictureNotShown(const PageRequest& request, const base::Problem& why) {
+    return {why.kind, "图片 " + shownPicturePath(request) + " 不能显示：" + why.text + "。"};
+}
+
 PagePicture readPagePicture(const PageRequest& request) {
     if (request.picture.empty()) return base::SharedBytes();
     const std::string shown = shownPicturePath(request);
     base::Outcome<base::SharedBytes> bytes = readShared(request.picture);
     if (!bytes) return base::Problem{bytes.problem().kind, "无法读取图片 " + shown + "：" + bytes.why()};
     if (picture::recognise((*bytes)->data(), (*bytes)->size()) == picture::PictureFormat::None)
-        return base::problem(base::Problem::Kind::Unsupported,
-                             "图片 " + shown + " 不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）。");
+        return pictureNotShown(request, picture::notAPictureShown((*bytes)->data(), (*bytes)->size()));
     return bytes;
 }
 
@@ -86,8 +89,8 @@ void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
     picture::decodeAhead(*picture, boxArea(pages::pageOf(*market)));
 }
 
-void keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes) {
-    if (bytes && !isAnimation(bytes)) picture::keepDecoded(bytes, boxArea(page));
+base::Done keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes) {
+    return picture::keepDecoded(bytes, boxArea(page));
 }
 
 }  // namespace batch

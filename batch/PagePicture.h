@@ -14,13 +14,15 @@ using PagePicture = base::Outcome<base::SharedBytes>;
 PagePicture readPagePicture(const PageRequest& request);
 // The picture's path as a message shows it: the system's separators, cut when very long.
 std::string shownPicturePath(const PageRequest& request);
+// "图片 杯子.jpg 不能显示：<why>。", of the kind of `why`.
+base::Problem pictureNotShown(const PageRequest& request, const base::Problem& why);
 
 // Starts decoding the picture for the page's picture box on a thread of its
 // own, so that it is ready when the page is made.
 void decodeAheadFor(const PageRequest& request, const PagePicture& picture);
 
 // Keeps the picture decoded for the page's picture box, for the rows that share
-// it (an animation plays from its bytes, and is not decoded here).
-void keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes);
+// it (of an animation, its first frame); why it cannot be shown, when it cannot.
+base::Done keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes);
 
 }  // namespace batch

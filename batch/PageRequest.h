@@ -26,6 +26,7 @@ struct PageResult {
     std::string path;                // the file written, or that would have been
     std::vector<std::string> notes;  // values cut to the length a field takes
     base::Done made;                 // why no page was written, when none was
+    bool pictureRefused = false;     // the picture was why: messages name it, not the file
 
     bool ok() const { return made.ok(); }
     std::string error() const { return made.why(); }

@@ -66,10 +66,18 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
 
     if (!picture) {
         result.made = picture.problem();
+        result.pictureRefused = true;
         return result;
     }
-    // Decoded once for all the rows that share the file (an animation plays from its bytes).
-    keepDecodedFor(page, *picture);
+    // Decoded once for all the rows that share the file (of an animation, its
+    // first frame; the page plays it from its bytes): why not, when it is not.
+    if (*picture) {
+        if (const base::Done decoded = keepDecodedFor(page, *picture); !decoded) {
+            result.made = pictureNotShown(request, decoded.problem());
+            result.pictureRefused = true;
+            return result;
+        }
+    }
     pages::productPicture().replaceShared(*picture);
 
     // The page fills itself from the fields and the picture as it is created.
@@ -84,9 +92,9 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
         return result;
     }
     if (*picture && !platform::showsPicture(page.window.name, page.pictureBox)) {
-        const std::string why = picture::whyNotShown((*picture)->data(), (*picture)->size());
-        result.made = base::problem(base::Problem::Kind::Damaged, "图片 " + shownPicturePath(request) + " 已损坏或无法解码" +
-                                                                      (why.empty() ? "" : "：" + why) + "。");
+        // Decoded above, yet not shown: its animation would not start.
+        result.made = pictureNotShown(request, picture::damaged());
+        result.pictureRefused = true;
     } else {
         result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability);
         if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();

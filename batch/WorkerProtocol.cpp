@@ -86,10 +86,10 @@ bool decodeRequest(const std::string& in, PageRequest& page, platform::Existing&
     return true;
 }
 
-// A result is whether it was made, the kind of problem when not, the path, the
-// problem's words and the notes.
+// A result is whether it was made (1), or not (0; 2 when for its picture), the
+// kind of problem when not, the path, the problem's words and the notes.
 std::string encodeResult(const PageResult& result) {
-    std::string text(1, result.ok() ? '1' : '0');
+    std::string text(1, result.ok() ? '1' : result.pictureRefused ? '2' : '0');
     putField(text, result.ok() ? "" : std::to_string(static_cast<int>(result.made.problem().kind)));
     putField(text, result.path);
     putField(text, result.error());
@@ -98,16 +98,17 @@ std::string encodeResult(const PageResult& result) {
 }
 
 std::optional<PageResult> decodeResult(const std::string& text) {
-    if (text.empty() || (text[0] != '0' && text[0] != '1')) return std::nullopt;
+    if (text.empty() || (text[0] != '0' && text[0] != '1' && text[0] != '2')) return std::nullopt;
     PageResult result;
     std::size_t at = 1;
     std::string kind, error;
     if (!takeField(text, at, kind) || !takeField(text, at, result.path) || !takeField(text, at, error))
         return std::nullopt;
-    if (text[0] == '0') {
+    if (text[0] != '1') {
         const std::optional<int> k = countIn(kind);
         if (!k || *k > static_cast<int>(base::Problem::Kind::Invalid)) return std::nullopt;
         result.made = base::Problem{static_cast<base::Problem::Kind>(*k), error};
+        result.pictureRefused = text[0] == '2';
     }
     for (std::string note; at < text.size();) {
         if (!takeField(text, at, note)) return std::nullopt;

@@ -19,7 +19,7 @@ namespace {
 const QSize kBox(355, 375);
 
 std::size_t ours(const fixtures::Bytes& file) {
-    const picture::Image decoded = picture::decodePicture(file.data(), file.size(), {kBox.width(), kBox.height()});
+    const picture::Image decoded = picture::decodePicture(file.data(), file.size(), {kBox.width(), kBox.height()}).valueOr({});
     const QImage shown = platform::viewOf(decoded).scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return std::size_t(shown.sizeInBytes());
 }

@@ -26,11 +26,11 @@ std::vector<std::uint8_t> readAll(const char* path) {
 int main(int argc, char** argv) {
     if (argc != 6) return 2;
     const std::vector<std::uint8_t> photo = readAll(argv[1]);
-    if (picture::decodePicture(photo.data(), photo.size(), {355, 375}).isNull()) return 1;
+    if (!picture::decodePicture(photo.data(), photo.size(), {355, 375})) return 1;
     picture::Image pages[2];
     for (int i = 0; i < 2; ++i) {
         const std::vector<std::uint8_t> bitmap = readAll(argv[2 + i]);
-        pages[i] = picture::decodePicture(bitmap.data(), bitmap.size());
+        pages[i] = picture::decodePicture(bitmap.data(), bitmap.size()).valueOr({});
         if (pages[i].isNull()) return 1;
     }
     const int count = std::atoi(argv[5]);

@@ -55,7 +55,7 @@ int inSession(const std::function<void()>& body) {
 int reportPage(const batch::PageResult& result) {
     for (const std::string& note : result.notes) std::fprintf(stderr, "注意：%s\n", note.c_str());
     if (!result.ok()) {
-        printError("无法保存 " + result.path + "：" + failureText(result));
+        printError(result.pictureRefused ? failureText(result) : "无法保存 " + result.path + "：" + failureText(result));
         return base::code(Exit::SomeFailed);
     }
     return base::code(Exit::Done);

@@ -53,7 +53,8 @@ void Progress::pageDone(const batch::PageResult& result, int row) {
     for (const std::string& note : result.notes) warn(batch::rowPrefix(row) + "注意：" + note);
     if (!result.ok()) {
         ++tally_.failed;
-        warn(batch::rowPrefix(row) + (result.path.empty() ? "" : result.path + "：") + failureText(result));
+        const bool named = !result.path.empty() && !result.pictureRefused;  // a picture's problem names the picture
+        warn(batch::rowPrefix(row) + (named ? result.path + "：" : "") + failureText(result));
     } else {
         ++tally_.made;
         if (!bar_) {

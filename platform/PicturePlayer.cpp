@@ -10,7 +10,8 @@ picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner)
     const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
     const std::size_t size = bytes_ ? bytes_->size() : 0;
     auto animation = picture::openAnimation(data, size, inner);
-    if (!animation) return picture::decodePicture(data, size, inner);
+    // The page shows a white box, without a word, for a picture it cannot show.
+    if (!animation) return picture::decodePicture(data, size, inner).valueOr({});
     if (!animation->advance()) return {};
     picture::Image first = animation->canvas();
     if (animation->isAnimated()) animation_ = std::move(animation);

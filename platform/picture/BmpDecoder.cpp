@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <optional>
@@ -100,9 +101,9 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
     return true;
 }
 
-Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
     ByteReader r(data, size);
-    if (r.u8(0) != 'B' || r.u8(1) != 'M') return {};
+    if (r.u8(0) != 'B' || r.u8(1) != 'M') return notAPictureShown(data, size);
     const std::uint32_t pixelOffset = r.u32(10);
     const std::uint32_t headerSize = r.u32(14);
 
@@ -130,21 +131,22 @@ Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
         // sit where the masks say, right behind the 40-byte header or inside a longer one.
         if ((compression == 3 || compression == 6) && (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32)) {
             layout.redMask = r.u32(54), layout.greenMask = r.u32(58), layout.blueMask = r.u32(62);
-            if (!validBitFields(layout.redMask, layout.greenMask, layout.blueMask, layout.bitsPerPixel)) return {};
+            if (!validBitFields(layout.redMask, layout.greenMask, layout.blueMask, layout.bitsPerPixel))
+                return notShown("颜色的位域掩码零散、重叠或为空的位图");
         } else if (compression != 0) {
-            return {};  // compressed: not shown
+            return notShown("压缩的位图（RLE 等）");
         }
     } else {
-        return {};
+        return notShown("位图的头是不认识的版本（" + std::to_string(headerSize) + " 字节）");
     }
-    if (!r.ok()) return {};
+    if (!r.ok()) return cutShort();
     switch (layout.bitsPerPixel) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return {};
+    default: return notShown("每像素 " + std::to_string(layout.bitsPerPixel) + " 位的位图");
     }
     layout.bottomUp = height > 0;
     height = height < 0 ? -height : height;
-    if (!affordable(layout.width, height)) return {};
+    if (!affordable(layout.width, height)) return tooLarge(std::uint64_t(std::max(0, layout.width)), std::uint64_t(height));
     layout.height = static_cast<int>(height);
 
     Pixel palette[256];
@@ -153,16 +155,16 @@ Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
         const std::uint32_t full = 1u << layout.bitsPerPixel;
         paletteSize = static_cast<int>(colours == 0 || colours > full ? full : colours);
         const std::size_t at = 14 + std::size_t{headerSize};
-        if (!r.has(at, std::size_t(paletteSize) * paletteEntrySize)) return {};
+        if (!r.has(at, std::size_t(paletteSize) * paletteEntrySize)) return cutShort();
         for (int i = 0; i < paletteSize; ++i) {
             const std::size_t e = at + std::size_t(i) * paletteEntrySize;
             palette[i] = rgba(data[e + 2], data[e + 1], data[e]);
         }
     }
-    if (pixelOffset >= size) return {};
-    if (dibStride(layout.width, layout.bitsPerPixel) * layout.height > std::int64_t(size - pixelOffset)) return {};
+    if (pixelOffset >= size) return cutShort();
+    if (dibStride(layout.width, layout.bitsPerPixel) * layout.height > std::int64_t(size - pixelOffset)) return cutShort();
     Downscale out(layout.width, layout.height, target);
-    if (!readDibPixels(data + pixelOffset, size - pixelOffset, layout, palette, paletteSize, out)) return {};
+    if (!readDibPixels(data + pixelOffset, size - pixelOffset, layout, palette, paletteSize, out)) return cutShort();
     return out.take();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Decoders of the product picture formats, each to a 32-bit image. They trust
 // nothing in the bytes: every offset and length is checked, and dimensions the
-// program cannot afford are refused before anything is allocated. A null image
-// means the bytes could not be shown.
+// program cannot afford are refused before anything is allocated. Bytes that
+// cannot be shown give the reason why (Refusal.h).
 
 #include "platform/picture/Image.h"
 #include <cstddef>
@@ -13,6 +13,7 @@
 
 #include "platform/picture/Animation.h"
 #include "platform/picture/Downscale.h"
+#include "platform/picture/Refusal.h"
 
 namespace picture {
 
@@ -39,14 +40,13 @@ inline bool affordableHeld(std::int64_t width, std::int64_t height, int bytesPer
 // `target` is the area the picture will fill: a large picture is decoded only
 // as large as needed to cover it (a JPEG at the smallest DCT scale that does,
 // the others through Downscale). An empty target decodes at full size.
-Image decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
-Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {});
-Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
-Image decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
-// Through libpng and libwebp; `why`, when given, is told why a file is refused.
-// A WebP animation gives its first frame.
-Image decodePng(const std::uint8_t* data, std::size_t size, Size target = {}, std::string* why = nullptr);
-Image decodeWebp(const std::uint8_t* data, std::size_t size, Size target = {}, std::string* why = nullptr);
+Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
+Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {});
+Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
+Decoded decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
+// Through libpng and libwebp. A WebP animation gives its first frame.
+Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target = {});
+Decoded decodeWebp(const std::uint8_t* data, std::size_t size, Size target = {});
 std::unique_ptr<Animation> openWebpAnimation(const std::uint8_t* data, std::size_t size, Size target = {});
 bool isWebpAnimation(const std::uint8_t* data, std::size_t size);
 

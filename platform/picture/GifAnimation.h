@@ -11,6 +11,7 @@
 
 #include "platform/picture/Animation.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/Refusal.h"
 
 namespace picture {
 
@@ -25,6 +26,8 @@ public:
 
     // Each frame is drawn after the last one's disposal.
     bool advance() override;
+    // Why the header, or the last frame advance() tried, could not be shown.
+    const base::Problem& refusal() const { return refusal_; }
     const Image& canvas() const override { return canvas_; }
     // In steps of 10 ms.
     int delayMs() const override { return delayMs_; }
@@ -53,9 +56,10 @@ private:
     int loopCount_ = -1;
     bool animated_ = false;
     bool restarted_ = false;
+    base::Problem refusal_ = cutShort();  // a file that ends before any frame
 };
 
 // The first frame alone: what a still picture box shows.
-Image decodeGifFirstFrame(const std::uint8_t* data, std::size_t size, Size target = {});
+Decoded decodeGifFirstFrame(const std::uint8_t* data, std::size_t size, Size target = {});
 
 }  // namespace picture

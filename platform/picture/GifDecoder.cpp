@@ -85,9 +85,16 @@ private:
 
 GifAnimation::GifAnimation(const std::uint8_t* data, std::size_t size, Size target) : data_(data), size_(size) {
     ByteReader r(data, size);
-    if (size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) return;
+    if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
+        refusal_ = notAPictureShown(data, size);
+        return;
+    }
+    if (size < 13) return;
     screen_ = {r.u16(6), r.u16(8)};
-    if (!affordable(screen_.width, screen_.height)) return;
+    if (!affordable(screen_.width, screen_.height)) {
+        refusal_ = tooLarge(std::uint64_t(screen_.width), std::uint64_t(screen_.height));
+        return;
+    }
     const int flags = data[10];
     std::size_t at = 13;
     if (flags & 0x80) {
@@ -160,14 +167,23 @@ bool GifAnimation::readFrame(std::size_t& at, Frame& frame, bool& ended) {
 }
 
 bool GifAnimation::draw(const Frame& f) {
-    if (!f.whole || f.dataAt >= size_) return false;
-    if (std::int64_t(f.width) * f.height > kMaxPixels) return false;
+    if (!f.whole || f.dataAt >= size_) {
+        refusal_ = cutShort();
+        return false;
+    }
+    if (std::int64_t(f.width) * f.height > kMaxPixels) {
+        refusal_ = tooLarge(std::uint64_t(f.width), std::uint64_t(f.height));
+        return false;
+    }
     if (f.width == 0 || f.height == 0) return true;  // draws nothing
     // The format says 8 at most, but encoders write up to 11 (codes of 12 bits,
     // the most the table holds) and readers show them: indices past the palette
     // draw black.
     const int minCodeSize = data_[f.dataAt];
-    if (minCodeSize < 2 || minCodeSize > 11) return false;
+    if (minCodeSize < 2 || minCodeSize > 11) {
+        refusal_ = notShown("LZW 最小码长是 " + std::to_string(minCodeSize) + " 的 GIF（能读 2 到 11）");
+        return false;
+    }
 
     // The table of strings: each is a shorter one (its prefix) and one more index.
     constexpr int kMaxCodes = 4096;
@@ -314,9 +330,9 @@ bool GifAnimation::advance() {
     return false;
 }
 
-Image decodeGifFirstFrame(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodeGifFirstFrame(const std::uint8_t* data, std::size_t size, Size target) {
     GifAnimation gif(data, size, target);
-    if (!gif.advance()) return {};
+    if (!gif.advance()) return gif.refusal();
     return gif.canvas();
 }
 

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <vector>
 
 #include "platform/picture/ByteReader.h"
@@ -45,24 +46,40 @@ bool better(const IconImage& a, const IconImage& b) {
 
 }  // namespace
 
-Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
     ByteReader r(data, size);
     const int type = r.u16(2);
     const int count = r.u16(4);
-    if (!r.ok() || r.u16(0) != 0 || (type != 1 && type != 2) || count == 0) return {};
+    if (!r.ok() || r.u16(0) != 0 || (type != 1 && type != 2) || count == 0) return notAPictureShown(data, size);
 
-    // The best image: the largest, then the deepest colour.
+    // The best image: the largest, then the deepest colour. What the others
+    // were tells why, when none is shown.
     IconImage best;
     bool found = false;
+    int pngs = 0, cut = 0, huge = 0;
     for (int i = 0; i < count; ++i) {
         const std::size_t entry = 6 + std::size_t(i) * 16;
-        if (!r.has(entry, 16)) break;
+        if (!r.has(entry, 16)) {
+            ++cut;
+            break;
+        }
+        const std::size_t offset = r.u32(entry + 12), length = r.u32(entry + 8);
         IconImage candidate;
-        if (!describe(data, size, r.u32(entry + 12), r.u32(entry + 8), candidate)) continue;
+        if (!describe(data, size, offset, length, candidate)) {
+            if (!r.has(offset, length)) ++cut;
+            else if (length >= 8 && std::memcmp(data + offset, "\x89PNG\r\n\x1a\n", 8) == 0) ++pngs;
+            else if (candidate.width > 0 && !affordable(candidate.width, candidate.height)) ++huge;
+            continue;
+        }
         if (!found || better(candidate, best)) best = candidate;
         found = true;
     }
-    if (!found) return {};
+    if (!found) {
+        if (cut > 0) return cutShort();
+        if (pngs > 0 && pngs == count) return notShown("图标里只有以 PNG 格式保存的图像");
+        if (huge > 0) return base::problem(base::Problem::Kind::TooLarge, "图标里的图像尺寸过大（超过一边 16384 像素或 4000 万像素）");
+        return notShown("图标里没有能显示的图像（压缩的，或颜色深度不支持）");
+    }
 
     const std::uint8_t* image = data + best.offset;
     Pixel palette[256];
@@ -70,7 +87,7 @@ Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
     if (best.bitsPerPixel <= 8) {
         const std::uint32_t full = 1u << best.bitsPerPixel;
         paletteSize = static_cast<int>(best.colours == 0 || best.colours > full ? full : best.colours);
-        if (std::size_t(best.headerSize) + std::size_t(paletteSize) * 4 > best.length) return {};
+        if (std::size_t(best.headerSize) + std::size_t(paletteSize) * 4 > best.length) return cutShort();
         for (int i = 0; i < paletteSize; ++i) {
             const std::uint8_t* e = image + best.headerSize + i * 4;
             palette[i] = rgba(e[2], e[1], e[0]);
@@ -79,7 +96,7 @@ Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
     const std::size_t pixelsAt = best.headerSize + std::size_t(paletteSize) * 4;
     const DibLayout layout{best.width, best.height, best.bitsPerPixel, true};
     const std::int64_t stride = dibStride(best.width, best.bitsPerPixel);
-    if (stride * best.height > std::int64_t(best.length - pixelsAt)) return {};  // truncated
+    if (stride * best.height > std::int64_t(best.length - pixelsAt)) return cutShort();
 
     // A 32-bit icon may carry its own alpha channel; the mask is then redundant.
     bool hasAlpha = false;
@@ -106,7 +123,7 @@ Image decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
         };
     }
     Downscale out(best.width, best.height, target);
-    if (!readDibPixels(image + pixelsAt, best.length - pixelsAt, layout, palette, paletteSize, out, finish)) return {};
+    if (!readDibPixels(image + pixelsAt, best.length - pixelsAt, layout, palette, paletteSize, out, finish)) return cutShort();
     return out.take();
 }
 

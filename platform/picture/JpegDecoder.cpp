@@ -1,6 +1,7 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/picture/Decoders.h"
@@ -27,6 +28,9 @@ constexpr long kMaxLibjpegMemory = kMaxCoefficientBytes + 32L * 1024 * 1024;
 // slow, each one a pass over every block of the picture.
 constexpr int kMaxScans = 100;
 
+// Why a decode jumped back: a plain value, since the jump passes over destructors.
+enum class Refused { Damaged, CutShort, TwelveBits, ManyScans, Memory };
+
 // Lives across the setjmp below and is only reached through a pointer, so its
 // members stay valid when a decoding error jumps back.
 struct Session {
@@ -37,10 +41,36 @@ struct Session {
     // A picture of one scan with restart markers: damage inside an interval
     // ends at the next marker, where libjpeg picks the picture up again.
     bool resynchronises = false;
+    Refused why = Refused::Damaged;
 };
 
+[[noreturn]] void refuse(j_common_ptr cinfo, Refused why) {
+    auto* session = reinterpret_cast<Session*>(cinfo->err);
+    session->why = why;
+    std::longjmp(session->jump, 1);
+}
+
 [[noreturn]] void onError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<Session*>(cinfo->err)->jump, 1);
+    switch (cinfo->err->msg_code) {
+    case JERR_BAD_PRECISION: refuse(cinfo, Refused::TwelveBits);
+    case JERR_OUT_OF_MEMORY: refuse(cinfo, Refused::Memory);
+    case JERR_INPUT_EMPTY:
+    case JERR_INPUT_EOF: refuse(cinfo, Refused::CutShort);
+    default: refuse(cinfo, Refused::Damaged);
+    }
+}
+
+base::Problem problemOf(Refused why) {
+    switch (why) {
+    case Refused::CutShort: return cutShort();
+    case Refused::TwelveBits: return notShown("12 位精度的 JPEG");
+    case Refused::ManyScans: return notShown("扫描次数超过 " + std::to_string(kMaxScans) + " 次的渐进式 JPEG");
+    case Refused::Memory:
+        return base::problem(base::Problem::Kind::TooLarge, "解码时需要的内存超过 " +
+                                                                std::to_string(kMaxLibjpegMemory >> 20) + " MiB");
+    case Refused::Damaged: break;
+    }
+    return damaged();
 }
 
 void onMessage(j_common_ptr cinfo, int level) {
@@ -50,17 +80,17 @@ void onMessage(j_common_ptr cinfo, int level) {
     // restart interval of a one-scan picture goes on, from the marker that ends it.
     if (level >= 0) return;
     const int code = cinfo->err->msg_code;
-    if (code == JWRN_JPEG_EOF) onError(cinfo);
+    if (code == JWRN_JPEG_EOF) refuse(cinfo, Refused::CutShort);
     if (code == JWRN_HIT_MARKER) {
         const int marker = reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker;
         const bool restart = marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
-        if (!restart || !reinterpret_cast<Session*>(cinfo->err)->resynchronises) onError(cinfo);
+        if (!restart || !reinterpret_cast<Session*>(cinfo->err)->resynchronises) refuse(cinfo, Refused::CutShort);
     }
 }
 
 void onProgress(j_common_ptr common) {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    if (cinfo->input_scan_number > kMaxScans) onError(common);
+    if (cinfo->input_scan_number > kMaxScans) refuse(common, Refused::ManyScans);
 }
 
 // The memory libjpeg will hold for the coefficients of a picture of several scans.
@@ -90,8 +120,9 @@ int scaleFor(JDIMENSION width, JDIMENSION height, Size target) {
 
 }  // namespace
 
-Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return {};
+Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return notAPictureShown(data, size);
+    if (size < 4) return cutShort();
     Session s;
     Session* session = &s;
     jpeg_decompress_struct cinfo{};
@@ -101,7 +132,7 @@ Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
     session->err.output_message = silent;
     if (setjmp(session->jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return {};
+        return problemOf(session->why);
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
@@ -109,11 +140,21 @@ Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
     progress.progress_monitor = onProgress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
-        std::int64_t(cinfo.image_width) * cinfo.image_height > kMaxSourcePixels ||
-        coefficientBytes(cinfo) > kMaxCoefficientBytes) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);
-        return {};
+        return cutShort();
+    }
+    const std::uint64_t width = cinfo.image_width, height = cinfo.image_height;
+    if (std::int64_t(width * height) > kMaxSourcePixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return tooLarge(width, height, "3 亿像素");
+    }
+    if (coefficientBytes(cinfo) > kMaxCoefficientBytes) {
+        jpeg_destroy_decompress(&cinfo);
+        return base::problem(base::Problem::Kind::TooLarge,
+                             "尺寸过大（" + std::to_string(width) + " × " + std::to_string(height) +
+                                 " 的渐进式 JPEG，解码时要把整张的系数放在内存里，超过 " +
+                                 std::to_string(kMaxCoefficientBytes >> 20) + " MiB）");
     }
     session->resynchronises = cinfo.restart_interval > 0 && !jpeg_has_multiple_scans(&cinfo);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -126,12 +167,12 @@ Image decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
     jpeg_calc_output_dimensions(&cinfo);
     if (!affordable(cinfo.output_width, cinfo.output_height)) {
         jpeg_destroy_decompress(&cinfo);
-        return {};
+        return tooLarge(width, height);
     }
     session->image = Image(int(cinfo.output_width), int(cinfo.output_height));
     if (session->image.isNull()) {
         jpeg_destroy_decompress(&cinfo);
-        return {};
+        return tooLarge(width, height);
     }
     if (cmyk) session->row.resize(std::size_t(cinfo.output_width) * 4);
     jpeg_start_decompress(&cinfo);

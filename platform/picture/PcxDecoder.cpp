@@ -64,27 +64,29 @@ private:
 
 }  // namespace
 
-Image decodePcx(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodePcx(const std::uint8_t* data, std::size_t size, Size target) {
     const PictureFormat format = recognise(data, size);
-    if (format != PictureFormat::Pcx8 && format != PictureFormat::Pcx1) return {};
+    if (format != PictureFormat::Pcx8 && format != PictureFormat::Pcx1) return notAPictureShown(data, size);
     ByteReader r(data, size);
     const int xMin = r.u16(4), yMin = r.u16(6), xMax = r.u16(8), yMax = r.u16(10);
     const int planes = r.u8(65);
     const int bytesPerLine = r.u16(66);
-    if (!r.ok() || size < 128 || xMax < xMin || yMax < yMin) return {};
+    if (!r.ok() || size < 128) return cutShort();
+    if (xMax < xMin || yMax < yMin) return damaged();
     const int width = xMax - xMin + 1, height = yMax - yMin + 1;
     const int bits = format == PictureFormat::Pcx8 ? 8 : 1;
     // One plane of palette indexes, or three planes of red, green and blue.
     const bool rgb = bits == 8 && planes == 3;
-    if (planes != 1 && !rgb) return {};
+    if (planes != 1 && !rgb) return notAPictureShown(data, size);
     const int needed = (width * bits + 7) / 8;
-    if (!affordable(width, height) || bytesPerLine < needed) return {};
+    if (!affordable(width, height)) return tooLarge(std::uint64_t(width), std::uint64_t(height));
+    if (bytesPerLine < needed) return damaged();
 
     Pixel palette[256];
     std::size_t end = size;  // where the run-length data stops
     if (format == PictureFormat::Pcx8 && !rgb) {
         // The 256-colour palette closes the file, behind a marker byte.
-        if (size < 128 + 769 || data[size - 769] != 0x0C) return {};
+        if (size < 128 + 769 || data[size - 769] != 0x0C) return cutShort();
         const std::uint8_t* p = data + size - 768;
         for (int i = 0; i < 256; ++i) palette[i] = rgba(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
         end = size - 769;
@@ -94,14 +96,14 @@ Image decodePcx(const std::uint8_t* data, std::size_t size, Size target) {
     }
 
     Downscale out(width, height, target);
-    if (!out.ok()) return {};
+    if (!out.ok()) return tooLarge(std::uint64_t(width), std::uint64_t(height));
     RunReader runs(data, 128, end);
     const std::size_t excess = std::size_t(bytesPerLine - needed);
     std::vector<std::uint8_t> line(std::size_t(needed) * planes);
     for (int y = 0; y < height; ++y) {
         for (int plane = 0; plane < planes; ++plane)
             if (!runs.read(line.data() + std::size_t(needed) * plane, std::size_t(needed)) || !runs.skip(excess))
-                return {};  // truncated
+                return cutShort();
         Pixel* dst = out.row(y);
         const std::uint8_t* l = line.data();
         if (rgb) {

@@ -18,7 +18,7 @@ struct Ahead {
     std::mutex lock;
     base::SharedBytes bytes;  // held until the result is taken, so the buffer cannot be reused meanwhile
     Size target;
-    std::future<Image> result;
+    std::future<Decoded> result;
 };
 
 Ahead& ahead() {
@@ -30,7 +30,7 @@ Ahead& ahead() {
 struct Kept {
     base::SharedBytes bytes;
     Size target;
-    Image image;
+    Decoded decoded;
 };
 struct KeptDecodes {
     std::mutex lock;
@@ -41,7 +41,7 @@ KeptDecodes& keptDecodes() {
     return k;
 }
 
-Image decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
     switch (recognise(data, size)) {
     case PictureFormat::Bmp: return decodeBmp(data, size, target);
     case PictureFormat::Jpeg: return decodeJpeg(data, size, target);
@@ -54,17 +54,19 @@ Image decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
     case PictureFormat::Webp: return decodeWebp(data, size, target);
     case PictureFormat::None: break;
     }
-    return {};
+    return notAPictureShown(data, size);
 }
+
+base::Done doneOf(const Decoded& decoded) { return decoded ? base::Done() : base::Done(decoded.problem()); }
 
 }  // namespace
 
 void decodeAhead(base::SharedBytes bytes, Size target) {
     if (!bytes || bytes->empty()) return;
-    std::future<Image> result = std::async(std::launch::async, [bytes, target] {
+    std::future<Decoded> result = std::async(std::launch::async, [bytes, target] {
         return decodeNow(bytes->data(), bytes->size(), target);
     });
-    std::future<Image> replaced;
+    std::future<Decoded> replaced;
     {
         Ahead& a = ahead();
         std::lock_guard hold(a.lock);
@@ -75,49 +77,39 @@ void decodeAhead(base::SharedBytes bytes, Size target) {
     // A decode that nobody took ends here, outside the lock.
 }
 
-void keepDecoded(base::SharedBytes bytes, Size target) {
-    if (!bytes || bytes->empty()) return;
+base::Done keepDecoded(base::SharedBytes bytes, Size target) {
+    if (!bytes || bytes->empty()) return notAPictureShown(nullptr, 0);
     KeptDecodes& k = keptDecodes();
     {
         std::lock_guard hold(k.lock);
         for (auto it = k.kept.begin(); it != k.kept.end(); ++it)
             if (it->bytes == bytes && it->target == target) {
                 std::rotate(k.kept.begin(), it, std::next(it));
-                return;
+                return doneOf(k.kept.front().decoded);
             }
     }
-    Image image = decodePicture(bytes->data(), bytes->size(), target);
-    if (bytes->size() > kKeptBytes) return;
+    Decoded decoded = decodePicture(bytes->data(), bytes->size(), target);
+    const base::Done done = doneOf(decoded);
+    if (bytes->size() > kKeptBytes) return done;
     std::lock_guard hold(k.lock);
-    k.kept.push_front({std::move(bytes), target, std::move(image)});
+    k.kept.push_front({std::move(bytes), target, std::move(decoded)});
     std::size_t held = 0;
     for (const Kept& kept : k.kept) held += kept.bytes->size();
     while (k.kept.size() > kKeptDecodes || held > kKeptBytes) {
         held -= k.kept.back().bytes->size();
         k.kept.pop_back();
     }
+    return done;
 }
 
-std::string whyNotShown(const std::uint8_t* data, std::size_t size) {
-    std::string why;
-    // Decoded small: only the reason is wanted.
-    const Size small{16, 16};
-    switch (recognise(data, size)) {
-    case PictureFormat::Png: decodePng(data, size, small, &why); break;
-    case PictureFormat::Webp: decodeWebp(data, size, small, &why); break;
-    default: break;
-    }
-    return why;
-}
-
-Image decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
     {
         KeptDecodes& k = keptDecodes();
         std::lock_guard hold(k.lock);
         for (const Kept& kept : k.kept)
-            if (kept.bytes->data() == data && kept.bytes->size() == size && kept.target == target) return kept.image;
+            if (kept.bytes->data() == data && kept.bytes->size() == size && kept.target == target) return kept.decoded;
     }
-    std::future<Image> early;
+    std::future<Decoded> early;
     base::SharedBytes held;
     {
         Ahead& a = ahead();

@@ -9,16 +9,13 @@
 
 #include "base/Bytes.h"
 #include "platform/picture/PictureFormat.h"
+#include "platform/picture/Refusal.h"
 
 namespace picture {
 
-// A null image when the bytes are no picture the program shows. `target` is
+// The image, or why the bytes are no picture the program shows. `target` is
 // the area the picture will fill (see decodeJpeg).
-Image decodePicture(const std::uint8_t* data, std::size_t size, Size target = {});
-
-// Why bytes that decodePicture turned down are no picture to show, in a few
-// words for a message; empty when there is nothing more to say than that.
-std::string whyNotShown(const std::uint8_t* data, std::size_t size);
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target = {});
 
 // Starts decoding on a thread of its own, for a decode that is sure to follow
 // while other work goes on: the next decodePicture of these very bytes (the
@@ -30,8 +27,9 @@ void decodeAhead(base::SharedBytes bytes, Size target);
 // was of this very buffer, and keeps the result so that decodePicture of the
 // buffer takes it: the rows of a sheet often share one photo. What is kept is
 // bounded: kKeptDecodes images of about the box's size, and their files' bytes
-// up to kKeptBytes in all (a larger file is decoded and not kept).
-void keepDecoded(base::SharedBytes bytes, Size target);
+// up to kKeptBytes in all (a larger file is decoded and not kept). Returns why
+// the picture cannot be shown, when it cannot.
+base::Done keepDecoded(base::SharedBytes bytes, Size target);
 constexpr std::size_t kKeptDecodes = 4;
 constexpr std::size_t kKeptBytes = 128u << 20;
 

@@ -33,7 +33,7 @@ struct Session {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t at = 8;  // the signature is checked before libpng starts
-    std::string* why;
+    std::optional<base::Problem> why;  // the first reason found
     std::optional<Downscale> out;
     Image whole;  // an interlaced picture, whose rows fill in over seven passes
 };
@@ -48,12 +48,8 @@ struct ReadStruct {
     ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-void say(Session& s, const std::string& reason) {
-    if (s.why && s.why->empty()) *s.why = reason;
-}
-
-std::string tooLarge(std::uint64_t width, std::uint64_t height) {
-    return "尺寸过大（" + std::to_string(width) + " × " + std::to_string(height) + "）";
+void say(Session& s, base::Problem reason) {
+    if (!s.why) s.why = std::move(reason);
 }
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
@@ -65,7 +61,7 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
     // libpng names what it refused; a user is told what that means for the file.
     const bool limit = std::strstr(message, "exceeds user limit") || std::strstr(message, "too large") ||
                        std::strstr(message, "chunk data is too large") || std::strstr(message, "Too many");
-    say(*s, limit ? "尺寸或数据块过大" : "数据已损坏");
+    say(*s, limit ? base::problem(base::Problem::Kind::TooLarge, "尺寸或数据块过大") : damaged());
     png_longjmp(png, 1);
 }
 
@@ -74,7 +70,7 @@ void onWarning(png_structp, png_const_charp) {}
 void readBytes(png_structp png, png_bytep out, png_size_t length) {
     auto* s = static_cast<Session*>(png_get_io_ptr(png));
     if (length > s->size - s->at) {
-        say(*s, "数据不完整（文件可能被截断）");
+        say(*s, cutShort());
         png_error(png, "cut short");
     }
     std::memcpy(out, s->data + s->at, length);
@@ -83,26 +79,24 @@ void readBytes(png_structp png, png_bytep out, png_size_t length) {
 
 }  // namespace
 
-Image decodePng(const std::uint8_t* data, std::size_t size, Size target, std::string* why) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return {};
-    Session session{data, size, 8, why, {}, {}};
+Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return notAPictureShown(data, size);
     // A size past every limit is told as such, before libpng refuses the header.
     if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
         const std::uint32_t width = bigEndian32(data + 16), height = bigEndian32(data + 20);
-        if (width > std::uint32_t(kMaxStreamedSide) || height > std::uint32_t(kMaxStreamedSide)) {
-            say(session, tooLarge(width, height));
-            return {};
-        }
+        if (width > std::uint32_t(kMaxStreamedSide) || height > std::uint32_t(kMaxStreamedSide))
+            return tooLarge(width, height, "一边 " + std::to_string(kMaxStreamedSide) + " 像素");
     }
+    Session session{data, size, 8, {}, {}, {}};
     Session* s = &session;
     ReadStruct reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, onError, onWarning);
-    if (!reader.png) return {};
+    if (!reader.png) return damaged();
     reader.info = png_create_info_struct(reader.png);
-    if (!reader.info) return {};
+    if (!reader.info) return damaged();
     png_structp png = reader.png;
     png_infop info = reader.info;
-    if (setjmp(png_jmpbuf(png))) return {};
+    if (setjmp(png_jmpbuf(png))) return s->why ? *s->why : damaged();
     png_set_read_fn(png, s, readBytes);
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, kMaxStreamedSide, kMaxStreamedSide);
@@ -124,8 +118,8 @@ Image decodePng(const std::uint8_t* data, std::size_t size, Size target, std::st
                       : target.isEmpty()    ? affordable(width, height)
                                             : std::int64_t(width) * height <= kMaxStreamedPixels;
     if (!fits) {
-        say(*s, tooLarge(width, height));
-        return {};
+        if (interlaced) return tooLargeToHold(width, height, "隔行扫描的 PNG 解码时");
+        return target.isEmpty() ? tooLarge(width, height) : tooLarge(width, height, "1 亿像素");
     }
 
     // Every kind of pixel to 8-bit 0xAARRGGBB: palettes and small greys expanded,
@@ -139,14 +133,14 @@ Image decodePng(const std::uint8_t* data, std::size_t size, Size target, std::st
     else png_set_swap_alpha(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return {};
+    if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return damaged();
 
     Downscale& out = s->out.emplace(int(width), int(height), target);
-    if (!out.ok()) return {};
+    if (!out.ok()) return tooLarge(width, height);
     if (interlaced) {
         // Each pass fills in more of every row: the rows are kept until the last.
         s->whole = Image(int(width), int(height));
-        if (s->whole.isNull()) return {};
+        if (s->whole.isNull()) return tooLargeToHold(width, height, "隔行扫描的 PNG 解码时");
         for (int pass = 0; pass < passes; ++pass)
             for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(s->whole.row(int(y))), nullptr);
         for (png_uint_32 y = 0; y < height; ++y) {

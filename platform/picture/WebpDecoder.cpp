@@ -23,16 +23,12 @@ constexpr bool kLittle = std::endian::native == std::endian::little;
 constexpr WEBP_CSP_MODE kPixelOrder = kLittle ? MODE_BGRA : MODE_ARGB;
 constexpr WEBP_CSP_MODE kCanvasOrder = kLittle ? MODE_BGRA : MODE_RGBA;
 
-void say(std::string* why, const char* reason) {
-    if (why && why->empty()) *why = reason;
-}
-
-const char* reasonFor(VP8StatusCode status) {
+base::Problem problemOf(VP8StatusCode status) {
     switch (status) {
-    case VP8_STATUS_NOT_ENOUGH_DATA: return "数据不完整（文件可能被截断）";
-    case VP8_STATUS_OUT_OF_MEMORY: return "内存不足";
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return "使用了不支持的功能";
-    default: return "数据已损坏";
+    case VP8_STATUS_NOT_ENOUGH_DATA: return cutShort();
+    case VP8_STATUS_OUT_OF_MEMORY: return base::problem(base::Problem::Kind::TooLarge, "内存不足");
+    case VP8_STATUS_UNSUPPORTED_FEATURE: return notShown("使用了不支持的功能的 WebP");
+    default: return damaged();
     }
 }
 
@@ -198,31 +194,30 @@ std::unique_ptr<Animation> openWebpAnimation(const std::uint8_t* data, std::size
     return animation;
 }
 
-Image decodeWebp(const std::uint8_t* data, std::size_t size, Size target, std::string* why) {
+Decoded decodeWebp(const std::uint8_t* data, std::size_t size, Size target) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WEBP", 4) != 0)
+        return notAPictureShown(data, size);
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config)) return {};
+    if (!WebPInitDecoderConfig(&config)) return damaged();
     const VP8StatusCode read = WebPGetFeatures(data, size, &config.input);
-    if (read != VP8_STATUS_OK) {
-        say(why, reasonFor(read));
-        return {};
-    }
+    if (read != VP8_STATUS_OK) return problemOf(read);
     const WebPBitstreamFeatures& f = config.input;
     if (f.has_animation) {
+        if (!affordableHeld(f.width, f.height, kAnimationBytesPerPixel))
+            return tooLargeToHold(std::uint64_t(f.width), std::uint64_t(f.height), "动画 WebP 的画布");
         const auto animation = openWebpAnimation(data, size, target);
-        if (!animation || !animation->advance()) {
-            say(why, animation ? "第一帧已损坏" : "尺寸过大或数据已损坏");
-            return {};
-        }
+        if (!animation) return damaged();
+        if (!animation->advance()) return base::problem(base::Problem::Kind::Damaged, "第一帧已损坏");
         return animation->canvas();
     }
     if (!affordableWebp(f)) {
-        if (why && why->empty())
-            *why = "尺寸过大（" + std::to_string(f.width) + " × " + std::to_string(f.height) + "）";
-        return {};
+        if (!affordable(f.width, f.height)) return tooLarge(std::uint64_t(f.width), std::uint64_t(f.height));
+        return tooLargeToHold(std::uint64_t(f.width), std::uint64_t(f.height),
+                              f.format != 1 ? "无损的 WebP 解码时" : "带透明通道的 WebP 解码时");
     }
     const Size shown = shownSize(f.width, f.height, target);
     Image image(shown.width, shown.height);
-    if (image.isNull()) return {};
+    if (image.isNull()) return tooLarge(std::uint64_t(f.width), std::uint64_t(f.height));
     if (shown != Size{f.width, f.height}) {
         config.options.use_scaling = 1;
         config.options.scaled_width = shown.width;
@@ -235,10 +230,7 @@ Image decodeWebp(const std::uint8_t* data, std::size_t size, Size target, std::s
     config.output.u.RGBA.size = std::size_t(shown.width) * std::size_t(shown.height) * 4;
     const VP8StatusCode decoded = WebPDecode(data, size, &config);
     WebPFreeDecBuffer(&config.output);
-    if (decoded != VP8_STATUS_OK) {
-        say(why, reasonFor(decoded));
-        return {};
-    }
+    if (decoded != VP8_STATUS_OK) return problemOf(decoded);
     return image;
 }
 

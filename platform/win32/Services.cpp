@@ -367,7 +367,7 @@ picture::Image clipboardPicture() {
     std::memcpy(file.data() + 10, &offset, 4);
     file.insert(file.end(), dib, dib + size);
     GlobalUnlock(data);
-    return picture::decodePicture(file.data(), file.size());
+    return picture::decodePicture(file.data(), file.size()).valueOr({});
 }
 
 }  // namespace platform

@@ -65,7 +65,7 @@ protected:
     std::pair<int, int> pageSize(const std::string& name) const {
         const std::string bytes = get(name);
         const auto image =
-            picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).valueOr({});
         return {image.width(), image.height()};
     }
 
@@ -197,8 +197,8 @@ TEST_F(Command, APngPageHoldsExactlyTheBitmapsPixels) {
             ASSERT_EQ(run.code, 0) << run.err;
         }
         const std::string png = get(market + ".png"), bmp = get(market + ".bmp");
-        const picture::Image fromPng = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
-        const picture::Image fromBmp = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bmp.data()), bmp.size());
+        const picture::Image fromPng = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()).valueOr({});
+        const picture::Image fromBmp = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bmp.data()), bmp.size()).valueOr({});
         ASSERT_FALSE(fromPng.isNull());
         ASSERT_EQ(fromPng.size(), fromBmp.size());
         EXPECT_EQ(std::memcmp(fromPng.data(), fromBmp.data(), std::size_t(fromPng.width() * fromPng.height()) * 4), 0) << market;
@@ -254,9 +254,9 @@ TEST_F(Command, RenderRefusesWhatItCannotMakeAndWritesNothing) {
         std::string message;
     } cases[] = {
         {renderArgs("velora", "t", "a.jpg", "missing.jpg"), 1, "无法读取图片 missing.jpg：文件不存在。"},
-        {renderArgs("velora", "t", "a.jpg", "scan.tif"), 1, "不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）"},
-        {renderArgs("velora", "t", "a.jpg", "cut.png"), 1, "图片 cut.png 已损坏或无法解码：数据不完整（文件可能被截断）。"},
-        {renderArgs("velora", "t", "a.jpg", "huge.png"), 1, "图片 huge.png 已损坏或无法解码：尺寸过大（1000000 × 1000000）。"},
+        {renderArgs("velora", "t", "a.jpg", "scan.tif"), 1, "图片 scan.tif 不能显示：TIFF 图片"},
+        {renderArgs("velora", "t", "a.jpg", "cut.png"), 1, "图片 cut.png 不能显示：数据不完整（文件可能被截断）。"},
+        {renderArgs("velora", "t", "a.jpg", "huge.png"), 1, "图片 huge.png 不能显示：尺寸过大（1000000 × 1000000，超过一边 65535 像素）。"},
         {renderArgs("velora", "t", "taken.jpg"), 1, "已有同名文件，没有替换（加 --force 可替换）"},
         // -o names a file: a folder, or what can only be one, is refused before anything is written.
         {renderArgs("velora", "t", "folder.jpg"), 2, "-o 要给文件名，例如 页面/杯子.jpg；“folder.jpg”是文件夹。"},
@@ -382,6 +382,74 @@ TEST_F(Command, BatchReadsEveryTextSheetAsSpreadsheetsWriteThem) {
     }
 }
 
+// A picture that cannot be shown is blamed, not the save, and says why: the
+// decoder's reason, in render's message and in a batch's row alike.
+TEST_F(Command, EveryRefusedPictureSaysWhy) {
+    const auto quarters = [](int x, int y) { return fixtures::halves(x, y, 16); };
+    const auto text = [](const fixtures::Bytes& b) { return std::string(b.begin(), b.end()); };
+    // An 8-bit JPEG whose frame header says 12 bits a sample.
+    fixtures::Bytes twelve = fixtures::jpeg(16, 8, quarters);
+    for (std::size_t i = 0; i + 4 < twelve.size(); ++i)
+        if (twelve[i] == 0xFF && twelve[i + 1] == 0xC0) {
+            twelve[i + 4] = 12;
+            break;
+        }
+    // An icon whose one image is a PNG.
+    const fixtures::Bytes inner = fixtures::png(16, 16, quarters);
+    fixtures::Bytes pngIcon = {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0};
+    for (const std::uint32_t v : {std::uint32_t(inner.size()), std::uint32_t(22)})
+        for (int b = 0; b < 4; ++b) pngIcon.push_back(std::uint8_t(v >> (8 * b)));
+    pngIcon.insert(pngIcon.end(), inner.begin(), inner.end());
+    fixtures::Bytes hugeBmp = fixtures::bmp(16, 8, quarters);
+    for (const std::size_t at : {18u, 22u}) hugeBmp[at] = 0x20, hugeBmp[at + 1] = 0x4E;  // 20000 x 20000
+    const fixtures::Bytes photo = fixtures::jpeg(64, 48, quarters);
+    fixtures::Bytes damagedPng = fixtures::png(20, 20, quarters);
+    damagedPng[damagedPng.size() - 20] ^= 0x55;  // inside the image data: its checksum fails
+    fixtures::Bytes pcx16(128, 0);
+    pcx16[0] = 0x0A, pcx16[1] = 5, pcx16[2] = 1, pcx16[3] = 1, pcx16[65] = 4;
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"scans.jpg", text(fixtures::manyScanJpeg(16, 8, quarters, 2)), "扫描次数超过 100 次的渐进式 JPEG"},
+        {"twelve.jpg", text(twelve), "12 位精度的 JPEG"},
+        {"rle.bmp", text(fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 8, .compression = 1})),
+         "压缩的位图（RLE 等）"},
+        {"masks.bmp", text(fixtures::bmp(16, 8, quarters, {.bitsPerPixel = 32, .compression = 3,
+                                                                         .masks = {0x00FFF000, 0x0000FF00, 0x000000FF}})),
+         "颜色的位域掩码零散、重叠或为空的位图"},
+        {"png.ico", text(pngIcon), "图标里只有以 PNG 格式保存的图像"},
+        {"huge.bmp", text(hugeBmp), "尺寸过大（20000 × 20000，超过一边 16384 像素或 4000 万像素）"},
+        {"cut.jpg", text(fixtures::Bytes(photo.begin(), photo.begin() + std::ptrdiff_t(photo.size() * 6 / 10))),
+         "数据不完整（文件可能被截断）"},
+        {"damaged.png", text(damagedPng), "数据已损坏"},
+        {"scan.tif", std::string("MM\0*\0\0\0\x08\0\0", 10), "TIFF 图片，能显示的是 JPEG、PNG、WebP、GIF、BMP、ICO、CUR 和 PCX"},
+        {"photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "HEIC 图片，能显示的是"},
+        {"photo.avif", std::string("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1", 24), "AVIF 图片，能显示的是"},
+        {"sixteen.pcx", text(pcx16), "16 色 PCX 图片，能显示的 PCX 是 256 色、24 位和两色的"},
+        {"notes.txt", "just some words", "不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）"},
+    };
+    std::string sheet = "market,picture,output\n";
+    for (const auto& c : cases) {
+        put(c.name, c.bytes);
+        sheet += "sundok," + c.name + ",page-" + c.name + ".jpg\n";
+        const Outcome run = mockshot(renderArgs("sundok", "t", "one.jpg", c.name));
+        EXPECT_EQ(run.code, 1) << c.name;
+        EXPECT_EQ(run.err.rfind("mockshot: 图片 " + c.name + " 不能显示：" + c.reason, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find("无法保存"), std::string::npos) << run.err;
+    }
+    put("sheet.csv", sheet);
+    const Outcome batch = mockshot({"batch", "sheet.csv", "-o", "pages", "--jobs", "2"});
+    EXPECT_EQ(batch.code, 1);
+    int row = 2;
+    for (const auto& c : cases)
+        EXPECT_NE(batch.err.find("第 " + std::to_string(row++) + " 行：图片 " + c.name + " 不能显示：" + c.reason),
+                  std::string::npos) << batch.err;
+    EXPECT_EQ(files("pages"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir / "one.jpg"));
+}
+
 TEST_F(Command, ABadRowIsToldByNumberAndEveryOtherRowIsMade) {
     fs::create_directory(dir / "pics");
     put("pics/mug.jpg", fixtures::photoLike(64, 48));
@@ -399,8 +467,8 @@ TEST_F(Command, ABadRowIsToldByNumberAndEveryOtherRowIsMade) {
     const Outcome run = mockshot({"batch", "pics/sheet.csv", "-o", "out"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(files("out"), (std::vector<std::string>{"7.jpg", "folder.jpg", "good1.jpg", "good2.bmp"}));
-    for (const std::string& expected : std::vector<std::string>{"第 3 行：平台“amazonian”不认识", "第 4 行：out/bad-missing.jpg：无法读取图片 pics/missing.jpg：文件不存在",
-                                       "第 5 行：out/bad-tif.jpg：图片 pics/../scan.tif 不是能显示的格式",
+    for (const std::string& expected : std::vector<std::string>{"第 3 行：平台“amazonian”不认识", "第 4 行：无法读取图片 pics/missing.jpg：文件不存在",
+                                       "第 5 行：图片 pics/../scan.tif 不能显示：TIFF 图片",
                                        "第 6 行：out/folder.jpg：已有同名的文件夹"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
     EXPECT_NE(run.out.find("完成：生成 3 页，4 行失败"), std::string::npos) << run.out;

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     } else if (std::uint8_t(b[0]) != 0xFF || std::uint8_t(b[1]) != 0xD8) {
         return fail("not a JPEG");
     }
-    const picture::Image img = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()));
+    const picture::Image img = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({});
     if (img.size() != picture::Size{width, height})
         return fail("decodes to " + std::to_string(img.width()) + "x" + std::to_string(img.height()));
 

@@ -7,11 +7,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;
     const picture::Size box{355, 375};
-    const picture::Image boxed = picture::decodePng(data, size, box);
-    if (!boxed.isNull() && (boxed.width() >= 2 * box.width || boxed.height() >= 2 * box.height)) __builtin_trap();
-    std::string why;
-    const picture::Image whole = picture::decodePng(data, size, {}, &why);
-    if (!whole.isNull() && std::int64_t(whole.width()) * whole.height() > picture::kMaxPixels) __builtin_trap();
-    if (!whole.isNull() && !why.empty()) __builtin_trap();  // a reason is given only for a refusal
+    const picture::Decoded boxed = picture::decodePng(data, size, box);
+    if (boxed && (boxed->width() >= 2 * box.width || boxed->height() >= 2 * box.height)) __builtin_trap();
+    const picture::Decoded whole = picture::decodePng(data, size, {});
+    if (whole && std::int64_t(whole->width()) * whole->height() > picture::kMaxPixels) __builtin_trap();
+    // A picture decoded is one; a refusal says why.
+    if (whole ? whole->isNull() : whole.why().empty()) __builtin_trap();
     return 0;
 }

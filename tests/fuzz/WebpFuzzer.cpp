@@ -7,10 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;
     const picture::Size box{355, 375};
-    std::string why;
-    const picture::Image boxed = picture::decodeWebp(data, size, box, &why);
-    if (!boxed.isNull() && (boxed.width() >= 2 * box.width || boxed.height() >= 2 * box.height)) __builtin_trap();
-    if (!boxed.isNull() && !why.empty()) __builtin_trap();  // a reason is given only for a refusal
+    const picture::Decoded boxed = picture::decodeWebp(data, size, box);
+    if (boxed && (boxed->width() >= 2 * box.width || boxed->height() >= 2 * box.height)) __builtin_trap();
+    // A picture decoded is one; a refusal says why.
+    if (boxed ? boxed->isNull() : boxed.why().empty()) __builtin_trap();
     if (const auto animation = picture::openWebpAnimation(data, size, box))
         for (int frame = 0; frame < 12 && animation->advance(); ++frame) {
             const picture::Image& canvas = animation->canvas();

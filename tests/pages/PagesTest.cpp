@@ -34,7 +34,7 @@ QImage templateOf(const char* resource) {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
     return platform::copyOf(
-        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())), true);
+        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}), true);
 }
 
 // The input window with typed fields, for the pages to read.

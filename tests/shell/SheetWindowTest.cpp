@@ -90,7 +90,7 @@ protected:
             const std::string name = entry.path().filename().string();
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            const picture::Image page = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            const picture::Image page = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).valueOr({});
             EXPECT_EQ(page.width(), 823) << name << " is not a whole page";
             names.push_back(name);
         }

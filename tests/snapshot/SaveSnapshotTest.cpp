@@ -37,7 +37,7 @@ QByteArray fileBytes(const QString& path) {
 
 QImage decodeFile(const QString& path) {
     const QByteArray b = fileBytes(path);
-    return platform::copyOf(picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())));
+    return platform::copyOf(picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}));
 }
 
 class SaveSnapshotTest : public ::testing::Test {
@@ -126,7 +126,7 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
             EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected) << "the bitmap, byte for byte";
         } else if (c.format == SaveFormat::Png) {
             EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
-            const picture::Image read = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size()));
+            const picture::Image read = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size())).valueOr({});
             ASSERT_EQ(read.size(), shown.size());
             EXPECT_EQ(std::memcmp(read.data(), shown.data(), std::size_t(read.width() * read.height()) * 4), 0) << "the pixels shown";
         } else {

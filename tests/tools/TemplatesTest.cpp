@@ -17,7 +17,7 @@ QImage committed(const char* resource) {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << resource;
     const QByteArray b = f.readAll();
     return platform::copyOf(
-        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())), true);
+        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}), true);
 }
 
 // The worst 16 x 16 tile's mean difference per channel. The JPEG's loss and a

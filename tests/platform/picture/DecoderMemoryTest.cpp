@@ -96,14 +96,14 @@ TEST(DecoderMemory, AKeptDecodeIsTakenAgainWithoutDecoding) {
     picture::keepDecoded(photo, box);
     std::size_t before = held;
     peak = before;
-    const picture::Image again = picture::decodePicture(photo->data(), photo->size(), box);
+    const picture::Image again = picture::decodePicture(photo->data(), photo->size(), box).valueOr({});
     EXPECT_FALSE(again.isNull());
     EXPECT_LT(peak - before, 2u << 20) << "decoded once more";
     // The same bytes in another buffer are decoded, and so is the same buffer at another size.
     const base::SharedBytes copy = base::share(*photo);
     before = held;
     peak = before;
-    EXPECT_EQ(picture::decodePicture(copy->data(), copy->size(), box).size(), again.size());
+    EXPECT_EQ(picture::decodePicture(copy->data(), copy->size(), box)->size(), again.size());
     EXPECT_GT(peak - before, 8u << 20);
     before = held;
     peak = before;

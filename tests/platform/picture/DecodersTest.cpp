@@ -35,7 +35,10 @@ fixtures::PixelFn greySeeThrough = [](int x, int) { return x < 8 ? kClear : kWhi
 // An icon: opaque green with a transparent left column.
 fixtures::PixelFn iconPixels = [](int x, int) { return x == 0 ? 0x00000000u : kGreen; };
 
-picture::Image decode(const Bytes& b, picture::Size target = {}) { return picture::decodePicture(b.data(), b.size(), target); }
+// The image, null where the bytes show nothing.
+picture::Image decode(const Bytes& b, picture::Size target = {}) {
+    return picture::decodePicture(b.data(), b.size(), target).valueOr({});
+}
 
 bool near(picture::Pixel a, std::uint32_t b, int tolerance) {
     return std::abs(picture::redOf(a) - int((b >> 16) & 0xFF)) <= tolerance && std::abs(picture::greenOf(a) - int((b >> 8) & 0xFF)) <= tolerance &&
@@ -175,11 +178,15 @@ TEST(Pictures, EveryVariantDecodesOrIsRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(picture::recognise(c.bytes.data(), c.bytes.size()), c.format)
             << picture::formatName(picture::recognise(c.bytes.data(), c.bytes.size()));
-        const picture::Image img = decode(c.bytes);
+        const picture::Decoded decoded = picture::decodePicture(c.bytes.data(), c.bytes.size());
         if (c.size.isEmpty()) {
-            EXPECT_TRUE(img.isNull());
+            // A refusal says why, in words for a message.
+            ASSERT_FALSE(decoded);
+            EXPECT_FALSE(decoded.why().empty());
             continue;
         }
+        ASSERT_TRUE(decoded) << decoded.why();
+        const picture::Image& img = *decoded;
         ASSERT_FALSE(img.isNull());
         EXPECT_EQ(img.size(), c.size);
         for (const Sample& s : c.samples) {
@@ -314,13 +321,13 @@ TEST(Pictures, ADecodeAheadGivesWhatADecodeNowGives) {
     };
     for (const auto& c : cases) {
         picture::decodeAhead(c.ahead, c.aheadTarget);
-        EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now)) << c.name;
+        EXPECT_TRUE(same(decode(*photo, box), now)) << c.name;
         // Taken once: the next decode is made afresh, and is the same too.
-        EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now)) << c.name;
+        EXPECT_TRUE(same(decode(*photo, box), now)) << c.name;
     }
     picture::decodeAhead(nullptr, box);
     picture::decodeAhead(base::share(Bytes{}), box);
-    EXPECT_TRUE(same(picture::decodePicture(photo->data(), photo->size(), box), now));
+    EXPECT_TRUE(same(decode(*photo, box), now));
 }
 
 namespace {
@@ -443,6 +450,8 @@ TEST(Pictures, HostileFilesShowNothingOrWhatTheyReallyHold) {
     }
     for (const Hostile& h : table) {
         SCOPED_TRACE(h.name);
+        const picture::Decoded decoded = picture::decodePicture(h.bytes.data(), h.bytes.size(), {355, 375});
+        EXPECT_TRUE(decoded ? !decoded->isNull() : !decoded.why().empty());  // a picture, or why not
         const picture::Image img = decode(h.bytes, {355, 375});
         if (h.expect == Nothing) {
             EXPECT_TRUE(img.isNull()) << img.width() << "x" << img.height();
@@ -482,13 +491,13 @@ TEST(Pictures, WhatALibraryHoldsWholeIsHeldTo80MiBWhateverTheBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string why;
         const bool isPng = picture::recognise(c.bytes.data(), c.bytes.size()) == PictureFormat::Png;
-        const picture::Image shown = isPng ? picture::decodePng(c.bytes.data(), c.bytes.size(), {355, 375}, &why)
-                                           : picture::decodeWebp(c.bytes.data(), c.bytes.size(), {355, 375}, &why);
-        EXPECT_EQ(why.starts_with("尺寸过大"), c.tooLarge) << why;
+        const picture::Decoded shown = isPng ? picture::decodePng(c.bytes.data(), c.bytes.size(), {355, 375})
+                                             : picture::decodeWebp(c.bytes.data(), c.bytes.size(), {355, 375});
+        EXPECT_EQ(shown.failedWith(base::Problem::Kind::TooLarge), c.tooLarge) << shown.why();
         if (c.tooLarge) {
-            EXPECT_TRUE(shown.isNull());
+            EXPECT_TRUE(shown.why().starts_with("尺寸过大")) << shown.why();
+            EXPECT_NE(shown.why().find("超过 80 MiB"), std::string::npos) << shown.why();
         }
     }
     // An animation whose canvas is within the budget plays on it: its frames lie in the corner.

@@ -103,7 +103,7 @@ std::vector<Flat> oursFrames(const fs::path& file, std::size_t count) {
             frames.push_back(onWhite(animation->canvas()));
         return frames;
     }
-    const picture::Image image = picture::decodePicture(bytes.data(), bytes.size(), boxSize());
+    const picture::Image image = picture::decodePicture(bytes.data(), bytes.size(), boxSize()).valueOr({});
     if (!image.isNull()) frames.push_back(onWhite(image));
     return frames;
 }
