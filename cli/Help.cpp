@@ -36,6 +36,10 @@ struct Words {
     const char* forceRender;
     const char* batchUsage;
     std::vector<std::string> batchAbout;
+    const char* folder;  // what -o, --format, --sheet and --timeout take
+    const char* formatValue;
+    const char* sheetName;
+    const char* seconds;
     const char* outFolder;
     const char* format;
     const char* sheet;
@@ -72,6 +76,10 @@ const Words& words(Language language) {
          "图片可以是 JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX。\n"
          "表格可以是 CSV（UTF-8 或 GBK 编码）、制表符分隔的文本、Unicode 文本（UTF-16）\n"
          "或 Excel 工作簿（.xlsx、.xlsm）。"},
+        "文件夹",
+        "格式",
+        "名称",
+        "秒",
         "输出文件夹，没有时自动创建（默认为当前文件夹）",
         "输出名没写 .jpg、.png 或 .bmp 的页面存成的格式（默认 jpg）",
         "读工作簿里的这张工作表（默认第一张）",
@@ -95,7 +103,7 @@ const Words& words(Language language) {
         "MARKET",
         "FILE",
         "As in the input window's boxes: ",
-        "at most ",
+        " at most ",
         " characters each; a longer value is cut, and said so.",
         " and ",
         "replace a file that is there (kept by default)",
@@ -109,6 +117,10 @@ const Words& words(Language language) {
          "Pictures: JPEG, PNG, WebP, GIF, BMP, ICO, CUR or PCX.\n"
          "Sheets: CSV (UTF-8 or GBK), tab-separated text, Unicode text (UTF-16) or an Excel\n"
          "workbook (.xlsx, .xlsm)."},
+        "FOLDER",
+        "FORMAT",
+        "NAME",
+        "SECONDS",
         "the folder of the pages, made if missing (the current folder by default)",
         "the type of the pages whose outputs name none of .jpg, .png, .bmp (jpg by default)",
         "read this sheet of the workbook (the first by default)",
@@ -145,8 +157,8 @@ HelpCommand renderCommand(Language language) {
         c.options.push_back({"--" + std::string(f.key) + " " + (language == Language::English ? upper(f.key) : f.label), ""});
         if (f.limit > 0) limited += std::string(limited.empty() ? "" : w.andWord) + (language == Language::English ? f.key : f.label);
     }
-    c.options.push_back({"", std::string(w.sameAsTheWindow) + limited + (language == Language::English ? " " : "") +
-                                 w.limitAfter + std::to_string(fieldInfo(Field::Stock).limit) + w.limitUnit});
+    c.options.push_back({"", w.sameAsTheWindow + limited + w.limitAfter + std::to_string(fieldInfo(Field::Stock).limit) +
+                                 w.limitUnit});
     c.options.push_back({"--picture " + std::string(w.file), fieldHelp(Field::Picture, language)});
     c.options.push_back({"-o, --output " + std::string(w.file), fieldHelp(Field::Output, language)});
     c.options.push_back({"--force", w.forceRender});
@@ -155,16 +167,15 @@ HelpCommand renderCommand(Language language) {
 
 HelpCommand batchCommand(Language language) {
     const Words& w = words(language);
-    const bool english = language == Language::English;
-    const std::string seconds = std::to_string(batch::PageWorkers::kPageDeadline.count() / 1000);
+    const std::string deadline = std::to_string(batch::PageWorkers::kPageDeadline.count() / 1000);
     return {"batch",
             w.batchUsage,
             w.batchAbout,
-            {{english ? "-o, --output FOLDER" : "-o, --output 文件夹", w.outFolder},
-             {english ? "--format FORMAT" : "--format 格式", w.format},
-             {english ? "--sheet NAME" : "--sheet 名称", w.sheet},
+            {{"-o, --output " + std::string(w.folder), w.outFolder},
+             {"--format " + std::string(w.formatValue), w.format},
+             {"--sheet " + std::string(w.sheetName), w.sheet},
              {"-j, --jobs N", w.jobs},
-             {english ? "--timeout SECONDS" : "--timeout 秒", w.timeout + seconds + w.timeoutUnit},
+             {"--timeout " + std::string(w.seconds), w.timeout + deadline + w.timeoutUnit},
              {"--force", w.forceBatch}},
             {w.batchAfter}};
 }
