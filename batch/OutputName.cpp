@@ -18,27 +18,20 @@ using CodePoints = std::vector<std::uint32_t>;
 
 base::Problem refused(const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); }
 
-// UTF-8 to code points; a byte that starts no character stands for itself
-// (U+DC80 and up), so that two different names never become one.
+// UTF-8 to code points; a byte of a malformed sequence (an overlong "/" among
+// them) stands for itself (U+DC80 and up), so that two different names never
+// become one.
 CodePoints decode(const std::string& text) {
     CodePoints out;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        std::uint32_t cp = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool whole = length > 0 && i + std::size_t(length) <= text.size();
-        for (int k = 1; whole && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            whole = (next & 0xC0) == 0x80;
-            cp = cp << 6 | (next & 0x3F);
-        }
-        if (!whole) {
-            out.push_back(0xDC00u + c);
+        const base::Utf8Char c = base::utf8At(text, i);
+        if (c.length == 0) {
+            out.push_back(0xDC00u + static_cast<unsigned char>(text[i]));
             ++i;
             continue;
         }
-        out.push_back(cp);
-        i += std::size_t(length);
+        out.push_back(c.codePoint);
+        i += c.length;
     }
     return out;
 }

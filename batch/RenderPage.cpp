@@ -1,5 +1,8 @@
 #include "batch/RenderPage.h"
 
+#include <algorithm>
+
+#include "base/Utf8.h"
 #include "input/InputWindowDef.h"
 #include "pages/Market.h"
 #include "pages/ProductPicture.h"
@@ -17,9 +20,10 @@ base::Problem keptProblem() {
     return base::problem(base::Problem::Kind::Exists, "已有同名文件，没有替换。");
 }
 
+// Characters as a person counts them: a malformed byte is one.
 std::size_t characters(const std::string& utf8) {
     std::size_t n = 0;
-    for (const unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    for (std::size_t at = 0; at < utf8.size(); ++n) at += std::max<std::size_t>(1, base::utf8At(utf8, at).length);
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Utf8.h"
 #include "platform/System.h"
 
 namespace cli {
@@ -10,11 +11,11 @@ namespace cli {
 int displayWidth(const std::string& utf8) {
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        // Everything written in three bytes or more here is CJK or full-width punctuation.
+        const std::size_t length = base::utf8At(utf8, i).length;
+        // Everything written in three bytes or more here is CJK or full-width
+        // punctuation; a malformed byte is shown as one column.
         width += length >= 3 ? 2 : 1;
-        i += static_cast<std::size_t>(length);
+        i += std::max<std::size_t>(length, 1);
     }
     return width;
 }

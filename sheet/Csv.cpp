@@ -21,38 +21,6 @@ const char* encodingName(TextEncoding encoding) {
     return "";
 }
 
-bool isUtf8(const std::string& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned c = *p;
-        int more;
-        std::uint32_t code;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            more = 1, code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2, code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3, code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= more) return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
-        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        p += more + 1;
-    }
-    return true;
-}
 
 namespace {
 
@@ -92,10 +60,10 @@ std::optional<DecodedText> decodeSpreadsheetText(std::string bytes) {
     // UTF-8 is the text itself: moved, never copied (a sheet may be tens of megabytes).
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.erase(0, 3);
-        if (!isUtf8(bytes)) return std::nullopt;
+        if (!base::isUtf8(bytes)) return std::nullopt;
         return DecodedText{std::move(bytes), TextEncoding::Utf8WithBom};
     }
-    if (isUtf8(bytes)) return DecodedText{std::move(bytes), TextEncoding::Utf8};
+    if (base::isUtf8(bytes)) return DecodedText{std::move(bytes), TextEncoding::Utf8};
     if (auto text = platform::gb18030ToUtf8(bytes)) return DecodedText{std::move(*text), TextEncoding::Gb18030};
     return std::nullopt;
 }

@@ -24,8 +24,6 @@ struct DecodedText {
 // is read as GB18030 (which GBK files are too). Nothing when it is none of them.
 std::optional<DecodedText> decodeSpreadsheetText(std::string bytes);
 
-bool isUtf8(const std::string& bytes);
-
 struct CsvRecord {
     std::vector<std::string> fields;
     int line = 0;  // the line of the file it starts on, from 1

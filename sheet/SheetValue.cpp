@@ -2,23 +2,20 @@
 
 #include <cstdio>
 
+#include "base/Utf8.h"
+
 namespace sheet {
 
 namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-// The length of the well-formed UTF-8 character at `at`, or 0 for a byte that starts none.
+// The length of the well-formed UTF-8 character at `at`, or 0 for a byte that
+// starts none, or a C1 control (U+0080 to U+009F), which drives terminals as the
+// ones below U+0020 do: each such byte is shown escaped.
 std::size_t characterAt(const std::string& s, std::size_t at) {
-    const unsigned char lead = static_cast<unsigned char>(s[at]);
-    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                        : lead >= 0xF0 && lead < 0xF5                   ? 4 : 0;
-    if (n == 0 || at + n > s.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 0;
-    // C1 controls (U+0080 to U+009F) drive terminals as the ones below U+0020 do.
-    if (n == 2 && lead == 0xC2 && static_cast<unsigned char>(s[at + 1]) < 0xA0) return 0;
-    return n;
+    const base::Utf8Char c = base::utf8At(s, at);
+    return c.codePoint >= 0x80 && c.codePoint < 0xA0 ? 0 : c.length;
 }
 
 }  // namespace

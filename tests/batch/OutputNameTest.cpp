@@ -75,6 +75,9 @@ TEST(OutputName, NamesThatDifferOnlyInCaseOrNormalisationAreOneFile) {
         {"한글.jpg", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB\xEA\xB8\x80.jpg", true},  // a syllable, and its jamo
         {"a.jpg", "b.jpg", false},              {"杯子.jpg", "杯子 .jpg", false},  {nfc, "cafe.jpg", false},
         {"a\xCC\x81\xCC\xA3.jpg", "a\xCC\xA3\xCC\x81.jpg", true},  // marks in either order
+        // Malformed UTF-8 is never read as another character: an overlong "/" is no folder.
+        {"a\xC0\xAF" "b.jpg", "a/b.jpg", false}, {"a\xE0\x80\xAF" "b.jpg", "a/b.jpg", false},
+        {"\xC0\xAE\xC0\xAE.jpg", "...jpg", false},  {"x\xFF.jpg", "X\xFF.JPG", true},
     };
     for (const auto& p : pairs)
         EXPECT_EQ(batch::sameFileKey(p.a) == batch::sameFileKey(p.b), p.same) << p.a << " / " << p.b;

@@ -49,24 +49,6 @@ TEST(SpreadsheetText, BytesOfNeitherEncodingAreRefused) {
         EXPECT_FALSE(sheet::decodeSpreadsheetText(bytes)) << bytes;
 }
 
-TEST(SpreadsheetText, Utf8IsCheckedStrictly) {
-    const struct {
-        std::string bytes;
-        bool valid;
-    } cases[] = {
-        {"", true},
-        {"a\xC2\xA9" "b", true},
-        {"\xF0\x9F\x98\x80", true},             // an emoji, four bytes
-        {"\xC0\x80", false},                     // an overlong NUL
-        {"\xE0\x80\x80", false},                 // overlong
-        {"\xED\xA0\x80", false},                 // a surrogate
-        {"\xF4\x90\x80\x80", false},             // past U+10FFFF
-        {"\xE9\x99", false},                     // cut short
-        {"\xB1\xEA\xCC\xE2", false},             // GBK's 标题
-    };
-    for (const auto& c : cases) EXPECT_EQ(sheet::isUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
-}
-
 std::vector<std::vector<std::string>> fieldsOf(const std::vector<sheet::CsvRecord>& records) {
     std::vector<std::vector<std::string>> all;
     for (const auto& r : records) all.push_back(r.fields);

@@ -3,10 +3,12 @@
 // the manual is laid out from it at every build.
 //   write_manual en|zh <file>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "base/Utf8.h"
 #include "cli/Help.h"
 
 #ifndef MOCKSHOT_VERSION
@@ -45,10 +47,7 @@ const Headings kChinese{"用户命令", "名称", "概要", "描述", "命令", 
 // closing one or a comma or stop.
 std::string escaped(const std::string& text) {
     static const std::string kOpening = "（“‘《【「", kClosing = "）”’》】」，。、；：！？…";
-    auto lengthAt = [&](std::size_t i) -> std::size_t {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    };
+    auto lengthAt = [&](std::size_t i) { return std::max<std::size_t>(1, base::utf8At(text, i).length); };
     auto among = [&](std::size_t i, const std::string& set) {
         return i < text.size() && set.find(text.substr(i, lengthAt(i))) != std::string::npos;
     };
