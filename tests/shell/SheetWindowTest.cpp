@@ -125,7 +125,10 @@ TEST_F(SheetWindow, MakesThePagesBesideTheSheetShowsTheFailedRowAndCloses) {
 }
 
 TEST_F(SheetWindow, TheWindowSaysWhatItMadeAndWhatFailed) {
-    put("表.csv", rows(5) + "amazonian,坏的,1,mug.jpg,坏的\nvelora,没有图,2,missing.jpg,没有图\n");
+    // A picture cut short: the decoder's reason, the picture blamed.
+    const fixtures::Bytes jpeg = fixtures::jpeg(32, 16, [](int x, int) { return x < 16 ? 0xFFFF0000u : 0xFF0000FFu; });
+    put("cut.jpg", fixtures::Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 6 / 10)));
+    put("表.csv", rows(5) + "amazonian,坏的,1,mug.jpg,坏的\nvelora,没有图,2,missing.jpg,没有图\nsundok,断的,3,cut.jpg,断的\n");
     std::string summary, failures, progress, sheet, folder;
     bool folderButton = false;
     int longLineCut = -1, longLineLines = 0;
@@ -141,9 +144,10 @@ TEST_F(SheetWindow, TheWindowSaysWhatItMadeAndWhatFailed) {
     });
     EXPECT_EQ(longLineCut, 0);
     EXPECT_GT(longLineLines, 1);
-    EXPECT_EQ(summary, "生成 5 页，2 行出错");
+    EXPECT_EQ(summary, "生成 5 页，3 行出错");
     EXPECT_EQ(failures, "第 7 行：平台“amazonian”不认识：应为 velora 或 sundok。\n"
-                        "第 8 行：无法读取图片 " + (dir / "missing.jpg").string() + "：文件不存在。\n");
+                        "第 8 行：无法读取图片 " + (dir / "missing.jpg").string() + "：文件不存在。\n"
+                        "第 9 行：图片 " + (dir / "cut.jpg").string() + " 不能显示：数据不完整（文件可能被截断）。\n");
     EXPECT_EQ(progress, "已生成 5 页，剩余 0 页");
     EXPECT_EQ(sheet, "表.csv（UTF-8 编码，逗号分隔）");
     EXPECT_EQ(folder, (dir / fs::u8path("表-截图")).string());
