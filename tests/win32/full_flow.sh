@@ -110,13 +110,14 @@ cmp -s "$out/a.bmp" "$out/命令行.bmp" || fail "render's page is not the one t
 # -o names a file: a folder, or a name that ends as one with either separator, is
 # refused with code 2, and no hidden ".jpg" is written anywhere.
 mkdir -p "$out/页面夹"
-for o in '页面夹' '页面夹\' '页面夹/' '页面夹\.' 'nope\' '.' '..'; do
-    ( cd "$out/页面夹" && "${WINE:-wine}" "$exe" render --market sundok -o "$o" ) </dev/null >/dev/null 2>"$out/o.err"
+for o in '页面夹' '页面夹\' '页面夹/' '页面夹\.' '页面夹\..' 'nope\' '.'; do
+    ( cd "$out" && "${WINE:-wine}" "$exe" render --market sundok -o "$o" ) </dev/null >/dev/null 2>"$out/o.err"
     code=$?
     [ "$code" -eq 2 ] || fail "render -o $o: exit code $code"
     grep -q -- '-o 要给文件名，例如 页面/杯子.jpg' "$out/o.err" || fail "render -o $o said: $(cat "$out/o.err")"
 done
-[ -z "$(ls -A "$out/页面夹")" ] && [ ! -e "$out/.jpg" ] || fail "render -o a folder wrote: $(ls -A "$out" "$out/页面夹")"
+[ -z "$(ls -A "$out/页面夹")" ] && [ ! -e "$out/.jpg" ] && [ ! -e "$out/..jpg" ] && [ ! -e "$out/nope" ] \
+    || fail "render -o a folder wrote: $(ls -A "$out" "$out/页面夹")"
 # Sheets with a bad row, a GBK CSV as Chinese Excel saves one and a workbook: the
 # other rows are made by the workers, the bad one told by its number, exit code 1.
 printf '平台,标题,输出\nsundok,好,好.jpg\namazonian,坏,坏.jpg\nvelora,也好,也好.bmp\n' | iconv -f UTF-8 -t GBK >"$out/表格.csv"
