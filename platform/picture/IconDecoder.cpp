@@ -1,4 +1,5 @@
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/picture/ByteReader.h"
@@ -56,7 +57,8 @@ Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
     // were tells why, when none is shown.
     IconImage best;
     bool found = false;
-    int pngs = 0, cut = 0, huge = 0;
+    int pngs = 0, cut = 0;
+    std::optional<IconImage> huge;
     for (int i = 0; i < count; ++i) {
         const std::size_t entry = 6 + std::size_t(i) * 16;
         if (!r.has(entry, 16)) {
@@ -68,7 +70,7 @@ Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
         if (!describe(data, size, offset, length, candidate)) {
             if (!r.has(offset, length)) ++cut;
             else if (length >= 8 && std::memcmp(data + offset, "\x89PNG\r\n\x1a\n", 8) == 0) ++pngs;
-            else if (candidate.width > 0 && !affordable(candidate.width, candidate.height)) ++huge;
+            else if (candidate.width > 0 && !affordable(candidate.width, candidate.height)) huge = candidate;
             continue;
         }
         if (!found || better(candidate, best)) best = candidate;
@@ -77,7 +79,7 @@ Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
     if (!found) {
         if (cut > 0) return cutShort();
         if (pngs > 0 && pngs == count) return notShown("图标里只有以 PNG 格式保存的图像");
-        if (huge > 0) return base::problem(base::Problem::Kind::TooLarge, "图标里的图像尺寸过大（超过一边 16384 像素或 4000 万像素）");
+        if (huge) return tooLarge(std::uint64_t(huge->width), std::uint64_t(huge->height));
         return notShown("图标里没有能显示的图像（压缩的，或颜色深度不支持）");
     }
 
