@@ -29,18 +29,26 @@ void copySnapshot(const std::string& window, const std::string& canvas) {
     if (!copied) platform::showError("无法复制图片：\n" + copied.why());
 }
 
+namespace {
+
+base::Outcome<base::Bytes> encoded(const picture::Image& shot, SaveFormat format) {
+    switch (format) {
+    case SaveFormat::Jpeg: return picture::encodeJpeg(shot, 95);
+    case SaveFormat::Png: return picture::encodePng(shot);
+    case SaveFormat::Bmp: break;
+    }
+    return picture::encodeBitmapFile(shot);
+}
+
+}  // namespace
+
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
                          platform::Existing existing, platform::Durability durability) {
     const picture::Image shot = platform::captureControl(window, canvas);
     if (shot.isNull()) return base::failure("无法截取页面。");
-    base::Outcome<base::Bytes> encoded = base::failure("");
-    switch (target.format) {
-    case SaveFormat::Jpeg: encoded = picture::encodeJpeg(shot, 95); break;
-    case SaveFormat::Png: encoded = picture::encodePng(shot); break;
-    case SaveFormat::Bmp: encoded = picture::encodeBitmapFile(shot); break;
-    }
-    if (!encoded) return encoded.problem();
-    return platform::writeFileAtomic(target.path, *encoded, existing, durability);
+    const base::Outcome<base::Bytes> file = encoded(shot, target.format);
+    if (!file) return file.problem();
+    return platform::writeFileAtomic(target.path, *file, existing, durability);
 }
 
 }  // namespace snapshot

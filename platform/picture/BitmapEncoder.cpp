@@ -50,8 +50,8 @@ std::vector<std::uint8_t> encodeDib(const Image& picture) {
     return dib;
 }
 
-std::vector<std::uint8_t> encodeBitmapFile(const Image& picture) {
-    if (picture.isNull()) return {};
+base::Outcome<base::Bytes> encodeBitmapFile(const Image& picture) {
+    if (picture.isNull()) return base::failure("没有可编码的图片。");
     std::vector<std::uint8_t> file(kBitmapFileHeader + dibSize(picture), 0);
     file[0] = 'B';
     file[1] = 'M';

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Bytes.h"
+#include "base/Outcome.h"
 #include "platform/picture/Image.h"
 
 namespace picture {
@@ -18,7 +20,7 @@ constexpr std::uint32_t bitmapStride(int width) { return (24u * std::uint32_t(wi
 
 // The information header and the rows (what the clipboard calls a DIB); empty for a null picture.
 std::vector<std::uint8_t> encodeDib(const Image& picture);
-// The whole file: its header, then the DIB; empty for a null picture.
-std::vector<std::uint8_t> encodeBitmapFile(const Image& picture);
+// The whole file: its header, then the DIB; a null picture is nothing to encode.
+base::Outcome<base::Bytes> encodeBitmapFile(const Image& picture);
 
 }  // namespace picture

@@ -122,7 +122,7 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
         const QByteArray bytes = fileBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
         if (c.format == SaveFormat::Bmp) {
-            const auto expected = picture::encodeBitmapFile(shown);
+            const auto expected = picture::encodeBitmapFile(shown).value();
             EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected) << "the bitmap, byte for byte";
         } else if (c.format == SaveFormat::Png) {
             EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));

@@ -22,7 +22,7 @@ TEST(Bitmap, HeaderFieldsAtThePageSizes) {
         SCOPED_TRACE(c.width);
         picture::Image img(c.width, c.height);
         img.fill(0xFFFFFFFF);
-        const auto b = picture::encodeBitmapFile(img);
+        const auto b = picture::encodeBitmapFile(img).value();
         EXPECT_EQ(picture::bitmapStride(c.width), c.stride);
         ASSERT_EQ(b.size(), 54 + std::size_t(c.stride) * c.height);
         EXPECT_EQ(b[0], 'B');
@@ -49,21 +49,27 @@ TEST(Bitmap, BottomRowFirstInBlueGreenRedWithZeroPadding) {
     img.row(1)[0] = picture::rgba(10, 20, 30);    // bottom row
     img.row(1)[1] = picture::rgba(40, 50, 60);
     img.row(1)[2] = picture::rgba(70, 80, 90);
-    const auto b = picture::encodeBitmapFile(img);
+    const auto b = picture::encodeBitmapFile(img).value();
     ASSERT_EQ(b.size(), 54u + 12u * 2u);
     const std::vector<std::uint8_t> bottom(b.begin() + 54, b.begin() + 66), top(b.begin() + 66, b.end());
     EXPECT_EQ(bottom, (std::vector<std::uint8_t>{30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0}));
     EXPECT_EQ(top, (std::vector<std::uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
 }
 
-TEST(Bitmap, NothingToEncodeGivesNothing) { EXPECT_TRUE(picture::encodeBitmapFile(picture::Image()).empty()); }
+// A null picture is a failure with its reason, never an empty file saved as a success.
+TEST(Bitmap, NothingToEncodeIsAFailure) {
+    const base::Outcome<base::Bytes> file = picture::encodeBitmapFile(picture::Image());
+    ASSERT_FALSE(file);
+    EXPECT_FALSE(file.why().empty());
+    EXPECT_TRUE(picture::encodeDib(picture::Image()).empty());
+}
 
 // The clipboard's bitmap is the file without its first header: the same pixels.
 TEST(Bitmap, TheClipboardsBitmapIsTheFileWithoutItsHeader) {
     picture::Image img(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) img.row(y)[x] = picture::rgba(std::uint8_t(x * 40), std::uint8_t(y * 80), 7);
-    const auto file = picture::encodeBitmapFile(img);
+    const auto file = picture::encodeBitmapFile(img).value();
     const auto dib = picture::encodeDib(img);
     ASSERT_EQ(file.size(), dib.size() + picture::kBitmapFileHeader);
     EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + picture::kBitmapFileHeader));
