@@ -227,8 +227,7 @@ std::string commandText(const HelpCommand& c) {
 
 HelpContents helpContents(Language language) {
     const Words& w = words(language);
-    return {"mockshot",
-            w.summary,
+    return {w.summary,
             w.usage,
             w.opensWindows,
             w.showsHelp,
@@ -243,7 +242,7 @@ std::string helpText(const std::string& topic, Language language) {
     for (const std::string& paragraph : help.closing) tail += paragraph + "\n";
     for (const HelpCommand& c : help.commands)
         if (c.name == topic) return help.usageWord + commandText(c) + tail;
-    std::string text = help.name + " " MOCKSHOT_VERSION " — " + help.summary + "\n\n" + help.usageWord + "\n  " +
+    std::string text = "mockshot " MOCKSHOT_VERSION " — " + help.summary + "\n\n" + help.usageWord + "\n  " +
                        padded("mockshot", 25) + help.opensWindows + "\n";
     for (const HelpCommand& c : help.commands) text += "  " + commandText(c) + "\n";
     return text + "  " + padded("mockshot --help [render|batch]", 33) + help.showsHelp + "\n  " +

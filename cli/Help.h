@@ -27,7 +27,6 @@ struct HelpCommand {
 };
 
 struct HelpContents {
-    std::string name;                  // "mockshot"
     std::string summary;               // what the program is, in a line
     std::string usageWord;             // "用法："
     std::string opensWindows;          // what `mockshot` alone does
