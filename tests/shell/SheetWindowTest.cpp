@@ -223,15 +223,20 @@ TEST_F(SheetWindow, TheFormatChosenIsKeptAndOffersTheSheetAgainInIt) {
     const std::vector<std::string> formats = {"格式_jpg", "格式_png", "格式_bmp"};
     std::vector<std::vector<bool>> seen;  // each format box: ticked, changeable; at each run's start
     int finishes = 0;
+    bool closing = false;  // once 关闭 is pressed, a window going away reads as one starting
     run("表.csv", [&] {
-        if (text("总结").empty() && text("进度").empty() && seen.size() == std::size_t(finishes)) {
+        if (!closing && text("总结").empty() && text("进度").empty() && seen.size() == std::size_t(finishes)) {
             std::vector<bool> boxes;
             for (const std::string& box : formats) boxes.push_back(platform::readChecked(kWindow, box)), boxes.push_back(enabled(box.c_str()));
             seen.push_back(boxes);
         }
         if (text("总结").empty() || !enabled("关闭")) return;
-        if (++finishes == 1) click("格式_png");  // offered again at once: yes
-        else click("关闭");
+        if (++finishes == 1) {
+            click("格式_png");  // offered again at once: yes
+        } else {
+            closing = true;
+            click("关闭");
+        }
     });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::vector<bool>{true, false, false, false, false, false}));  // JPG, fixed while it runs
