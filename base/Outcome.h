@@ -20,7 +20,10 @@ struct Problem {
         Unsupported,  // a format or kind of file not read
         Damaged,      // a file that is cut, corrupt or not what it says
         Invalid,      // input that makes no sense: arguments, a header, a name
+        Unwritable,   // no file can be written where this one was to go: the disk or
+                      // the quota is full, or the folder is gone or read-only
     };
+    static constexpr Kind kLastKind = Kind::Unwritable;
     Kind kind = Kind::Failed;
     std::string text;  // in the user's words
 

@@ -30,6 +30,9 @@ struct PageResult {
 
     bool ok() const { return made.ok(); }
     std::string error() const { return made.why(); }
+    // No other page can be written where this one was to go: the disk or the
+    // quota is full, or the folder is gone or read-only. A run begins no page after it.
+    bool endsRun() const { return made.failedWith(base::Problem::Kind::Unwritable); }
 };
 
 }  // namespace batch

@@ -21,6 +21,10 @@ std::string timedOut(std::chrono::milliseconds deadline) {
 
 }  // namespace
 
+RowsNotMade rowsNotBegun(const PageResult& ender, const PageList& pages, std::size_t next) {
+    return {ender.error(), pages[next].row, int(pages.size() - next)};
+}
+
 int runPageWorker() {
     platform::leaveStopsToParent();
     return platform::runHeadless([] {
@@ -49,10 +53,19 @@ PageWorkers::~PageWorkers() {
 
 void PageWorkers::stop() {
     std::lock_guard lock(mutex_);
+    stopLocked();
+}
+
+void PageWorkers::stopLocked() {
     if (stopped_) return;
     stopped_ = true;
     endBy_ = Clock::now() + kEndGrace;
     wake_.notify_one();
+}
+
+std::optional<RowsNotMade> PageWorkers::rowsNotMade() const {
+    std::lock_guard lock(mutex_);
+    return notMade_;
 }
 
 bool PageWorkers::next(int timeoutMs, Finished& finished) {
@@ -226,6 +239,11 @@ void PageWorkers::endWorkers(std::unique_lock<std::mutex>& lock) {
 
 void PageWorkers::report(int index, PageResult result) {
     if (result.ok()) made_.push_back(result.path);
+    // A full disk would refuse every page left, each after it was made for nothing.
+    if (result.endsRun() && !stopped_ && handedOut_ < int(pages_.size())) {
+        notMade_ = rowsNotBegun(result, pages_, std::size_t(handedOut_));
+        stopLocked();
+    }
     results_.push_back({index, std::move(result)});
     finished_.notify_one();
 }

@@ -10,17 +10,22 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "batch/PageList.h"
 #include "batch/PageRequest.h"
+#include "batch/Tally.h"
 #include "batch/WorkerProtocol.h"
 #include "platform/FileIO.h"
 #include "platform/Process.h"
 
 namespace batch {
+
+// The pages from pages[next] on, left unbegun because `ender` ended the run.
+RowsNotMade rowsNotBegun(const PageResult& ender, const PageList& pages, std::size_t next);
 
 // Runs as a worker: pages asked for on standard input, made in a session that
 // shows nothing, results on standard output, until its end.
@@ -53,7 +58,10 @@ public:
     // false when none came in that time or when every result has been taken.
     bool next(int timeoutMs, Finished& finished);
     // No page not yet begun is begun; those under way come within kEndGrace.
+    // A page that ends the run (PageResult::endsRun) does the same by itself.
     void stop();
+    // The pages a page that ended the run left unbegun, if it left any.
+    std::optional<RowsNotMade> rowsNotMade() const;
     // Every result has come and been taken.
     bool done() const;
     // Whether the pages made are on the disk, not only written: the workers
@@ -92,6 +100,7 @@ private:
     void retire(Worker& w, std::unique_lock<std::mutex>& lock);
     void endWorkers(std::unique_lock<std::mutex>& lock);
     void report(int index, PageResult result);
+    void stopLocked();
     void fail(int index, const std::string& why);
     bool anyBusy() const;
     bool anyAlive() const;
@@ -111,6 +120,7 @@ private:
     std::deque<Finished> results_;
     int handedOut_ = 0, taken_ = 0;
     bool stopped_ = false, over_ = false;
+    std::optional<RowsNotMade> notMade_;
     std::vector<std::string> made_;  // the files of the pages made, to sync at the end
     base::Done synced_;
     Clock::time_point endBy_ = Clock::time_point::max();  // when the pages under way are given up

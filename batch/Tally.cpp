@@ -8,6 +8,14 @@ namespace batch {
 
 std::string rowPrefix(int row) { return row > 0 ? "第 " + std::to_string(row) + " 行：" : ""; }
 
+std::string rowsNotMadeText(const RowsNotMade& rows) {
+    std::string why = rows.why;
+    for (const std::string stop : {"。", "."})
+        if (why.size() >= stop.size() && why.compare(why.size() - stop.size(), stop.size(), stop) == 0)
+            why.resize(why.size() - stop.size());
+    return why + "：第 " + std::to_string(rows.firstRow) + " 行起的 " + std::to_string(rows.count) + " 行没有生成。";
+}
+
 static std::string duration(double seconds) {
     const long s = std::lround(std::max(0.0, seconds));
     char text[32];

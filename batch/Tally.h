@@ -15,6 +15,15 @@ struct Tally {
     int left() const { return rows - done(); }
 };
 
+// The rows a run did not begin once a page said that none could be written.
+struct RowsNotMade {
+    std::string why;   // that page's problem, in the user's words
+    int firstRow = 0;  // the sheet's row of the first page not begun
+    int count = 0;
+};
+// "磁盘空间不足：第 76 行起的 225 行没有生成。"
+std::string rowsNotMadeText(const RowsNotMade& rows);
+
 // "第 12 行：" before what is said of a sheet's row; nothing for row 0 (no sheet).
 std::string rowPrefix(int row);
 

@@ -106,7 +106,7 @@ std::optional<PageResult> decodeResult(const std::string& text) {
         return std::nullopt;
     if (text[0] != '1') {
         const std::optional<int> k = countIn(kind);
-        if (!k || *k > static_cast<int>(base::Problem::Kind::Invalid)) return std::nullopt;
+        if (!k || *k > static_cast<int>(base::Problem::kLastKind)) return std::nullopt;
         result.made = base::Problem{static_cast<base::Problem::Kind>(*k), error};
         result.pictureRefused = text[0] == '2';
     }

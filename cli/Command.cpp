@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,30 +82,43 @@ int render(const Arguments& args) {
     return base::code(Exit::SomeFailed);  // no session: its reason is said
 }
 
+// How a run of pages ended: whether the pages made are on the disk, and the
+// rows it did not begin once a page said that none could be written.
+struct RunEnd {
+    base::Done synced;
+    std::optional<batch::RowsNotMade> notMade;
+};
+
 // One page at a time needs no worker: this process makes them. Whether the
 // pages made are on the disk, synced once at the end.
-base::Done makePagesHere(const batch::PageList& pages, platform::Existing existing, Progress& progress) {
+RunEnd makePagesHere(const batch::PageList& pages, platform::Existing existing, Progress& progress) {
     std::vector<std::string> made;
+    std::optional<batch::RowsNotMade> notMade;
     if (!pages.empty() && inSession([&] {
-            for (const batch::PageRequest page : pages) {
+            for (std::size_t i = 0; i < pages.size(); ++i) {
                 if (platform::stopRequested()) break;
+                const batch::PageRequest page = pages[i];
                 batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
                 if (result.ok()) made.push_back(result.path);
                 progress.pageDone(result, page.row);
+                if (result.endsRun() && i + 1 < pages.size()) {
+                    notMade = batch::rowsNotBegun(result, pages, i + 1);
+                    break;
+                }
             }
         }) != base::code(Exit::Done))
         for (const batch::PageRequest page : pages) progress.rowRefused(page.row, "无法创建输入窗口。");
-    return platform::syncWritten(made);
+    return {platform::syncWritten(made), notMade};
 }
 
-base::Done makePagesWithWorkers(batch::PageList pages, platform::Existing existing, int jobs,
-                                std::chrono::milliseconds deadline, Progress& progress) {
+RunEnd makePagesWithWorkers(batch::PageList pages, platform::Existing existing, int jobs,
+                            std::chrono::milliseconds deadline, Progress& progress) {
     batch::PageWorkers workers(std::move(pages), existing, jobs, platform::runningProgram(), deadline);
     for (batch::PageWorkers::Finished page; !workers.done();) {
         if (platform::stopRequested()) workers.stop();
         if (workers.next(100, page)) progress.pageDone(page.result, workers.page(page.index).row);
     }
-    return workers.synced();
+    return {workers.synced(), workers.rowsNotMade()};
 }
 
 int runBatch(const Arguments& args) {
@@ -141,17 +155,17 @@ int runBatch(const Arguments& args) {
     platform::catchStopRequests();
     const auto deadline =
         args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000) : batch::PageWorkers::kPageDeadline;
-    const base::Done synced = jobs <= 1 ? makePagesHere(plan.pages, existing, progress)
-                                        : makePagesWithWorkers(std::move(plan.pages), existing, jobs, deadline, progress);
+    const RunEnd end = jobs <= 1 ? makePagesHere(plan.pages, existing, progress)
+                                 : makePagesWithWorkers(std::move(plan.pages), existing, jobs, deadline, progress);
+    if (end.notMade) progress.rowsNotMade(*end.notMade);
     progress.finish();
-    if (!synced) {
-        printError("页面可能没有完整写入磁盘：" + synced.why());
-        return base::code(Exit::SomeFailed);
-    }
+    // What was made is said whatever became of its sync.
+    if (!end.synced) printError("页面可能没有完整写入磁盘：" + end.synced.why());
     const batch::Tally& tally = progress.tally();
     const double seconds = progress.seconds();
-    if (platform::stopRequested()) {
-        std::printf("已中断：生成 %d 页，%d 行失败，%d 行没有生成。\n", tally.made, tally.failed, tally.left());
+    if (platform::stopRequested() || end.notMade) {
+        std::printf("%s：生成 %d 页，%d 行失败，%d 行没有生成。\n", end.notMade ? "已停止" : "已中断", tally.made,
+                    tally.failed, tally.left());
         return base::code(Exit::SomeFailed);
     }
     if (tally.made > 0)
@@ -159,7 +173,7 @@ int runBatch(const Arguments& args) {
                     seconds > 0 ? tally.made / seconds : 0.0);
     else
         std::printf("完成：没有生成页面，%d 行失败。\n", tally.failed);
-    return base::code(tally.failed == 0 ? Exit::Done : Exit::SomeFailed);
+    return base::code(tally.failed == 0 && end.synced ? Exit::Done : Exit::SomeFailed);
 }
 
 }  // namespace

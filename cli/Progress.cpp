@@ -72,6 +72,8 @@ void Progress::rowRefused(int row, const std::string& reason) {
     warn(batch::rowPrefix(row) + reason);
 }
 
+void Progress::rowsNotMade(const batch::RowsNotMade& rows) { warn(batch::rowsNotMadeText(rows)); }
+
 void Progress::finish() {
     if (bar_ && drawn_) {
         draw(true);

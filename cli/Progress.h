@@ -27,6 +27,8 @@ public:
 
     void pageDone(const batch::PageResult& result, int row);
     void rowRefused(int row, const std::string& reason);
+    // The rows a run did not begin, in one line.
+    void rowsNotMade(const batch::RowsNotMade& rows);
     // Ends the bar's line.
     void finish();
     const batch::Tally& tally() const { return tally_; }

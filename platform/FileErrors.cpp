@@ -13,11 +13,11 @@ base::Problem fileProblem(int error) {
     case EPERM: return {Kind::Denied, "没有写入这个位置的权限。"};
     case ENOENT:
     case ENOTDIR: return {Kind::NotFound, "文件夹不存在。"};
-    case ENOSPC: return {Kind::Failed, "磁盘空间不足。"};
+    case ENOSPC: return {Kind::Unwritable, "磁盘空间不足。"};
 #ifdef EDQUOT
-    case EDQUOT: return {Kind::Failed, "超出了磁盘配额。"};
+    case EDQUOT: return {Kind::Unwritable, "超出了磁盘配额。"};
 #endif
-    case EROFS: return {Kind::Denied, "这个位置是只读的。"};
+    case EROFS: return {Kind::Unwritable, "这个位置是只读的。"};
     case ENAMETOOLONG: return {Kind::Invalid, "文件名太长。"};
     case EISDIR: return {Kind::Invalid, "已有同名的文件夹。"};
 #ifdef ELOOP
@@ -40,12 +40,17 @@ base::Problem systemProblem(int error) {
     case ENOMEM: return {Kind::Failed, "内存不足。"};
     case EBUSY: return {Kind::Failed, "文件或设备正被占用。"};
     case EFBIG: return {Kind::TooLarge, "文件太大。"};
-    case ENOSPC: return {Kind::Failed, "磁盘空间不足。"};
+    case ENOSPC: return {Kind::Unwritable, "磁盘空间不足。"};
     case EIO: return {Kind::Failed, "读写设备时出错。"};
     case ENXIO:
     case ENODEV: return {Kind::NotFound, "设备不存在。"};
     default: return {Kind::Failed, "系统报告了错误（错误号 " + std::to_string(error) + "）。"};
     }
+}
+
+base::Problem refusedByFolder(base::Problem problem) {
+    if (problem.kind == Kind::NotFound || problem.kind == Kind::Denied) problem.kind = Kind::Unwritable;
+    return problem;
 }
 
 base::Problem notAFolder(const std::string& path) {

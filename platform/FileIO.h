@@ -47,7 +47,8 @@ enum class Durability { Synced, Deferred };
 // that file. A file replaced keeps its permissions; a read-only one is refused.
 // On failure an existing file is untouched and no temporary file is left. With
 // Existing::Keep a file already there is never replaced, even one that appears
-// while this one is written: that fails with Problem::Kind::Exists.
+// while this one is written: that fails with Problem::Kind::Exists. A full disk
+// or quota, or a folder that takes no new file, fails with Problem::Kind::Unwritable.
 base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing = Existing::Replace,
                            Durability durability = Durability::Synced);
 
@@ -64,6 +65,8 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process);
 
 // A system error number as a problem: its kind, and the user's words.
 base::Problem fileProblem(int error);
+// Why a folder refused a new file: then no other file can be written there either.
+base::Problem refusedByFolder(base::Problem problem);
 // The same for an error no file operation names in its own words: in Chinese, by its number.
 base::Problem systemProblem(int error);
 // The problem of a file kept by Existing::Keep.

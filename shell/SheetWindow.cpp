@@ -124,6 +124,11 @@ struct SheetRun {
                               std::to_string(tally.failed) + " 行出错";
         if (tally.kept > 0) summary += "，保留了 " + std::to_string(tally.kept) + " 个已有文件";
         if (cancelled) summary += "，" + std::to_string(tally.left()) + " 页没有生成";
+        // A full disk or a folder gone stopped the run as 取消 would: said first.
+        if (const auto notMade = workers ? workers->rowsNotMade() : std::nullopt) {
+            summary = batch::rowsNotMadeText(*notMade) + summary;
+            exitCode = base::code(base::Exit::SomeFailed);
+        }
         if (workers)
             if (const base::Done synced = workers->synced(); !synced) {
                 summary += "；页面可能没有完整写入磁盘：" + synced.why();

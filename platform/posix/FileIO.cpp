@@ -95,17 +95,17 @@ bool followLinks(std::string& path) {
     return false;
 }
 
-// A new, empty file with a short name of its own in `folder`, whatever the
-// length of the name being saved. `mode` goes through the umask as for any new file.
-Descriptor createTemporary(const std::string& folder, mode_t mode, std::string& name) {
+// A new, empty file with a short name of its own in the folder `dir`, whatever
+// the length of the name being saved. `mode` goes through the umask as for any new file.
+Descriptor createTemporary(int dir, mode_t mode, std::string& name) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::minstd_rand random(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                             std::uint32_t(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         // The process's id in the name tells a later run whether the file may still be written.
-        name = folder + "/.mockshot-" + std::to_string(::getpid()) + "-";
+        name = ".mockshot-" + std::to_string(::getpid()) + "-";
         for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        Descriptor fd(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (fd || errno != EEXIST) return fd;
     }
     return Descriptor();
@@ -122,23 +122,23 @@ bool writeAll(int fd, const base::Bytes& bytes) {
     return true;
 }
 
-// A rename that fails with EEXIST instead of replacing a file that is there:
-// the kernel's own check where the file system has one, else a hard link
-// (which never replaces either), else a check just before the rename.
-int renameKeeping(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// A rename within the folder `dir` that fails with EEXIST instead of replacing
+// a file that is there: the kernel's own check where the file system has one,
+// else a hard link (which never replaces either), else a check just before the rename.
+int renameKeeping(int dir, const std::string& from, const std::string& to) {
+    if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
+    if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0) {
+        ::unlinkat(dir, from.c_str(), 0);
         return 0;
     }
     if (errno == EEXIST) return -1;
     struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) {
+    if (::fstatat(dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return ::rename(from.c_str(), to.c_str());
+    return ::renameat(dir, from.c_str(), dir, to.c_str());
 }
 
 }  // namespace
@@ -204,12 +204,18 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
     }
 
     const posix::StopSignalsWait stopsWait;
+    // Every step is taken in the folder as it was opened: if it is moved away
+    // meanwhile, the page lands whole in it or nothing of it is left there.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir && errno == EACCES) dir = Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return refusedByFolder(fileProblem(errno));
+    const std::string name = target.substr(target.rfind('/') + 1);
     std::string temp;
-    Descriptor fd = createTemporary(folder, replacing ? 0600 : 0666, temp);
-    if (!fd) return fileProblem(errno);
+    Descriptor fd = createTemporary(dir.get(), replacing ? 0600 : 0666, temp);
+    if (!fd) return refusedByFolder(fileProblem(errno));
     auto fail = [&](int err) {
         fd.reset();
-        ::unlink(temp.c_str());
+        ::unlinkat(dir.get(), temp.c_str(), 0);
         return fileProblem(err);
     };
     if (replacing && S_ISREG(old.st_mode)) {
@@ -222,11 +228,11 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
     const bool synced = durability == Durability::Synced;
     if (!writeAll(fd.get(), bytes) || (synced && ::fsync(fd.get()) != 0)) return fail(errno);
     if (!fd.closeChecked()) return fail(errno);
-    if ((existing == Existing::Keep ? renameKeeping(temp, target) : ::rename(temp.c_str(), target.c_str())) != 0)
+    if ((existing == Existing::Keep ? renameKeeping(dir.get(), temp, name)
+                                    : ::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str())) != 0)
         return fail(errno);
     // The rename itself lasts only once the folder is on disk too.
-    if (!synced) return {};
-    if (const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir) ::fsync(dir.get());
+    if (synced) ::fsync(dir.get());
     return {};
 }
 

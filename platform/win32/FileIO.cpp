@@ -28,8 +28,8 @@ base::Problem windowsProblem(DWORD error, bool reading) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return {Kind::Denied, "文件正被其他程序使用。"};
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return {Kind::Failed, "磁盘空间不足。"};
-    case ERROR_WRITE_PROTECT: return {Kind::Denied, "这个位置是只读的。"};
+    case ERROR_HANDLE_DISK_FULL: return {Kind::Unwritable, "磁盘空间不足。"};
+    case ERROR_WRITE_PROTECT: return {Kind::Unwritable, "这个位置是只读的。"};
     case ERROR_FILENAME_EXCED_RANGE: return {Kind::Invalid, "文件名太长。"};
     case ERROR_INVALID_NAME: return {Kind::Invalid, "文件名里有不能用的字符。"};
     case ERROR_ALREADY_EXISTS:
@@ -174,7 +174,7 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
                               FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY, nullptr));
         if (!out && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (!out) return windowsProblem(GetLastError(), false);
+    if (!out) return refusedByFolder(windowsProblem(GetLastError(), false));
 
     auto fail = [&](DWORD error) {
         out.reset();

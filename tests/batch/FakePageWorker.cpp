@@ -9,7 +9,8 @@
 //   "midsave" stops for good halfway through a save, its temporary file written;
 //   "gate"   opens the page's output as a FIFO the test reads (POSIX), so that
 //            the test learns when that page is begun;
-//   "echo"   sends the fields it was given back as notes.
+//   "echo"   sends the fields it was given back as notes;
+//   "full"   answers as a full disk would.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,10 @@ int main() {
         }
         if (page.title == "gate") {
             openGate(page.output);
+            return result;
+        }
+        if (page.title == "full") {
+            result.made = base::problem(base::Problem::Kind::Unwritable, "磁盘空间不足。");
             return result;
         }
         if (page.title == "echo") {

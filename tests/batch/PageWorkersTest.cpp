@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #ifndef _WIN32
@@ -115,6 +117,61 @@ TEST_F(PageWorkersTest, StopBeginsNoOtherPageAndFinishesThoseUnderWay) {
     EXPECT_EQ(written(), rest.size() + 1);
     EXPECT_LE(written(), atStop + 2);
     EXPECT_GT(workers.pagesLeft(), 0);
+}
+
+TEST_F(PageWorkersTest, APageThatNoOtherCanFollowEndsTheRunAndTheRestAreOneCount) {
+    const auto writtenFiles = [this] {
+        std::size_t n = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) n += entry.is_regular_file();
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PageRequest&)> spoil;  // of page 5
+        const char* why;                          // of the rows not made; none when the run goes on
+    };
+    const Case cases[] = {
+        {"a full disk", [](PageRequest& p) { p.title = "full"; }, "磁盘空间不足。"},
+        {"its folder gone", [&](PageRequest& p) { p.output = utf8(dir / "gone" / "5.txt"); }, "文件夹不存在。"},
+        // A read-only file is that page's own problem: the others are made.
+        {"a read-only file in its place",
+         [&](PageRequest& p) {
+             fs::create_directories(dir / "own");
+             p.output = utf8(dir / "own" / "5.txt");
+             std::ofstream(dir / "own" / "5.txt") << "kept";
+             fs::permissions(dir / "own" / "5.txt", fs::perms::owner_read);  // on Windows, the read-only attribute
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::vector<PageRequest> all = pages(300);
+        c.spoil(all[5]);
+        PageWorkers workers(all, platform::Existing::Replace, 2, fakeWorker());
+        const auto results = collect(workers);
+        ASSERT_FALSE(results.empty());
+        EXPECT_FALSE(results.at(5).ok());
+        EXPECT_TRUE(workers.done());
+        const std::optional<batch::RowsNotMade> notMade = workers.rowsNotMade();
+        if (fs::exists(dir / "own")) fs::permissions(dir / "own" / "5.txt", fs::perms::owner_all);  // to be removed
+        if (!c.why) {
+            EXPECT_FALSE(notMade);
+            EXPECT_EQ(results.size(), all.size());
+            continue;
+        }
+        ASSERT_TRUE(notMade);
+        EXPECT_EQ(notMade->why, c.why);
+        // Page 5 and those under way beside it, then nothing: the rest in one count, from the first not begun.
+        EXPECT_LE(results.size(), 8u);
+        EXPECT_EQ(results.size() + std::size_t(notMade->count), all.size());
+        EXPECT_EQ(notMade->firstRow, all[results.size()].row);
+        EXPECT_EQ(results.rbegin()->first + 1, int(results.size()));
+        std::size_t made = 0;
+        for (const auto& [index, result] : results) made += result.ok();
+        EXPECT_EQ(writtenFiles(), made);
+    }
 }
 
 TEST_F(PageWorkersTest, APageThatHangsCostsThatPageAloneWhenItsDeadlinePasses) {

@@ -285,6 +285,29 @@ TEST_F(FileIOTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(names(), (std::vector<std::string>{"taken.jpg"}));
 }
 
+// A run of many pages ends at the first failure of the kind Unwritable: it
+// must say that no other file can go there, and no failure of one file may say it.
+TEST_F(FileIOTest, OnlyAPlaceThatTakesNoFileIsUnwritable) {
+    using Kind = base::Problem::Kind;
+    put("locked.jpg", "keep");
+    ASSERT_EQ(::chmod(path("locked.jpg").c_str(), 0444), 0);
+    fs::create_directory(dir / "taken.jpg");
+    const struct {
+        std::string path;
+        Kind kind;
+    } writes[] = {
+        {path("no/such/folder.jpg"), Kind::Unwritable},
+        {path("locked.jpg"), Kind::Denied},
+        {path("taken.jpg"), Kind::Invalid},
+    };
+    for (const auto& w : writes)
+        EXPECT_EQ(platform::writeFileAtomic(w.path, bytesOf("x")).problem().kind, w.kind) << w.path;
+    for (const int error : {ENOSPC, EDQUOT, EROFS})
+        EXPECT_EQ(platform::fileProblem(error).kind, Kind::Unwritable) << error;
+    for (const int error : {EACCES, ENOENT, EIO, EISDIR, ENAMETOOLONG})
+        EXPECT_NE(platform::fileProblem(error).kind, Kind::Unwritable) << error;
+}
+
 TEST_F(FileIOTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
     put("private.jpg", "old");
     ASSERT_EQ(::chmod(path("private.jpg").c_str(), 0600), 0);

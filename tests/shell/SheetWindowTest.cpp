@@ -282,6 +282,35 @@ TEST_F(SheetWindow, CancelStopsBetweenPagesAndLeavesOnlyWholeOnes) {
                            std::to_string(300 - made.size()) + " 页没有生成");
 }
 
+TEST_F(SheetWindow, AFolderMovedAwayStopsTheRunAndSaysTheRowsLeftInOneLine) {
+    put("多.csv", rows(300));
+    std::string summary, failures;
+    bool moved = false;
+    const int code = run("多.csv", [&] {
+        if (!moved && text("进度").starts_with("已生成 ") && !text("进度").starts_with("已生成 0 ")) {
+            fs::rename(dir / fs::u8path("多-截图"), dir / fs::u8path("移走"));
+            moved = true;
+        }
+        if (!text("总结").empty() && enabled("关闭")) {
+            summary = text("总结"), failures = text("出错的行");
+            click("关闭");
+        }
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(code, 1);
+    const std::vector<std::string> made = pages("移走");  // the pages under way land whole in it
+    const std::size_t refused = std::size_t(std::count(failures.begin(), failures.end(), '\n'));
+    EXPECT_GE(refused, 1u);
+    EXPECT_LE(refused, 2u);  // the page refused, and another under way beside it
+    const std::size_t left = 300 - made.size() - refused;
+    EXPECT_GT(left, 250u);
+    // (The pages' sync is then said to have failed too: they are no longer where they were written.)
+    const std::string said = "文件夹不存在：第 " + std::to_string(made.size() + refused + 2) + " 行起的 " +
+                             std::to_string(left) + " 行没有生成。生成 " + std::to_string(made.size()) + " 页，" +
+                             std::to_string(refused) + " 行出错";
+    EXPECT_TRUE(summary.starts_with(said)) << summary;
+}
+
 TEST_F(SheetWindow, ASheetThatCannotBeReadIsOneMessageNamingTheFormats) {
     put("旧.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
     put("空.csv", std::string());

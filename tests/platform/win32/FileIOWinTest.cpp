@@ -120,7 +120,11 @@ TEST_F(FileIOWin, WhatCannotBeWrittenIsRefusedAndLeavesNothing) {
     EXPECT_EQ(read("locked.jpg"), "keep");
     ASSERT_TRUE(platform::makeFolders(path("folder.jpg")));
     EXPECT_EQ(platform::writeFileAtomic(path("folder.jpg"), bytesOf("x")).why(), "已有同名的文件夹。");
-    EXPECT_EQ(platform::writeFileAtomic(path("no\\such\\a.jpg"), bytesOf("x")).why(), "文件夹不存在。");
+    const base::Done gone = platform::writeFileAtomic(path("no\\such\\a.jpg"), bytesOf("x"));
+    EXPECT_EQ(gone.why(), "文件夹不存在。");
+    // No other file can go there: a run of pages ends; a read-only file is its page's own problem.
+    EXPECT_TRUE(gone.failedWith(base::Problem::Kind::Unwritable));
+    EXPECT_TRUE(platform::writeFileAtomic(path("locked.jpg"), bytesOf("x")).failedWith(base::Problem::Kind::Denied));
     EXPECT_EQ(names(), (std::vector<std::string>{"folder.jpg", "locked.jpg"}));
 }
 
