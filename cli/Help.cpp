@@ -87,7 +87,8 @@ const Words& words(Language language) {
         "一页最多等多少秒，超时的那一行报错，其他行照常（默认 ",
         "）",
         "替换已有的文件（默认不替换，该行报错）",
-        "出错的行会报出行号和原因，其他行照常生成。",
+        "出错的行会报出行号和原因，其他行照常生成；磁盘满了或输出文件夹不能再写时，不再开始新的页面，\n"
+        "余下的行在一行里报出。",
         {"退出码：0 全部生成；1 有页面没有生成（包括按一次 Ctrl+C 停下）；2 命令或表格有误；再按一次 Ctrl+C\n"
          "立即结束时是系统给的退出码（Linux 上是 130）。",
          "不带参数运行 mockshot 则打开图形界面。"},
@@ -128,7 +129,8 @@ const Words& words(Language language) {
         "seconds a page may take; a row that takes longer fails, the others go on (",
         " by default)",
         "replace files that are there (by default such a row fails)",
-        "A row that fails is reported with its number and why; every other row is still made.",
+        "A row that fails is reported with its number and why; every other row is still made. A full disk,\n"
+        "or an output folder that can no longer be written, ends the run: the rows left are said in one line.",
         {"Exit codes: 0 all made; 1 a page was not made (a batch stopped by Ctrl+C too); 2 the command or\n"
          "the sheet is wrong; a second Ctrl+C ends at once, with the system's code for it (130 on Linux).",
          "Without arguments, mockshot opens its windows."},
