@@ -31,6 +31,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& ready, co
     QApplication::setDesktopFileName(QStringLiteral("mockshot"));
     platform::loadChineseTranslations();
     QApplication::setWindowIcon(platform::appIcon());
+    fonts.awaitConfiguration();
     platform::installFonts();
     if (ready) ready();
     const int code = body();

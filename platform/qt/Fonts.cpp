@@ -25,8 +25,9 @@ QFont defaultGuiFont() {
 }
 
 FontWarmup::FontWarmup()
-    : thread_([ready = ready_.get_future()] {
+    : thread_([this, ready = ready_.get_future()] {
           FcInit();
+          configured_.set_value();
           ready.wait();
           for (const QString& face : missingFonts())
               std::fprintf(stderr, "mockshot: 缺少字体 %s，中文可能无法正常显示（请安装 fonts-noto-cjk）。Font %s is missing.\n",
@@ -34,6 +35,10 @@ FontWarmup::FontWarmup()
       }) {}
 
 void FontWarmup::applicationReady() { ready_.set_value(); }
+
+void FontWarmup::awaitConfiguration() {
+    if (configuredSeen_.valid()) configuredSeen_.wait();
+}
 
 void FontWarmup::wait() {
     if (!thread_.joinable()) return;

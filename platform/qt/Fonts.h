@@ -30,11 +30,17 @@ public:
     ~FontWarmup() { wait(); }
     // The application object exists: the font list may be read.
     void applicationReady();
+    // Returns once the system's font configuration is loaded. Called before
+    // the first text is laid out: the toolkit would load it too, at the same
+    // time, if it came first, and one of the two loads would be thrown away.
+    void awaitConfiguration();
     // Must return before the application object goes.
     void wait();
 
 private:
     std::promise<void> ready_;
+    std::promise<void> configured_;
+    std::future<void> configuredSeen_ = configured_.get_future();
     std::thread thread_;
 };
 

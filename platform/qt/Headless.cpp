@@ -22,6 +22,7 @@ int runHeadless(const std::function<int()>& body) {
     QApplication app(argc, argv);
     fonts.applicationReady();
     QApplication::setApplicationName(QStringLiteral("mockshot"));
+    fonts.awaitConfiguration();
     platform::installFonts();
     const int code = body();
     fonts.wait();
