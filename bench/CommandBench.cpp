@@ -1,7 +1,7 @@
 // `mockshot render` and `mockshot batch` against their peer, the obvious
 // ImageMagick script (bench/peer_page.sh), and against the floor of their own
-// work (render_floor): whole processes, timed from start to exit, on pages
-// with a 12-megapixel JPEG picture. Also the peak memory of a batch, summed
+// work (toolkit_floor for one page, render_floor for a batch): whole
+// processes, timed from start to exit, on pages with a 12-megapixel JPEG picture. Also the peak memory of a batch, summed
 // over all its processes, for one and two jobs and 10 and 50 rows.
 // Usage: command_bench MOCKSHOT RENDER_FLOOR PEER_PAGE_SCRIPT TEMPLATES_FOLDER
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,7 @@ namespace {
 
 struct Measure {
     double ms = 0;
+    double cpuMs = 0;  // user and system time of the process and the children it waited for
     long peakKb = 0;  // all the processes of the run together, when sampled
 };
 
@@ -72,14 +74,17 @@ Measure run(const std::vector<std::string>& command, const fs::path& cwd, bool s
     setpgid(pid, pid);
     Measure m;
     int status = 0;
+    rusage usage{};
     if (sample) {
-        while (waitpid(pid, &status, WNOHANG) == 0) {
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
             m.peakKb = std::max(m.peakKb, groupResidentKb(pid));
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     } else {
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
     }
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    m.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     m.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "command_bench: %s failed (%d)\n", command[0].c_str(), status);
@@ -150,23 +155,31 @@ int main(int argc, char** argv) {
                 fs::file_size(work / "photo.jpg") / 1e6, cores);
 
     // One page: render, its floor and the peer, interleaved so that drift hits all alike.
+    // The floor starts the toolkit as render must, draws a label over the
+    // template and the picture in its box, and saves the page as render does.
     const Row& r = all[0];
     const std::vector<std::string> render = {mockshot, "render", "--market", r.market, "--title", r.title, "--price",
                                              r.price, "--sales", r.sales, "--deals", r.deals, "--reviews", r.reviews,
                                              "--stock", r.stock, "--picture", "photo.jpg", "-o", "one.jpg", "--force"};
-    const std::vector<std::string> floorRun = {floor, "photo.jpg", "355", "375", "982", "507", "floor.jpg"};
+    const std::string toolkitFloor = (fs::path(floor).parent_path() / "toolkit_floor").string();
+    const std::vector<std::string> floorRun = {toolkitFloor, (fs::path(templates) / (r.market + ".jpg")).string(),
+                                               "photo.jpg", "17", "100", "355", "375", "floor.jpg"};
     const std::vector<std::string> peerRun = {peer, templates, r.market, r.title, r.price, r.sales, r.deals,
                                               r.reviews, r.stock, "photo.jpg", "peer-one.jpg"};
     run(render, work), run(floorRun, work), run(peerRun, work);  // warm the caches
-    std::vector<double> ours, floors, peers;
-    for (int i = 0; i < 15; ++i) {
-        ours.push_back(run(render, work).ms);
-        floors.push_back(run(floorRun, work).ms);
+    std::vector<double> ours, floors, peers, oursCpu, floorsCpu;
+    for (int i = 0; i < 31; ++i) {
+        const Measure mine = run(render, work), bare = run(floorRun, work);
+        ours.push_back(mine.ms), oursCpu.push_back(mine.cpuMs);
+        floors.push_back(bare.ms), floorsCpu.push_back(bare.cpuMs);
         if (i < 5) peers.push_back(run(peerRun, work).ms);
     }
     const double one = bench::median(ours), oneFloor = bench::median(floors), onePeer = bench::median(peers);
-    std::printf("  one page, whole process        render %7.1f ms   floor %6.1f ms (ratio %.2f)   peer %7.1f ms (%.1f times)\n",
+    const double oneCpu = bench::median(oursCpu), oneFloorCpu = bench::median(floorsCpu);
+    std::printf("  one page, whole process        render %7.1f ms   toolkit floor %6.1f ms (ratio %.2f)   peer %7.1f ms (%.1f times)\n",
                 one, oneFloor, one / oneFloor, onePeer, onePeer / one);
+    std::printf("  the same, CPU time             render %7.1f ms   toolkit floor %6.1f ms (ratio %.2f)\n", oneCpu,
+                oneFloorCpu, oneCpu / oneFloorCpu);
 
     // Fifty pages.
     std::vector<double> batches;
