@@ -162,7 +162,7 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
             plan.errors.push_back({row, record.error});
             continue;
         }
-        // What lies left of the table (a row's number, a note) is no part of it.
+        // A value right of the table's last column is a field the header does not name: the row is refused.
         const std::size_t end = first + columns.size();
         const bool extra = std::any_of(record.fields.begin() + std::min(record.fields.size(), end), record.fields.end(),
                                        [](const std::string& f) { return !trimmed(f).empty(); });

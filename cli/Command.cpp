@@ -122,11 +122,9 @@ RunEnd makePagesWithWorkers(batch::PageList pages, platform::Existing existing, 
 }
 
 int runBatch(const Arguments& args) {
-    base::Outcome<base::Bytes> raw = platform::readWholeFile(args.csv, platform::kMaxReadBytes);
-    if (!raw) return usage("无法读取表格 " + args.csv + "：" + raw.why());
-    // The file's bytes go as soon as the sheet has its text: a sheet may be tens of megabytes.
-    base::Outcome<sheet::Sheet> sheet = sheet::readSheet(std::string(raw->begin(), raw->end()), args.sheet);
-    raw = base::failure("");
+    base::Outcome<std::string> text = sheet::readSheetFile(args.csv);
+    if (!text) return usage("无法读取表格 " + args.csv + "：" + text.why());
+    base::Outcome<sheet::Sheet> sheet = sheet::readSheet(std::move(*text), args.sheet);
     if (!sheet) return usage("表格 " + args.csv + "：" + sheet.why());
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
     base::Outcome<batch::BatchPlan> planned =

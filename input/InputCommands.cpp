@@ -4,6 +4,7 @@
 #include "pages/ProductPicture.h"
 #include "platform/FileIO.h"
 #include "platform/Services.h"
+#include "platform/System.h"
 
 namespace input {
 
@@ -23,9 +24,11 @@ void veloraClicked() { exclude(kVelora, kSundok); }
 
 void loadPictureClicked() {
     if (!platform::showFileDialog(kWindow, "通用对话框1")) return;  // Cancel keeps the picture
-    // Whatever was read replaces the picture, even nothing.
-    base::Outcome<base::Bytes> read = platform::readWholeFile(platform::dialogFileName(kWindow, "通用对话框1"));
-    pages::productPicture().replace(read ? std::move(read).value() : base::Bytes());
+    // Whatever was read replaces the picture, even nothing; why nothing, the user is told.
+    const std::string path = platform::dialogFileName(kWindow, "通用对话框1");
+    base::Outcome<base::Bytes> read = platform::readWholeFile(path);
+    if (!read) platform::showError("无法读取图片 " + platform::shownPath(path) + "：" + read.why());
+    pages::productPicture().replace(std::move(read).valueOr({}));
 }
 
 void generateClicked() {

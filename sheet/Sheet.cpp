@@ -1,5 +1,6 @@
 #include "sheet/Sheet.h"
 
+#include "platform/FileIO.h"
 #include "sheet/Workbook.h"
 
 namespace sheet {
@@ -7,6 +8,13 @@ namespace sheet {
 const char* const kSheetFormatsHelp =
     "能读的表格格式：CSV（UTF-8 或 GBK 编码）、制表符分隔的文本、Unicode 文本（UTF-16）和 Excel 工作簿（.xlsx）。"
     "在 Excel 或 WPS 里用“另存为”选择“CSV UTF-8（逗号分隔）”或“Excel 工作簿（*.xlsx）”即可。";
+
+base::Outcome<std::string> readSheetFile(const std::string& path) {
+    base::Outcome<base::Bytes> raw = platform::readWholeFile(path, platform::kMaxReadBytes);
+    if (!raw) return raw.problem();
+    // The file's bytes go once they are text: a sheet may be tens of megabytes.
+    return std::string(raw->begin(), raw->end());
+}
 
 base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName) {
     const auto refuse = [](const std::string& what) {

@@ -21,6 +21,9 @@ struct Sheet {
 // its reason names the formats that are, and how to save as one.
 base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName);
 
+// A sheet file's bytes, as readSheet takes them; the file's problem when it cannot be read.
+base::Outcome<std::string> readSheetFile(const std::string& path);
+
 // The formats read, and how a spreadsheet saves as one of them.
 extern const char* const kSheetFormatsHelp;
 

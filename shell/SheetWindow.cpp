@@ -34,17 +34,15 @@ std::string fileNameOf(const std::string& path) {
 
 // A sheet read and planned, off the window's thread.
 struct PreparedSheet {
-    base::Outcome<sheet::Sheet> sheet = base::failure("");
+    base::Outcome<sheet::Sheet> sheet;
     std::optional<base::Outcome<batch::BatchPlan>> plan;  // when the sheet was read
     std::vector<bool> there;  // for each page planned, whether its file is there already
 };
 
 PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, snapshot::SaveFormat format) {
-    PreparedSheet prepared;
-    base::Outcome<base::Bytes> raw = platform::readWholeFile(sheetPath, platform::kMaxReadBytes);
+    base::Outcome<std::string> text = sheet::readSheetFile(sheetPath);
     // Only a sheet in a format not read is Unsupported: its reason already names the formats that are.
-    prepared.sheet = raw ? sheet::readSheet(std::string(raw->begin(), raw->end()), "") : base::failure(raw.why());
-    raw = base::failure("");  // the bytes go as soon as the sheet has its text
+    PreparedSheet prepared{text ? sheet::readSheet(std::move(*text), "") : base::failure(text.why())};
     if (prepared.sheet)
         prepared.plan =
             batch::planBatch(std::move(prepared.sheet->records), platform::folderOfPath(sheetPath), folder, format);

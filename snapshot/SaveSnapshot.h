@@ -14,8 +14,8 @@ namespace snapshot {
 extern const char* const kSaveFilter;
 
 // A press on a page's bare canvas: asks for a file name with the window's
-// dialog and writes what the canvas shows there, as a JPEG or a bitmap as the
-// name says. A failure is told in a message box; the file already there stays as it was.
+// dialog and writes what the canvas shows there, as a JPEG, a PNG or a bitmap
+// as the name says. A failure is told in a message box; the file already there stays as it was.
 void saveSnapshot(const std::string& window, const std::string& canvas, const std::string& saveDialog);
 
 // Puts what the canvas of an open window shows on the clipboard; a failure is

@@ -110,26 +110,34 @@ TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {
         requests.push_back(r);
         return answer;
     });
+    std::vector<std::string> messages;
+    platform::setMessageHook([&](const std::string& m) { messages.push_back(m); });
     struct Step {
         std::optional<std::string> chosen;  // nullopt: Cancel
         std::size_t held;               // bytes of the picture afterwards
+        const char* why = nullptr;      // what the user is told, when the file was not read
     };
     const Step steps[] = {
         {good, picture.size()},
         {std::nullopt, picture.size()},  // Cancel keeps it
-        {dir.filePath("gone.bmp").toStdString(), 0},  // deleted meanwhile
+        {dir.filePath("gone.bmp").toStdString(), 0, "文件不存在。"},  // deleted meanwhile
         {good, picture.size()},
-        {empty, 0},
+        {empty, 0, "文件是空的。"},
         {good, picture.size()},
-        {dir.path().toStdString(), 0},   // a folder
+        {dir.path().toStdString(), 0, "这是一个文件夹。"},
         {good, picture.size()},
-        {sparse, 0},                     // over the cap: refused at once
+        {sparse, 0, "文件太大（超过 256 MiB）。"},  // over the cap: refused at once
     };
     for (const Step& s : steps) {
+        SCOPED_TRACE(s.chosen ? *s.chosen : "Cancel");
         answer = s.chosen;
+        messages.clear();
         click("按钮1");
-        EXPECT_EQ(pages::productPicture().bytes().size(), s.held) << (s.chosen ? *s.chosen : "Cancel");
+        EXPECT_EQ(pages::productPicture().bytes().size(), s.held);
+        if (s.why) EXPECT_EQ(messages, std::vector<std::string>{"无法读取图片 " + *s.chosen + "：" + s.why});
+        else EXPECT_TRUE(messages.empty());
     }
+    platform::setMessageHook(nullptr);
     ASSERT_EQ(requests.size(), std::size(steps));
     EXPECT_EQ(requests[0].kind, platform::DialogKind::Open);
     EXPECT_TRUE(requests[0].nameFilters.isEmpty()) << "every file is listed";
