@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "batch/RenderPage.h"
 #include "platform/Headless.h"
@@ -27,15 +29,26 @@ RowsNotMade rowsNotBegun(const PageResult& ender, const PageList& pages, std::si
 
 int runPageWorker() {
     platform::leaveStopsToParent();
-    return platform::runHeadless([] {
+    // The pool asks for a page as soon as a worker starts: that page's picture
+    // is read and decoded while the toolkit starts.
+    std::optional<Message> first = readStandardInput();
+    PageRequest firstPage;
+    platform::Existing firstExisting{};
+    if (first && decodeRequest(first->bytes, firstPage, firstExisting))
+        decodeAheadFor(firstPage, readPagePicture(firstPage));
+    return platform::runHeadless([&]() -> int {
         const base::Done ready = prepareRendering();
-        return servePages([&](const PageRequest& page, platform::Existing existing) {
+        const int code = servePages([&](const PageRequest& page, platform::Existing existing) {
             if (ready) return renderPage(page, existing, platform::Durability::Deferred);
             PageResult result;
             result.path = snapshot::saveTargetFor(page.output).path;
             result.made = base::failure("无法创建输入窗口：" + ready.why());
             return result;
-        });
+        }, std::move(first));
+        // Every answer is out and no file is open: tearing the windows and the
+        // toolkit down would only keep the run's end waiting.
+        std::fflush(nullptr);
+        std::_Exit(code);
     });
 }
 

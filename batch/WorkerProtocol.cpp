@@ -117,10 +117,14 @@ std::optional<PageResult> decodeResult(const std::string& text) {
     return result;
 }
 
-int servePages(const PageMaker& make) {
+std::optional<Message> readStandardInput() {
     platform::binaryStandardStreams();
-    const ReadSome readStdin = [](void* data, std::size_t size) { return std::fread(data, 1, size, stdin); };
-    while (const std::optional<Message> m = readMessage(readStdin)) {
+    return readMessage([](void* data, std::size_t size) { return std::fread(data, 1, size, stdin); });
+}
+
+int servePages(const PageMaker& make, std::optional<Message> first) {
+    platform::binaryStandardStreams();
+    for (std::optional<Message> m = first ? std::move(first) : readStandardInput(); m; m = readStandardInput()) {
         PageRequest page;
         platform::Existing existing{};
         if (!decodeRequest(m->bytes, page, existing)) return base::code(base::Exit::Usage);

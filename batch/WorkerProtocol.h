@@ -33,9 +33,13 @@ bool decodeRequest(const std::string& in, PageRequest& page, platform::Existing&
 std::string encodeResult(const PageResult& result);
 std::optional<PageResult> decodeResult(const std::string& text);
 
+// The next message on standard input, or nothing at its end.
+std::optional<Message> readStandardInput();
+
 using PageMaker = std::function<PageResult(const PageRequest&, platform::Existing)>;
-// Serves as a worker: pages asked for on standard input, results on standard
-// output, until its end; returns the process's exit code.
-int servePages(const PageMaker& make);
+// Serves as a worker: pages asked for on standard input (the first of them
+// `first`, when it was read before), results on standard output, until its
+// end; returns the process's exit code.
+int servePages(const PageMaker& make, std::optional<Message> first = std::nullopt);
 
 }  // namespace batch

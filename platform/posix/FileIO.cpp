@@ -227,6 +227,9 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
     }
     const bool synced = durability == Durability::Synced;
     if (!writeAll(fd.get(), bytes) || (synced && ::fsync(fd.get()) != 0)) return fail(errno);
+    // A deferred file starts on its way to the disk now, without waiting: the
+    // run's one sync at its end then finds little left to write.
+    if (!synced) ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (!fd.closeChecked()) return fail(errno);
     if ((existing == Existing::Keep ? renameKeeping(dir.get(), temp, name)
                                     : ::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str())) != 0)
