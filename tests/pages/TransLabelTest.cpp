@@ -39,6 +39,14 @@ std::pair<int, int> inkRows(const QImage& img) {
     return {top, bottom};
 }
 
+// The rightmost column that holds ink, or -1.
+int inkRight(const QImage& img) {
+    for (int x = img.width() - 1; x >= 0; --x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(x, y) != qRgb(200, 200, 200)) return x;
+    return -1;
+}
+
 }  // namespace
 
 TEST(TransLabel, DrawsOnlyItsGlyphs) {
@@ -74,7 +82,10 @@ TEST(TransLabel, AnAmpersandUnderlinesTheNextCharacterAndTwoDrawOne) {
 TEST(TransLabel, LineBreaksDoNotStartANewLine) {
     const QImage img = render("a\nb", {60, 60});
     const auto [top, bottom] = inkRows(img);
+    ASSERT_GE(top, 0) << "the text is drawn";
     EXPECT_LT(bottom - top, 20) << "one line only";
+    // The b follows the a on that line.
+    EXPECT_GT(inkRight(img), inkRight(render("a", {60, 60})) + 3);
 }
 
 TEST(TransLabel, ANewTextLeavesNoGhostOfTheOld) {
@@ -93,4 +104,9 @@ TEST(TransLabel, ANewTextLeavesNoGhostOfTheOld) {
     clean.setGeometry(0, 0, 80, 24);
     clean.setText("1");
     EXPECT_EQ(after, fresh.grab().toImage());
+
+    // And the 1 is there: a label that drew nothing would pass the above.
+    QWidget bare;
+    bare.resize(80, 24);
+    EXPECT_NE(after, bare.grab().toImage());
 }
