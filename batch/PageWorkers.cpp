@@ -32,10 +32,8 @@ int runPageWorker() {
     // The pool asks for a page as soon as a worker starts: that page's picture
     // is read and decoded while the toolkit starts.
     std::optional<Message> first = readStandardInput();
-    PageRequest firstPage;
-    platform::Existing firstExisting{};
-    if (first && decodeRequest(first->bytes, firstPage, firstExisting))
-        decodeAheadFor(firstPage, readPagePicture(firstPage));
+    if (const auto request = first ? decodeRequest(first->bytes) : std::nullopt)
+        decodeAheadFor(request->page, readPagePicture(request->page));
     return platform::runHeadless([&]() -> int {
         const base::Done ready = prepareRendering();
         const int code = servePages([&](const PageRequest& page, platform::Existing existing) {

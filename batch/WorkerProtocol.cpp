@@ -71,19 +71,18 @@ std::string encodeRequest(const PageRequest& page, platform::Existing existing) 
     return out;
 }
 
-bool decodeRequest(const std::string& in, PageRequest& page, platform::Existing& existing) {
-    if (in.empty() || (in[0] != 'R' && in[0] != 'K')) return false;
-    PageRequest read;
+std::optional<WorkerRequest> decodeRequest(const std::string& in) {
+    if (in.empty() || (in[0] != 'R' && in[0] != 'K')) return std::nullopt;
+    WorkerRequest read;
     std::size_t at = 1;
     std::string row;
-    if (!takeField(in, at, row) || !countIn(row)) return false;
-    read.row = *countIn(row);
+    if (!takeField(in, at, row) || !countIn(row)) return std::nullopt;
+    read.page.row = *countIn(row);
     for (const pages::FieldInfo& f : pages::pageFields())
-        if (!takeField(in, at, valueOf(read, f.field))) return false;
-    if (at != in.size()) return false;
-    existing = in[0] == 'R' ? platform::Existing::Replace : platform::Existing::Keep;
-    page = std::move(read);
-    return true;
+        if (!takeField(in, at, valueOf(read.page, f.field))) return std::nullopt;
+    if (at != in.size()) return std::nullopt;
+    read.existing = in[0] == 'R' ? platform::Existing::Replace : platform::Existing::Keep;
+    return read;
 }
 
 // A result is whether it was made (1), or not (0; 2 when for its picture), the
@@ -125,10 +124,9 @@ std::optional<Message> readStandardInput() {
 int servePages(const PageMaker& make, std::optional<Message> first) {
     platform::binaryStandardStreams();
     for (std::optional<Message> m = first ? std::move(first) : readStandardInput(); m; m = readStandardInput()) {
-        PageRequest page;
-        platform::Existing existing{};
-        if (!decodeRequest(m->bytes, page, existing)) return base::code(base::Exit::Usage);
-        const std::string reply = message(m->index, encodeResult(make(page, existing)));
+        const std::optional<WorkerRequest> request = decodeRequest(m->bytes);
+        if (!request) return base::code(base::Exit::Usage);
+        const std::string reply = message(m->index, encodeResult(make(request->page, request->existing)));
         if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0)
             return base::code(base::Exit::SomeFailed);
     }

@@ -29,7 +29,12 @@ std::optional<Message> readMessage(const ReadSome& read);
 std::string message(int index, const std::string& bytes);
 
 std::string encodeRequest(const PageRequest& page, platform::Existing existing);
-bool decodeRequest(const std::string& in, PageRequest& page, platform::Existing& existing);
+// A request as a worker takes it; nothing for one that makes no sense.
+struct WorkerRequest {
+    PageRequest page;
+    platform::Existing existing = platform::Existing::Keep;
+};
+std::optional<WorkerRequest> decodeRequest(const std::string& in);
 std::string encodeResult(const PageResult& result);
 std::optional<PageResult> decodeResult(const std::string& text);
 

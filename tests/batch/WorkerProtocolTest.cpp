@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "batch/WorkerProtocol.h"
+
+using batch::PageRequest;
+
+namespace {
+
+PageRequest sample() {
+    PageRequest p;
+    p.row = 12;
+    p.market = "velora";
+    p.title = std::string("杯子 1:2\0\xff", 12);  // any byte, a colon and a NUL among them
+    p.price = "59.00";
+    p.picture = "图片/杯.jpg";
+    p.output = "页/1";
+    return p;
+}
+
+}  // namespace
+
+TEST(WorkerProtocol, ARequestComesBackAsItWasSent) {
+    for (const platform::Existing existing : {platform::Existing::Keep, platform::Existing::Replace}) {
+        const auto read = batch::decodeRequest(batch::encodeRequest(sample(), existing));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->existing, existing);
+        EXPECT_EQ(read->page.row, 12);
+        for (const pages::FieldInfo& f : pages::pageFields())
+            EXPECT_EQ(valueOf(read->page, f.field), valueOf(sample(), f.field)) << f.key;
+    }
+}
+
+TEST(WorkerProtocol, ARequestThatMakesNoSenseIsNothing) {
+    const std::string good = batch::encodeRequest(sample(), platform::Existing::Keep);
+    const std::string bad[] = {
+        "",
+        "X" + good.substr(1),       // neither keep nor replace
+        good.substr(0, good.size() - 1),  // cut short
+        good + "0:",                // a field too many
+        "K2:-1" + good.substr(good.find(':', 1) + 3),  // a row that is no count
+        "K99999999999:1",           // a length past any field
+    };
+    for (const std::string& text : bad) EXPECT_FALSE(batch::decodeRequest(text)) << text;
+}
