@@ -95,28 +95,25 @@ struct RowReading {
     }
 };
 
-}  // namespace
+base::Problem unusable(const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); }
 
-base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
-                                   const std::string& outFolder, snapshot::SaveFormat unnamed) {
-    const auto unusable = [](const std::string& why) { return base::problem(base::Problem::Kind::Invalid, why); };
-    if (records.empty())
-        return unusable("文件是空的：第一行应当是列名（market,title,price,… 或 平台,标题,价格,…）。");
-    // People put a title or a date above their table, and start it in any
-    // column: the header is the first row that names two known columns.
-    std::size_t headerAt = 0;
+// People put a title or a date above their table, and start it in any column:
+// the header is the first row that names two known columns (or the first row).
+std::size_t headerIndex(const sheet::Records& records) {
     for (std::size_t r = 0; r < records.size(); ++r) {
         const sheet::CsvRecord record = records[r];
         if (std::count_if(record.fields.begin(), record.fields.end(),
-                          [](const std::string& f) { return columnField(f).has_value(); }) >= 2) {
-            headerAt = r;
-            break;
-        }
+                          [](const std::string& f) { return columnField(f).has_value(); }) >= 2)
+            return r;
     }
-    const sheet::CsvRecord header = records[headerAt];
-    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder, .unnamed = unnamed};
+    return 0;
+}
+
+// Where the table starts and which column is which field, from the header
+// (`belowOthers` when rows lie above it); why the header cannot be used.
+base::Done readHeader(const sheet::CsvRecord& header, bool belowOthers, RowReading& reading) {
     std::size_t& first = reading.first;
-    if (headerAt > 0 || header.fields.size() > 1)
+    if (belowOthers || header.fields.size() > 1)
         while (first + 1 < header.fields.size() && trimmed(header.fields[first]).empty()) ++first;
     // Spreadsheets write the empty cells of columns once used: the empty cells
     // that end the header name no column.
@@ -135,72 +132,98 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
     }
     if (std::find(columns.begin(), columns.end(), pages::Field::Market) == columns.end())
         return unusable("缺少 market（平台）列：每一行都要说明是 velora 还是 sundok。");
+    return {};
+}
+
+// A row checked on its own: its page's path below the output folder, or why
+// the row is refused (the words for the user).
+base::Outcome<std::string> checkedRow(const sheet::CsvRecord& record, std::size_t index, const RowReading& reading,
+                                      platform::LinkFinder& links) {
+    if (!record.error.empty()) return base::failure(record.error);
+    // A value right of the table's last column is a field the header does not name.
+    const std::size_t end = reading.first + reading.columns.size();
+    if (std::any_of(record.fields.begin() + std::min(record.fields.size(), end), record.fields.end(),
+                    [](const std::string& f) { return !trimmed(f).empty(); }))
+        return base::failure("这一行有 " + std::to_string(record.fields.size()) + " 个字段，比列名多。");
+    std::string asked;
+    const PageRequest page = reading.requestOf(record, index, asked);
+    if (!pages::marketNamed(page.market))
+        return base::failure(page.market.empty() ? "没有写平台（velora 或 sundok）。"
+                                                 : "平台“" + sheet::shownValue(page.market) + "”不认识：应为 velora 或 sundok。");
+    // Every page stays inside the output folder, whatever the sheet says.
+    const base::Outcome<std::string> name = confinedOutputName(asked, reading.unnamed);
+    if (!name) return base::failure("输出名“" + sheet::shownValue(page.output) + "”不能用：" + name.why());
+    if (const std::string link = links.firstLink(*name); !link.empty())
+        return base::failure("输出名“" + sheet::shownValue(page.output) + "”经过符号链接 " + sheet::shownValue(link) +
+                             "，可能通到输出文件夹以外，不写。");
+    return *name;
+}
+
+// The rows whose pages are one file (names that differ only in case or in how
+// their accents are written are one file on Windows): the first of them makes
+// it. The names are kept as hashes of the key that says when two are one file,
+// with the record that named it first: a name met again is compared whole.
+class FirstOfEachFile {
+public:
+    FirstOfEachFile(const sheet::Records& records, const RowReading& reading) : records_(records), reading_(reading) {
+        first_.reserve(records.size());
+    }
+    // The record that names the file first, when one before `index` does.
+    std::optional<std::uint32_t> earlier(const std::string& relative, std::size_t index) {
+        const std::string key = sameFileKey(relative);
+        const auto [it, fresh] = first_.emplace(hashOf(key), std::uint32_t(index));
+        // (Two keys of one hash: this one is not remembered, and a later row of the same
+        // name is compared with the first; a chance of one in 2^64 a pair.)
+        if (fresh || keyOf(it->second) != key) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::string keyOf(std::uint32_t index) const {
+        std::string name;
+        reading_.requestOf(records_[index], index, name);
+        return sameFileKey(confinedOutputName(name, reading_.unnamed).value());
+    }
+
+    const sheet::Records& records_;
+    const RowReading& reading_;
+    std::unordered_map<std::uint64_t, std::uint32_t> first_;
+};
+
+}  // namespace
+
+base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
+                                   const std::string& outFolder, snapshot::SaveFormat unnamed) {
+    if (records.empty())
+        return unusable("文件是空的：第一行应当是列名（market,title,price,… 或 平台,标题,价格,…）。");
+    const std::size_t headerAt = headerIndex(records);
+    const sheet::CsvRecord header = records[headerAt];
+    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder, .unnamed = unnamed};
+    if (const base::Done read = readHeader(header, headerAt > 0, reading); !read) return read.problem();
 
     BatchPlan plan;
     plan.headerRow = RowReading::rowOf(header, headerAt);
-    plan.firstColumn = static_cast<int>(first) + 1;
+    plan.firstColumn = static_cast<int>(reading.first) + 1;
     plan.folders.insert(outFolder);
-
-    // A page that two rows would write is made by the first of them only. The
-    // names are kept as hashes of the key that says when two are one file, with
-    // the record that named it first: a name met again is compared whole.
-    std::unordered_map<std::uint64_t, std::uint32_t> outputs;
-    outputs.reserve(records.size());
-    const auto keyOf = [&](std::uint32_t index) {
-        std::string name;
-        reading.requestOf(records[index], index, name);
-        return sameFileKey(confinedOutputName(name, unnamed).value());
-    };
     std::vector<std::uint32_t> planned;
     platform::LinkFinder links(outFolder);
+    FirstOfEachFile files(records, reading);
     for (std::size_t r = headerAt + 1; r < records.size(); ++r) {
         const sheet::CsvRecord record = records[r];
         if (blank(record)) continue;
         ++plan.rows;
         const int row = RowReading::rowOf(record, r);
-        if (!record.error.empty()) {
-            plan.errors.push_back({row, record.error});
+        const base::Outcome<std::string> relative = checkedRow(record, r, reading, links);
+        if (!relative) {
+            plan.errors.push_back({row, relative.why()});
             continue;
         }
-        // A value right of the table's last column is a field the header does not name: the row is refused.
-        const std::size_t end = first + columns.size();
-        const bool extra = std::any_of(record.fields.begin() + std::min(record.fields.size(), end), record.fields.end(),
-                                       [](const std::string& f) { return !trimmed(f).empty(); });
-        if (extra) {
-            plan.errors.push_back({row, "这一行有 " + std::to_string(record.fields.size()) + " 个字段，比列名多。"});
+        const std::string output = platform::resolvePath(outFolder, *relative);
+        if (const auto earlier = files.earlier(*relative, r)) {
+            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(output) + " 与第 " +
+                                            std::to_string(RowReading::rowOf(records[*earlier], *earlier)) + " 行的相同。"});
             continue;
         }
-        std::string asked;
-        const PageRequest page = reading.requestOf(record, r, asked);
-        if (!pages::marketNamed(page.market)) {
-            plan.errors.push_back({row, page.market.empty() ? "没有写平台（velora 或 sundok）。"
-                                                            : "平台“" + sheet::shownValue(page.market) + "”不认识：应为 velora 或 sundok。"});
-            continue;
-        }
-        // Every page stays inside the output folder, whatever the sheet says.
-        const base::Outcome<std::string> name = confinedOutputName(asked, unnamed);
-        if (!name) {
-            plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”不能用：" + name.why()});
-            continue;
-        }
-        const std::string& relative = *name;
-        if (const std::string link = links.firstLink(relative); !link.empty()) {
-            plan.errors.push_back({row, "输出名“" + sheet::shownValue(page.output) + "”经过符号链接 " +
-                                            sheet::shownValue(link) + "，可能通到输出文件夹以外，不写。"});
-            continue;
-        }
-        // Names that differ only in case or in how their accents are written are one file on Windows.
-        const std::string key = sameFileKey(relative);
-        const std::string output = platform::resolvePath(outFolder, relative);
-        const auto [it, fresh] = outputs.emplace(hashOf(key), std::uint32_t(r));
-        if (!fresh && keyOf(it->second) == key) {
-            plan.errors.push_back({row, "输出文件 " + sheet::shownValue(output) +
-                                            " 与第 " + std::to_string(RowReading::rowOf(records[it->second], it->second)) +
-                                            " 行的相同。"});
-            continue;
-        }
-        // (Two keys of one hash: this one is not remembered, and a later row of the same
-        // name is compared with the first; a chance of one in 2^64 a pair.)
         plan.folders.insert(platform::folderOfPath(output));
         planned.push_back(std::uint32_t(r));
     }
