@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/picture/Animation.h"
 #include "platform/picture/Image.h"
@@ -39,6 +40,7 @@ private:
     struct Frame;
     bool readFrame(std::size_t& at, Frame& frame, bool& ended);
     bool draw(const Frame& frame);
+    void paintRow(const Frame& frame, const std::vector<std::uint16_t>& line, int screenRow, int count);
     void dispose();
 
     const std::uint8_t* data_;

@@ -166,6 +166,72 @@ bool GifAnimation::readFrame(std::size_t& at, Frame& frame, bool& ended) {
     return false;
 }
 
+namespace {
+
+// GIF's variant of LZW: the indices of a frame's image data, in order, handed
+// to `put` until it wants no more (it returns false), the data ends, or the
+// codes make no sense. `minCodeSize` is the stream's, from 2 to 11.
+template <class Put>
+void decodeLzw(SubBlocks bytes, int minCodeSize, Put&& put) {
+    // The table of strings: each is a shorter one (its prefix) and one more index.
+    constexpr int kMaxCodes = 4096;
+    std::vector<std::uint16_t> prefix(kMaxCodes);
+    std::vector<std::uint16_t> suffix(kMaxCodes), first(kMaxCodes);
+    std::vector<std::uint16_t> stack(kMaxCodes + 1);
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    for (int i = 0; i < clear; ++i) suffix[std::size_t(i)] = first[std::size_t(i)] = std::uint16_t(i);
+
+    std::uint32_t bits = 0;
+    int bitCount = 0, codeSize = minCodeSize + 1, next = clear + 2, previous = -1;
+    for (;;) {
+        std::uint8_t b;
+        while (bitCount < codeSize && bytes.next(b)) {
+            bits |= std::uint32_t(b) << bitCount;
+            bitCount += 8;
+        }
+        if (bitCount < codeSize) return;  // the data ends early
+        const int code = int(bits & ((1u << codeSize) - 1));
+        bits >>= codeSize;
+        bitCount -= codeSize;
+        if (code == clear) {
+            codeSize = minCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end) return;
+        if (previous < 0) {
+            if (code >= clear) return;  // a stream must start with a plain index
+            if (!put(std::uint16_t(code))) return;
+            previous = code;
+            continue;
+        }
+        // A code one past the table is the previous string and its own first index.
+        if (code > next || (code == next && next >= kMaxCodes)) return;
+        const int walk = code == next ? previous : code;
+        int depth = 0;
+        if (code == next) stack[std::size_t(depth++)] = first[std::size_t(previous)];
+        for (int c = walk; ; c = prefix[std::size_t(c)]) {
+            stack[std::size_t(depth++)] = suffix[std::size_t(c)];
+            if (c < clear) break;
+        }
+        const std::uint16_t head = stack[std::size_t(depth - 1)];
+        while (depth > 0)
+            if (!put(stack[std::size_t(--depth)])) return;
+        // A full table is kept as it is until the encoder clears it.
+        if (next < kMaxCodes) {
+            prefix[std::size_t(next)] = std::uint16_t(previous);
+            suffix[std::size_t(next)] = head;
+            first[std::size_t(next)] = first[std::size_t(previous)];
+            ++next;
+            if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
+        }
+        previous = code;
+    }
+}
+
+}  // namespace
+
 bool GifAnimation::draw(const Frame& f) {
     if (!f.whole || f.dataAt >= size_) {
         refusal_ = cutShort();
@@ -184,99 +250,42 @@ bool GifAnimation::draw(const Frame& f) {
         refusal_ = notShown("LZW 最小码长是 " + std::to_string(minCodeSize) + " 的 GIF（能读 2 到 11）");
         return false;
     }
-
-    // The table of strings: each is a shorter one (its prefix) and one more index.
-    constexpr int kMaxCodes = 4096;
-    std::vector<std::uint16_t> prefix(kMaxCodes);
-    std::vector<std::uint16_t> suffix(kMaxCodes), first(kMaxCodes);
-    std::vector<std::uint16_t> stack(kMaxCodes + 1);
-    const int clear = 1 << minCodeSize, end = clear + 1;
-    for (int i = 0; i < clear; ++i) suffix[std::size_t(i)] = first[std::size_t(i)] = std::uint16_t(i);
-
     std::vector<std::uint16_t> line(std::size_t(f.width));
     RowOrder rows(f.height, f.interlaced);
     int x = 0, rowsDone = 0;
-    // A finished row (or the part of one that arrived) lands on the canvas
-    // where its screen row is one the canvas keeps.
-    auto emit = [&](int count) {
-        const int sy = f.top + rows.current();
-        if (sy < screen_.height && sy % fy_ == 0) {
-            Pixel* dst = canvas_.row(sy / fy_);
-            const int from = (f.left + fx_ - 1) / fx_;
-            const int stop = std::min(f.left + count, screen_.width);
-            for (int cx = from; cx * fx_ < stop; ++cx) {
-                const int index = line[std::size_t(cx * fx_ - f.left)];
-                if (index == f.transparent) continue;
-                // An index past the palette, or a frame with no palette at all, draws black.
-                if (index >= f.colours) {
-                    dst[cx] = rgba(0, 0, 0);
-                    continue;
-                }
-                const std::uint8_t* c = f.palette + 3 * index;
-                dst[cx] = rgba(c[0], c[1], c[2]);
-            }
-        }
-        rows.advance();
-        ++rowsDone;
-    };
-    auto put = [&](std::uint16_t index) {
+    decodeLzw(SubBlocks(data_, size_, f.dataAt + 1), minCodeSize, [&](std::uint16_t index) {
         line[std::size_t(x)] = index;
         if (++x == f.width) {
             x = 0;
-            emit(f.width);
+            paintRow(f, line, f.top + rows.current(), f.width);
+            rows.advance();
+            ++rowsDone;
         }
-    };
-
-    SubBlocks bytes(data_, size_, f.dataAt + 1);
-    std::uint32_t bits = 0;
-    int bitCount = 0, codeSize = minCodeSize + 1, next = clear + 2, previous = -1;
-    while (rowsDone < f.height) {
-        std::uint8_t b;
-        while (bitCount < codeSize && bytes.next(b)) {
-            bits |= std::uint32_t(b) << bitCount;
-            bitCount += 8;
-        }
-        if (bitCount < codeSize) break;  // the data ends early
-        const int code = int(bits & ((1u << codeSize) - 1));
-        bits >>= codeSize;
-        bitCount -= codeSize;
-        if (code == clear) {
-            codeSize = minCodeSize + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end) break;
-        if (previous < 0) {
-            if (code >= clear) break;  // a stream must start with a plain index
-            put(std::uint16_t(code));
-            previous = code;
-            continue;
-        }
-        // A code one past the table is the previous string and its own first index.
-        if (code > next || (code == next && next >= kMaxCodes)) break;
-        const int walk = code == next ? previous : code;
-        int depth = 0;
-        if (code == next) stack[std::size_t(depth++)] = first[std::size_t(previous)];
-        for (int c = walk; ; c = prefix[std::size_t(c)]) {
-            stack[std::size_t(depth++)] = suffix[std::size_t(c)];
-            if (c < clear) break;
-        }
-        const std::uint16_t head = stack[std::size_t(depth - 1)];
-        while (depth > 0 && rowsDone < f.height) put(stack[std::size_t(--depth)]);
-        // A full table is kept as it is until the encoder clears it.
-        if (next < kMaxCodes) {
-            prefix[std::size_t(next)] = std::uint16_t(previous);
-            suffix[std::size_t(next)] = head;
-            first[std::size_t(next)] = first[std::size_t(previous)];
-            ++next;
-            if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
-        }
-        previous = code;
-    }
+        return rowsDone < f.height;
+    });
     // Data that ends early, or codes that make no sense: what arrived stays drawn.
-    if (x > 0 && rowsDone < f.height) emit(x);
+    if (x > 0 && rowsDone < f.height) paintRow(f, line, f.top + rows.current(), x);
     return true;
+}
+
+// A finished row of the frame (or the `count` indices of it that arrived) lands
+// on the canvas where its screen row is one the canvas keeps.
+void GifAnimation::paintRow(const Frame& f, const std::vector<std::uint16_t>& line, int sy, int count) {
+    if (sy >= screen_.height || sy % fy_ != 0) return;
+    Pixel* dst = canvas_.row(sy / fy_);
+    const int from = (f.left + fx_ - 1) / fx_;
+    const int stop = std::min(f.left + count, screen_.width);
+    for (int cx = from; cx * fx_ < stop; ++cx) {
+        const int index = line[std::size_t(cx * fx_ - f.left)];
+        if (index == f.transparent) continue;
+        // An index past the palette, or a frame with no palette at all, draws black.
+        if (index >= f.colours) {
+            dst[cx] = rgba(0, 0, 0);
+            continue;
+        }
+        const std::uint8_t* c = f.palette + 3 * index;
+        dst[cx] = rgba(c[0], c[1], c[2]);
+    }
 }
 
 void GifAnimation::dispose() {
