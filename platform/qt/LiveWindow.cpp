@@ -32,91 +32,94 @@ static Qt::Alignment alignmentOf(HAlign a) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// The widget of one control row, or nullptr when it cannot be made.
-static QObject* createControl(const ControlDef& c, QWidget* parent) {
-    const QString text = QString::fromStdString(c.text);
-    QWidget* w = nullptr;
-    switch (c.kind) {
-    case ControlKind::EditBox: {
-        if (c.multiLine) {
-            auto* lines = new QPlainTextEdit(text, parent);
-            lines->setReadOnly(c.readOnly);
-            // A line longer than the box goes on below, never out of sight.
-            lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            w = lines;
-            break;
-        }
-        auto* edit = new QLineEdit(text, parent);
-        edit->setReadOnly(c.readOnly);
-        // Without a limit of our own the box takes as much as a classic edit control.
-        edit->setMaxLength(editLimit(c));
-        edit->setAlignment(alignmentOf(c.align));
-        w = edit;
-        break;
+// An edit box: one line, or many that wrap.
+static QWidget* createEditBox(const ControlDef& c, const QString& text, QWidget* parent) {
+    if (c.multiLine) {
+        auto* lines = new QPlainTextEdit(text, parent);
+        lines->setReadOnly(c.readOnly);
+        // A line longer than the box goes on below, never out of sight.
+        lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        return lines;
     }
+    auto* edit = new QLineEdit(text, parent);
+    edit->setReadOnly(c.readOnly);
+    // Without a limit of our own the box takes as much as a classic edit control.
+    edit->setMaxLength(editLimit(c));
+    edit->setAlignment(alignmentOf(c.align));
+    return edit;
+}
+
+// A canvas with its template picture; nullptr when the picture is not there.
+static QWidget* createDrawPanel(const ControlDef& c, QWidget* parent) {
+    auto* panel = new DrawPanel(parent);
+    if (c.picture.empty()) return panel;
+    QFile file(QString::fromStdString(c.picture));
+    if (!file.exists()) {
+        delete panel;
+        return nullptr;
+    }
+    panel->setBackgroundPicture(canvasPicture(c.picture, [&] {
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return base::Bytes(bytes.begin(), bytes.end());
+    }));
+    return panel;
+}
+
+// The widget of one control row, without its font and place.
+static QWidget* createWidget(const ControlDef& c, QWidget* parent) {
+    const QString text = QString::fromStdString(c.text);
+    switch (c.kind) {
+    case ControlKind::EditBox: return createEditBox(c, text, parent);
     case ControlKind::Label: {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignmentOf(c.align));
         label->setWordWrap(false);
         label->setAutoFillBackground(c.paintsBackground);
-        w = label;
-        break;
+        return label;
     }
     case ControlKind::Button: {
         auto* button = new QPushButton(text, parent);
         button->setAutoDefault(false);
         button->setDefault(false);
-        w = button;
-        break;
+        return button;
     }
     case ControlKind::CheckBox: {
         auto* box = new CheckBox(text, parent);
         box->setChecked(c.checked);
-        w = box;
-        break;
+        return box;
     }
     case ControlKind::GroupBox: {
         auto* group = new QGroupBox(text, parent);
         group->setFocusPolicy(Qt::NoFocus);
-        w = group;
-        break;
+        return group;
     }
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
         bar->setRange(0, kProgressSteps);
         bar->setValue(0);
         bar->setTextVisible(false);
-        w = bar;
-        break;
+        return bar;
     }
-    case ControlKind::CommonDlg:
-        return new CommonDlg(parent);
-    case ControlKind::PicBox:
-        w = new PicBox(parent);
-        break;
-    case ControlKind::DrawPanel: {
-        auto* panel = new DrawPanel(parent);
-        if (!c.picture.empty()) {
-            QFile file(QString::fromStdString(c.picture));
-            if (!file.exists()) return nullptr;
-            panel->setBackgroundPicture(canvasPicture(c.picture, [&] {
-                const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                return base::Bytes(bytes.begin(), bytes.end());
-            }));
-        }
-        w = panel;
-        break;
-    }
+    case ControlKind::PicBox: return new PicBox(parent);
+    case ControlKind::DrawPanel: return createDrawPanel(c, parent);
     case ControlKind::TransLabel: {
         auto* label = new TransLabel(parent);
         label->setText(text);
         label->setColour(QColor(c.color.r, c.color.g, c.color.b));
         label->setAlignment(alignmentOf(c.align));
-        w = label;
-        break;
+        return label;
     }
+    case ControlKind::CommonDlg: break;
     }
+    return nullptr;
+}
+
+// The object of one control row, or nullptr when it cannot be made.
+static QObject* createControl(const ControlDef& c, QWidget* parent) {
+    if (c.kind == ControlKind::CommonDlg) return new CommonDlg(parent);  // a dialog, no widget of the window
+    QWidget* w = createWidget(c, parent);
+    if (!w) return nullptr;
     if (!c.font.isDefault()) w->setFont(fontFor(c.font));
     w->setGeometry(c.x, c.y, c.width, c.height);
     return w;
