@@ -152,6 +152,51 @@ LiveWindow::~LiveWindow() {
     }
 }
 
+// The system's window class of a control row, and its style; nullptr for the
+// rows that are no window of their own.
+static const wchar_t* windowClassOf(const ControlDef& c, DWORD& style) {
+    style = WS_CHILD | WS_VISIBLE;
+    switch (c.kind) {
+    case ControlKind::EditBox:
+        // A one-pixel frame, drawn in the skin's colour. Lines longer than a
+        // box of lines wrap at its edge, never out of sight.
+        style |= WS_TABSTOP | WS_BORDER | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
+        style |= c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
+        if (c.readOnly) style |= ES_READONLY;
+        return L"EDIT";
+    case ControlKind::ProgressBar: return PROGRESS_CLASSW;
+    case ControlKind::Label:
+        // One line, centred upright, as the other system's labels: a face
+        // taller than the row's height (a substitute's) then loses nothing.
+        style |= SS_NOPREFIX | SS_CENTERIMAGE | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
+        return L"STATIC";
+    case ControlKind::Button: style |= WS_TABSTOP | BS_OWNERDRAW; return L"BUTTON";
+    case ControlKind::CheckBox: style |= WS_TABSTOP | BS_AUTOCHECKBOX; return L"BUTTON";
+    case ControlKind::GroupBox: style |= BS_GROUPBOX; return L"BUTTON";
+    case ControlKind::DrawPanel: style |= WS_CLIPCHILDREN; return kCanvasClass;
+    case ControlKind::PicBox: return kPicBoxClass;
+    // Data only: the dialog is made when shown. A transparent label is drawn by
+    // the canvas beneath, so nothing of its own covers what lies under it.
+    case ControlKind::CommonDlg:
+    case ControlKind::TransLabel: break;
+    }
+    return nullptr;
+}
+
+// What a control made takes from its row before it is shown: its handler, its
+// skin, its limit, range or tick.
+void LiveWindow::setUpControl(const ControlDef& c, HWND hwnd) {
+    if (c.kind == ControlKind::DrawPanel || c.kind == ControlKind::PicBox)
+        SetWindowSubclass(hwnd, childProc, kChildSubclass, reinterpret_cast<DWORD_PTR>(this));
+    if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox) skinControl(hwnd, c.kind == ControlKind::EditBox);
+    if (c.kind == ControlKind::EditBox) SendMessageW(hwnd, EM_LIMITTEXT, editLimit(c), 0);
+    if (c.kind == ControlKind::ProgressBar) {
+        SendMessageW(hwnd, PBM_SETRANGE32, 0, kProgressSteps);
+        if (const ColorScheme* skin = currentSkin()) SendMessageW(hwnd, PBM_SETBARCOLOR, 0, colourOf(skin->mark));
+    }
+    if (c.kind == ControlKind::CheckBox) SendMessageW(hwnd, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 // Win32 puts each new sibling on top, so the rows of one parent are made from
 // the bottom of the table up. A group box holds no windows: its rows become
 // children of the window, placed by the group box's corner, and lie above it.
@@ -162,42 +207,13 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         LiveControl& live = controls_[c.name];
         live.def = &c;
         const std::wstring text = widen(c.text);
-        const wchar_t* cls = nullptr;
-        DWORD style = WS_CHILD | WS_VISIBLE;
-        switch (c.kind) {
-        case ControlKind::EditBox:
-            cls = L"EDIT";
-            // A one-pixel frame, drawn in the skin's colour. Lines longer than a
-            // box of lines wrap at its edge, never out of sight.
-            style |= WS_TABSTOP | WS_BORDER | alignmentStyle(c.align, ES_LEFT, ES_CENTER, ES_RIGHT);
-            style |= c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
-            if (c.readOnly) style |= ES_READONLY;
-            break;
-        case ControlKind::ProgressBar: cls = PROGRESS_CLASSW; break;
-        case ControlKind::Label:
-            // One line, centred upright, as the other system's labels: a face
-            // taller than the row's height (a substitute's) then loses nothing.
-            cls = L"STATIC";
-            style |= SS_NOPREFIX | SS_CENTERIMAGE | alignmentStyle(c.align, SS_LEFTNOWORDWRAP, SS_CENTER, SS_RIGHT);
-            break;
-        case ControlKind::Button: cls = L"BUTTON", style |= WS_TABSTOP | BS_OWNERDRAW; break;
-        case ControlKind::CheckBox: cls = L"BUTTON", style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
-        case ControlKind::GroupBox: cls = L"BUTTON", style |= BS_GROUPBOX; break;
-        case ControlKind::CommonDlg: continue;  // data only: the dialog is made when shown
-        case ControlKind::TransLabel:
-            // Not a window: the canvas beneath draws it, so nothing of its own covers what lies under it.
-            live.text = text;
-            continue;
-        case ControlKind::DrawPanel: {
-            cls = kCanvasClass;
-            style |= WS_CLIPCHILDREN;
-            if (!c.picture.empty()) {
-                live.background = canvasPicture(c.picture, [&] { return resourceBytes(c.picture); });
-                if (!live.background) return cannotMake(c);
-            }
-            break;
-        }
-        case ControlKind::PicBox: cls = kPicBoxClass; break;
+        DWORD style = 0;
+        const wchar_t* cls = windowClassOf(c, style);
+        if (c.kind == ControlKind::TransLabel) live.text = text;
+        if (!cls) continue;
+        if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) {
+            live.background = canvasPicture(c.picture, [&] { return resourceBytes(c.picture); });
+            if (!live.background) return cannotMake(c);
         }
         // Placed, sized and given its font by layOut, once the window's DPI is known.
         live.inParent = RECT{dx + c.x, dy + c.y, dx + c.x + c.width, dy + c.y + c.height};
@@ -205,16 +221,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
                                     nullptr);
         if (!live.hwnd) return cannotMake(c);
         names_[live.hwnd] = c.name;
-        if (c.kind == ControlKind::DrawPanel || c.kind == ControlKind::PicBox)
-            SetWindowSubclass(live.hwnd, childProc, kChildSubclass, reinterpret_cast<DWORD_PTR>(this));
-        if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox)
-            skinControl(live.hwnd, c.kind == ControlKind::EditBox);
-        if (c.kind == ControlKind::EditBox) SendMessageW(live.hwnd, EM_LIMITTEXT, editLimit(c), 0);
-        if (c.kind == ControlKind::ProgressBar) {
-            SendMessageW(live.hwnd, PBM_SETRANGE32, 0, kProgressSteps);
-            if (const ColorScheme* skin = currentSkin()) SendMessageW(live.hwnd, PBM_SETBARCOLOR, 0, colourOf(skin->mark));
-        }
-        if (c.kind == ControlKind::CheckBox) SendMessageW(live.hwnd, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        setUpControl(c, live.hwnd);
         if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::DrawPanel) {
             const bool holds = c.kind == ControlKind::DrawPanel;  // a canvas holds its picture boxes
             const std::string failed =

@@ -86,6 +86,7 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
+    void setUpControl(const ControlDef& c, HWND hwnd);
     // Sizes the window and places every control with its font at the window's
     // DPI: once made, and again when it moves to a screen of another DPI.
     void layOut();
