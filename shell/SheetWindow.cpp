@@ -83,6 +83,7 @@ struct SheetRun {
     batch::Tally tally;
     int doneBeforeStart = 0;  // rows refused and files kept: no time was spent on them
     std::map<int, std::string> failures;  // by row: listed in the sheet's order, whenever found
+    std::string rowsNotMade;              // the line that ends the list when a full disk stopped the run
     std::size_t listShown = 0;
     bool cancelled = false, finished = false;
     int exitCode = base::code(base::Exit::Done);
@@ -104,8 +105,8 @@ struct SheetRun {
             !left.empty() && !finished)
             pace += (pace.empty() ? "" : "，") + left;
         platform::writeText(kWindow, "速度", pace);
-        if (listShown == failures.size()) return;
-        listShown = failures.size();
+        if (listShown == failures.size() + !rowsNotMade.empty()) return;
+        listShown = failures.size() + !rowsNotMade.empty();
         std::string list;
         std::size_t listed = 0;
         for (const auto& [row, reason] : failures) {
@@ -114,19 +115,22 @@ struct SheetRun {
         }
         if (failures.size() > kListedFailures)
             list += "……另有 " + std::to_string(failures.size() - kListedFailures) + " 行出错\n";
+        if (!rowsNotMade.empty()) list += rowsNotMade + "\n";
         platform::writeText(kWindow, "出错的行", list);
     }
     void finish() {
         finished = true;
-        std::string summary = (cancelled ? "已取消：生成 " : "生成 ") + std::to_string(tally.made) + " 页，" +
-                              std::to_string(tally.failed) + " 行出错";
-        if (tally.kept > 0) summary += "，保留了 " + std::to_string(tally.kept) + " 个已有文件";
-        if (cancelled) summary += "，" + std::to_string(tally.left()) + " 页没有生成";
-        // A full disk or a folder gone stopped the run as 取消 would: said first.
-        if (const auto notMade = workers ? workers->rowsNotMade() : std::nullopt) {
-            summary = batch::rowsNotMadeText(*notMade) + summary;
+        // A full disk or a folder gone stopped the run as 取消 would; why ends the list of rows.
+        const auto notMade = workers ? workers->rowsNotMade() : std::nullopt;
+        if (notMade) {
+            rowsNotMade = batch::rowsNotMadeText(*notMade);
             exitCode = base::code(base::Exit::SomeFailed);
         }
+        const bool stopped = cancelled || notMade;
+        std::string summary = std::string(notMade ? "已停止：生成 " : cancelled ? "已取消：生成 " : "生成 ") +
+                              std::to_string(tally.made) + " 页，" + std::to_string(tally.failed) + " 行出错";
+        if (tally.kept > 0) summary += "，保留了 " + std::to_string(tally.kept) + " 个已有文件";
+        if (stopped) summary += "，" + std::to_string(tally.left()) + " 页没有生成";
         if (workers)
             if (const base::Done synced = workers->synced(); !synced) {
                 summary += "；页面可能没有完整写入磁盘：" + synced.why();

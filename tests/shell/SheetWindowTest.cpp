@@ -299,15 +299,18 @@ TEST_F(SheetWindow, AFolderMovedAwayStopsTheRunAndSaysTheRowsLeftInOneLine) {
     ASSERT_TRUE(moved);
     EXPECT_EQ(code, 1);
     const std::vector<std::string> made = pages("移走");  // the pages under way land whole in it
-    const std::size_t refused = std::size_t(std::count(failures.begin(), failures.end(), '\n'));
+    // The page refused, and another under way beside it, each on its line; then the rest in one.
+    const std::size_t refused = std::size_t(std::count(failures.begin(), failures.end(), '\n')) - 1;
     EXPECT_GE(refused, 1u);
-    EXPECT_LE(refused, 2u);  // the page refused, and another under way beside it
+    EXPECT_LE(refused, 2u);
     const std::size_t left = 300 - made.size() - refused;
     EXPECT_GT(left, 250u);
+    EXPECT_TRUE(failures.ends_with("\n文件夹不存在：第 " + std::to_string(made.size() + refused + 2) + " 行起的 " +
+                                   std::to_string(left) + " 行没有生成。\n"))
+        << failures;
     // (The pages' sync is then said to have failed too: they are no longer where they were written.)
-    const std::string said = "文件夹不存在：第 " + std::to_string(made.size() + refused + 2) + " 行起的 " +
-                             std::to_string(left) + " 行没有生成。生成 " + std::to_string(made.size()) + " 页，" +
-                             std::to_string(refused) + " 行出错";
+    const std::string said = "已停止：生成 " + std::to_string(made.size()) + " 页，" + std::to_string(refused) +
+                             " 行出错，" + std::to_string(left) + " 页没有生成";
     EXPECT_TRUE(summary.starts_with(said)) << summary;
 }
 
