@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Utf8.h"
-#include "batch/FileNameTables.h"
+#include "batch/unicode/FileNameTables.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveName.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes batch/FileNameTables.h: the Unicode data that tells two file names a
+"""Writes batch/unicode/FileNameTables.h: the Unicode data that tells two file names a
 Windows disk takes for one (canonical decompositions, combining classes,
 simple uppercase mappings), from Python's own unicodedata. Run it with
 Debian's python3 from the project's folder to remake the table."""
@@ -36,8 +36,8 @@ for cp, seq in decompositions:
     entries.append((cp, len(pool), len(seq)))
     pool += seq
 
-out = open(sys.argv[1] if len(sys.argv) > 1 else "batch/FileNameTables.h", "w")
-out.write("#pragma once\n// Made by tools/unicode/make_tables.py from Unicode %s; not edited by hand.\n\n"
+out = open(sys.argv[1] if len(sys.argv) > 1 else "batch/unicode/FileNameTables.h", "w")
+out.write("#pragma once\n// Made by batch/unicode/make_tables.py from Unicode %s; not edited by hand.\n\n"
           % unicodedata.unidata_version)
 out.write("#include <cstdint>\n\nnamespace batch::unicode {\n\n")
 out.write("struct Decomposition {\n    std::uint32_t codePoint;\n    std::uint16_t at, length;  // in kDecomposed\n};\n")

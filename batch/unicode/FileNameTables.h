@@ -1,5 +1,5 @@
 #pragma once
-// Made by tools/unicode/make_tables.py from Unicode 14.0.0; not edited by hand.
+// Made by batch/unicode/make_tables.py from Unicode 14.0.0; not edited by hand.
 
 #include <cstdint>
 
