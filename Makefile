@@ -260,13 +260,14 @@ test-windows: windows
 
 # One architecture's tests, on an Xvfb of its own, since Wine's windows need a
 # display, in a Chinese (Simplified, PRC) Windows: the locale, code page 936, the
-# system's dialogs and fonts of one.
+# system's dialogs and fonts of one. A server of the prefix still ending would
+# refuse the persistent one the tests start: it is ended and waited for.
 test-windows-arch: export LANG := zh_CN.UTF-8
 test-windows-arch: export LC_ALL := zh_CN.UTF-8
 test-windows-arch: windows
 	tests/win32/check_exe.sh $(WIN)/mockshot.exe $(WIN_ARCH)
 	[ -f $(WINEPREFIX)/system.reg ] || { $(WINE) wineboot -u >/dev/null 2>&1 </dev/null && tests/win32/prepare_prefix.sh; }
-	$(WINESERVER) -k 2>/dev/null || true
+	$(WINESERVER) -k 2>/dev/null; $(WINESERVER) -w 2>/dev/null || true
 	tests/win32/under_xvfb.sh $(MAKE) --no-print-directory wine-ctest
 
 # Wine's first process of a prefix leaves helpers holding its output open, which
