@@ -72,7 +72,7 @@ run: deps $(BUILD)/build.ninja
 	$(BUILD)/mockshot
 
 # The whole suite, then the core and its tests once more without Qt, as another
-# system builds them, so that nothing above the platform layer comes to need it;
+# system builds them, so that nothing above the window layers comes to need it;
 # then the same core cross-built for 32-bit Windows, its tests run under Wine.
 test: build test-deps $(SOURCES)/libpng1.6.dsc
 	cd $(BUILD) && ctest --output-on-failure -j2
@@ -94,7 +94,7 @@ deb: deps $(BUILD)/build.ninja
 templates: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target draw_templates write_icons
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/templates/draw_templates pages/templates
-	QT_QPA_PLATFORM=offscreen $(BUILD)/write_icons --ico platform/win32/mockshot.ico
+	QT_QPA_PLATFORM=offscreen $(BUILD)/write_icons --ico gui/win32/mockshot.ico
 
 # The whole suite again under ASan and UBSan, in its own build folder.
 test-deps:
@@ -240,7 +240,7 @@ windows: windows-deps deps $(BUILD)/build.ninja $(WIN)/build.ninja
 	cmake --build $(WIN)
 	rm -rf $(WIN)/zip && mkdir -p $(WIN)/zip/mockshot
 	cp $(WIN)/mockshot.exe $(WIN)/zip/mockshot/
-	{ printf '\357\273\277'; sed 's/$$/\r/' platform/win32/README.txt; } > $(WIN)/zip/mockshot/README.txt
+	{ printf '\357\273\277'; sed 's/$$/\r/' gui/win32/README.txt; } > $(WIN)/zip/mockshot/README.txt
 	cp -r $(SAMPLE) $(WIN)/zip/mockshot/
 	rm -f $(WIN)/mockshot-windows.zip && $(BUILD)/tools/windows-zip/write_zip $(WIN)/mockshot-windows.zip $(WIN)/zip/mockshot
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "batch/WorkerProtocol.h"
-#include "platform/FileIO.h"
+#include "os/FileIO.h"
 #include "snapshot/SaveName.h"
 
 namespace app {
@@ -18,7 +18,7 @@ Start howToStart(int argc, char** argv) {
     // One path, as a file dropped on the program or opened with it gives.
     const std::string extension = snapshot::extensionOf(first);
     const bool sheetName = extension == "csv" || extension == "txt" || extension == "xlsx" || extension == "xlsm";
-    return sheetName || platform::pathExists(first) ? Start::SheetWindow : Start::Command;
+    return sheetName || os::pathExists(first) ? Start::SheetWindow : Start::Command;
 }
 
 }  // namespace app

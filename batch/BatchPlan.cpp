@@ -10,8 +10,8 @@
 
 #include "batch/OutputName.h"
 #include "pages/Market.h"
-#include "platform/FileIO.h"
-#include "platform/System.h"
+#include "os/FileIO.h"
+#include "os/System.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveName.h"
 
@@ -82,7 +82,7 @@ struct RowReading {
         page.market = trimmed(page.market);
         page.picture = trimmed(page.picture);
         page.output = trimmed(page.output);
-        if (!page.picture.empty()) page.picture = platform::resolvePath(sheetFolder, page.picture);
+        if (!page.picture.empty()) page.picture = os::resolvePath(sheetFolder, page.picture);
         name = page.output.empty() ? std::to_string(page.row) : page.output;
         return page;
     }
@@ -90,7 +90,7 @@ struct RowReading {
     PageRequest plannedRequest(const sheet::CsvRecord& record, std::size_t index) const {
         std::string name;
         PageRequest page = requestOf(record, index, name);
-        page.output = platform::resolvePath(outFolder, confinedOutputName(name, unnamed).value());
+        page.output = os::resolvePath(outFolder, confinedOutputName(name, unnamed).value());
         return page;
     }
 };
@@ -138,7 +138,7 @@ base::Done readHeader(const sheet::CsvRecord& header, bool belowOthers, RowReadi
 // A row checked on its own: its page's path below the output folder, or why
 // the row is refused (the words for the user).
 base::Outcome<std::string> checkedRow(const sheet::CsvRecord& record, std::size_t index, const RowReading& reading,
-                                      platform::LinkFinder& links) {
+                                      os::LinkFinder& links) {
     if (!record.error.empty()) return base::failure(record.error);
     // A value right of the table's last column is a field the header does not name.
     const std::size_t end = reading.first + reading.columns.size();
@@ -206,7 +206,7 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
     plan.firstColumn = static_cast<int>(reading.first) + 1;
     plan.folders.insert(outFolder);
     std::vector<std::uint32_t> planned;
-    platform::LinkFinder links(outFolder);
+    os::LinkFinder links(outFolder);
     FirstOfEachFile files(records, reading);
     for (std::size_t r = headerAt + 1; r < records.size(); ++r) {
         const sheet::CsvRecord record = records[r];
@@ -218,13 +218,13 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
             plan.errors.push_back({row, relative.why()});
             continue;
         }
-        const std::string output = platform::resolvePath(outFolder, *relative);
+        const std::string output = os::resolvePath(outFolder, *relative);
         if (const auto earlier = files.earlier(*relative, r)) {
             plan.errors.push_back({row, "输出文件 " + sheet::shownValue(output) + " 与第 " +
                                             std::to_string(RowReading::rowOf(records[*earlier], *earlier)) + " 行的相同。"});
             continue;
         }
-        plan.folders.insert(platform::folderOfPath(output));
+        plan.folders.insert(os::folderOfPath(output));
         planned.push_back(std::uint32_t(r));
     }
     auto shared = std::make_shared<const sheet::Records>(std::move(records));
@@ -246,13 +246,13 @@ std::string describeSheet(const std::string& kind, const BatchPlan& plan) {
 }
 
 base::Outcome<int> prepareOutput(const std::string& outFolder, const BatchPlan& plan) {
-    if (const base::Done made = platform::makeFolders(outFolder); !made) return made.problem();
+    if (const base::Done made = os::makeFolders(outFolder); !made) return made.problem();
     int removed = 0;
     // The folders the pages name lie inside the output folder, and no link leads
     // out of it (the plan refuses those rows): they are made here.
     for (const std::string& folder : plan.folders) {
-        if (const base::Done made = platform::makeFolders(folder); !made) return made.problem();
-        removed += platform::removeLeftTemporaries(folder);
+        if (const base::Done made = os::makeFolders(folder); !made) return made.problem();
+        removed += os::removeLeftTemporaries(folder);
     }
     return removed;
 }

@@ -4,12 +4,12 @@
 #include <deque>
 
 #include "pages/Market.h"
-#include "platform/FileIO.h"
-#include "platform/System.h"
-#include "platform/WindowDef.h"
-#include "platform/picture/Animation.h"
-#include "platform/picture/Picture.h"
-#include "platform/picture/PictureFormat.h"
+#include "os/FileIO.h"
+#include "os/System.h"
+#include "gui/WindowDef.h"
+#include "picture/Animation.h"
+#include "picture/Picture.h"
+#include "picture/PictureFormat.h"
 #include "sheet/SheetValue.h"
 
 namespace batch {
@@ -19,7 +19,7 @@ namespace {
 // The files read last, by what they are rather than by the name a row gives:
 // a changed file is read again. Bounded as the decodes kept are.
 struct ReadFile {
-    platform::FileIdentity identity;
+    os::FileIdentity identity;
     base::SharedBytes bytes;
 };
 std::deque<ReadFile>& filesRead() {
@@ -28,7 +28,7 @@ std::deque<ReadFile>& filesRead() {
 }
 
 base::Outcome<base::SharedBytes> readShared(const std::string& path) {
-    const auto identity = platform::fileIdentity(path);
+    const auto identity = os::fileIdentity(path);
     auto& files = filesRead();
     if (identity)
         for (auto it = files.begin(); it != files.end(); ++it)
@@ -36,7 +36,7 @@ base::Outcome<base::SharedBytes> readShared(const std::string& path) {
                 std::rotate(files.begin(), it, std::next(it));
                 return files.front().bytes;
             }
-    base::Outcome<base::Bytes> read = platform::readWholeFile(path, platform::kMaxReadBytes);
+    base::Outcome<base::Bytes> read = os::readWholeFile(path, os::kMaxReadBytes);
     if (!read) return read.problem();
     base::SharedBytes shared = base::share(std::move(read).value());
     // Kept only when what was read is the file looked at, whole.
@@ -54,9 +54,9 @@ base::Outcome<base::SharedBytes> readShared(const std::string& path) {
 
 // The area inside the page's picture box, which a picture is decoded to cover.
 picture::Size boxArea(const pages::PageDef& page) {
-    for (const platform::ControlDef& control : page.window.controls)
+    for (const gui::ControlDef& control : page.window.controls)
         if (control.name == page.pictureBox)
-            return {control.width - 2 * platform::kPictureFrame, control.height - 2 * platform::kPictureFrame};
+            return {control.width - 2 * gui::kPictureFrame, control.height - 2 * gui::kPictureFrame};
     return {};
 }
 
@@ -65,7 +65,7 @@ bool isAnimation(const base::SharedBytes& bytes) { return picture::isAnimation(b
 }  // namespace
 
 std::string shownPicturePath(const PageRequest& request) {
-    return sheet::shownValue(platform::shownPath(request.picture), sheet::kShownPathLength);
+    return sheet::shownValue(os::shownPath(request.picture), sheet::kShownPathLength);
 }
 
 base::Problem pictureNotShown(const PageRequest& request, const base::Problem& why) {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "batch/RenderPage.h"
-#include "platform/Headless.h"
-#include "platform/System.h"
+#include "gui/Headless.h"
+#include "os/System.h"
 #include "snapshot/SaveName.h"
 
 namespace batch {
@@ -28,16 +28,16 @@ RowsNotMade rowsNotBegun(const PageResult& ender, const PageList& pages, std::si
 }
 
 int runPageWorker() {
-    platform::leaveStopsToParent();
+    os::leaveStopsToParent();
     // The pool asks for a page as soon as a worker starts: that page's picture
     // is read and decoded while the toolkit starts.
     std::optional<Message> first = readStandardInput();
     if (const auto request = first ? decodeRequest(first->bytes) : std::nullopt)
         decodeAheadFor(request->page, readPagePicture(request->page));
-    return platform::runHeadless([&]() -> int {
+    return gui::runHeadless([&]() -> int {
         const base::Done ready = prepareRendering();
-        const int code = servePages([&](const PageRequest& page, platform::Existing existing) {
-            if (ready) return renderPage(page, existing, platform::Durability::Deferred);
+        const int code = servePages([&](const PageRequest& page, os::Existing existing) {
+            if (ready) return renderPage(page, existing, os::Durability::Deferred);
             PageResult result;
             result.path = snapshot::saveTargetFor(page.output).path;
             result.made = base::failure("无法创建输入窗口：" + ready.why());
@@ -50,7 +50,7 @@ int runPageWorker() {
     });
 }
 
-PageWorkers::PageWorkers(PageList pages, platform::Existing existing, int workers, std::string program,
+PageWorkers::PageWorkers(PageList pages, os::Existing existing, int workers, std::string program,
                          std::chrono::milliseconds pageDeadline)
     : pages_(std::move(pages)), existing_(existing), program_(std::move(program)), pageDeadline_(pageDeadline) {
     workers_.resize(std::size_t(std::clamp(workers, 1, std::max(1, int(pages_.size())))));
@@ -134,7 +134,7 @@ void PageWorkers::run() {
     // No worker writes any more: what they made lasts before the run is said to be over.
     const std::vector<std::string> made = std::move(made_);
     lock.unlock();
-    base::Done synced = platform::syncWritten(made);
+    base::Done synced = os::syncWritten(made);
     lock.lock();
     synced_ = std::move(synced);
     over_ = true;
@@ -149,7 +149,7 @@ bool PageWorkers::startWorker(std::size_t slot) {
         return false;
     }
     ++starts_;
-    auto started = platform::ChildProcess::start(program_, {kWorkerCommand});
+    auto started = os::ChildProcess::start(program_, {kWorkerCommand});
     if (!started) {
         startError_ = started.why();
         return false;
@@ -218,15 +218,15 @@ void PageWorkers::killOverdue() {
 // reader joined, and a temporary file it was writing when it ended removed.
 void PageWorkers::retire(Worker& w, std::unique_lock<std::mutex>& lock) {
     if (!w.alive()) return;
-    std::unique_ptr<platform::ChildProcess> process = std::move(w.process);
+    std::unique_ptr<os::ChildProcess> process = std::move(w.process);
     std::thread reader = std::move(w.reader);
-    const std::string folder = w.lastPage >= 0 ? platform::folderOfPath(page(w.lastPage).output) : std::string();
+    const std::string folder = w.lastPage >= 0 ? os::folderOfPath(page(w.lastPage).output) : std::string();
     lock.unlock();
     process->kill();  // its output has ended: nothing it could still do is wanted
     if (reader.joinable()) reader.join();
     const std::uint64_t id = process->id();
     process.reset();
-    if (!folder.empty()) platform::removeTemporariesOf(folder, id);
+    if (!folder.empty()) os::removeTemporariesOf(folder, id);
     lock.lock();
 }
 

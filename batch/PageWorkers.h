@@ -19,8 +19,8 @@
 #include "batch/PageRequest.h"
 #include "batch/Tally.h"
 #include "batch/WorkerProtocol.h"
-#include "platform/FileIO.h"
-#include "platform/Process.h"
+#include "os/FileIO.h"
+#include "os/Process.h"
 
 namespace batch {
 
@@ -46,7 +46,7 @@ public:
 
     // `program` is the file of this program (its workers run it again). A page
     // not answered within `pageDeadline` costs that page alone: its worker is killed.
-    PageWorkers(PageList pages, platform::Existing existing, int workers, std::string program,
+    PageWorkers(PageList pages, os::Existing existing, int workers, std::string program,
                 std::chrono::milliseconds pageDeadline = kPageDeadline);
     // Ends the run: the pages under way get kEndGrace to finish, then their
     // workers are killed; no worker outlives the pool.
@@ -73,7 +73,7 @@ public:
 
 private:
     struct Worker {
-        std::unique_ptr<platform::ChildProcess> process;
+        std::unique_ptr<os::ChildProcess> process;
         std::thread reader;
         int page = -1;                // the page under way, or -1
         int lastPage = -1;            // the page it was given last, whose folder its temporary would be in
@@ -106,7 +106,7 @@ private:
     bool anyAlive() const;
 
     const PageList pages_;
-    const platform::Existing existing_;
+    const os::Existing existing_;
     const std::string program_;
     const std::chrono::milliseconds pageDeadline_;
     std::vector<Worker> workers_;  // the pool thread's alone

@@ -6,9 +6,9 @@
 #include "input/InputWindowDef.h"
 #include "pages/Market.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/System.h"
-#include "platform/picture/Picture.h"
+#include "gui/Services.h"
+#include "os/System.h"
+#include "picture/Picture.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveSnapshot.h"
 
@@ -28,9 +28,9 @@ std::size_t characters(const std::string& utf8) {
 }
 
 // A page that would not be written, known before anything is read or decoded.
-bool kept(const snapshot::SaveTarget& target, platform::Existing existing, PageResult& result) {
+bool kept(const snapshot::SaveTarget& target, os::Existing existing, PageResult& result) {
     result.path = target.path;
-    if (existing != platform::Existing::Keep || !platform::pathExists(target.path) || platform::isFolder(target.path))
+    if (existing != os::Existing::Keep || !os::pathExists(target.path) || os::isFolder(target.path))
         return false;
     result.made = keptProblem();
     return true;
@@ -38,16 +38,16 @@ bool kept(const snapshot::SaveTarget& target, platform::Existing existing, PageR
 
 }  // namespace
 
-base::Done prepareRendering() { return platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless); }
+base::Done prepareRendering() { return gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless); }
 
-PageResult renderPage(const PageRequest& request, platform::Existing existing, platform::Durability durability) {
+PageResult renderPage(const PageRequest& request, os::Existing existing, os::Durability durability) {
     PageResult result;
     if (kept(snapshot::saveTargetFor(request.output), existing, result)) return result;
     return renderPage(request, existing, readPagePicture(request), durability);
 }
 
-PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture,
-                      platform::Durability durability) {
+PageResult renderPage(const PageRequest& request, os::Existing existing, const PagePicture& picture,
+                      os::Durability durability) {
     PageResult result;
     const auto market = pages::marketNamed(request.market);
     if (!market) {
@@ -61,8 +61,8 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
     const std::string& input = input::inputWindowDef().name;
     for (const pages::FieldInfo& field : pages::typedFields()) {
         const std::string& value = valueOf(request, field.field);
-        platform::writeText(input, field.control, value);
-        const std::string taken = platform::readText(input, field.control);
+        gui::writeText(input, field.control, value);
+        const std::string taken = gui::readText(input, field.control);
         if (taken != value)
             result.notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) +
                                    " 个字符，“" + sheet::shownValue(value) + "”截为“" + sheet::shownValue(taken) + "”。");
@@ -88,14 +88,14 @@ PageResult renderPage(const PageRequest& request, platform::Existing existing, c
     // Its window then stays open for the next page of its market: filled
     // again, it is the page a new window would be, without building its
     // controls once a page.
-    if (platform::windowLoaded(page.window.name)) {
+    if (gui::windowLoaded(page.window.name)) {
         pages::fillPage(page);
-    } else if (const base::Done loaded = platform::loadWindow(page.window, platform::Modality::Modeless); !loaded) {
+    } else if (const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless); !loaded) {
         pages::productPicture().release();
         result.made = base::failure("无法创建页面窗口：" + loaded.why());
         return result;
     }
-    if (*picture && !platform::showsPicture(page.window.name, page.pictureBox)) {
+    if (*picture && !gui::showsPicture(page.window.name, page.pictureBox)) {
         // Decoded above, yet not shown: its animation would not start.
         result.made = pictureNotShown(request, picture::damaged());
         result.pictureRefused = true;

@@ -5,7 +5,7 @@
 #include "base/Outcome.h"
 #include "batch/PagePicture.h"
 #include "batch/PageRequest.h"
-#include "platform/FileIO.h"
+#include "os/FileIO.h"
 
 namespace batch {
 
@@ -16,10 +16,10 @@ base::Done prepareRendering();
 // take, as typing would), loads the picture, opens the market's page, writes it
 // as the output name says (".jpg" added to any other name). The page window
 // stays open, to be filled again for the next page of its market.
-// A run of many pages defers their sync to its end (platform::syncWritten).
-PageResult renderPage(const PageRequest& request, platform::Existing existing,
-                      platform::Durability durability = platform::Durability::Synced);
-PageResult renderPage(const PageRequest& request, platform::Existing existing, const PagePicture& picture,
-                      platform::Durability durability = platform::Durability::Synced);
+// A run of many pages defers their sync to its end (os::syncWritten).
+PageResult renderPage(const PageRequest& request, os::Existing existing,
+                      os::Durability durability = os::Durability::Synced);
+PageResult renderPage(const PageRequest& request, os::Existing existing, const PagePicture& picture,
+                      os::Durability durability = os::Durability::Synced);
 
 }  // namespace batch

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/Exit.h"
-#include "platform/Process.h"
+#include "os/Process.h"
 
 namespace batch {
 
@@ -64,8 +64,8 @@ std::string message(int index, const std::string& bytes) {
     return std::string(reinterpret_cast<const char*>(&frame), sizeof frame) + bytes;
 }
 
-std::string encodeRequest(const PageRequest& page, platform::Existing existing) {
-    std::string out(1, existing == platform::Existing::Replace ? 'R' : 'K');
+std::string encodeRequest(const PageRequest& page, os::Existing existing) {
+    std::string out(1, existing == os::Existing::Replace ? 'R' : 'K');
     putField(out, std::to_string(page.row));
     for (const pages::FieldInfo& f : pages::pageFields()) putField(out, valueOf(page, f.field));
     return out;
@@ -81,7 +81,7 @@ std::optional<WorkerRequest> decodeRequest(const std::string& in) {
     for (const pages::FieldInfo& f : pages::pageFields())
         if (!takeField(in, at, valueOf(read.page, f.field))) return std::nullopt;
     if (at != in.size()) return std::nullopt;
-    read.existing = in[0] == 'R' ? platform::Existing::Replace : platform::Existing::Keep;
+    read.existing = in[0] == 'R' ? os::Existing::Replace : os::Existing::Keep;
     return read;
 }
 
@@ -117,12 +117,12 @@ std::optional<PageResult> decodeResult(const std::string& text) {
 }
 
 std::optional<Message> readStandardInput() {
-    platform::binaryStandardStreams();
+    os::binaryStandardStreams();
     return readMessage([](void* data, std::size_t size) { return std::fread(data, 1, size, stdin); });
 }
 
 int servePages(const PageMaker& make, std::optional<Message> first) {
-    platform::binaryStandardStreams();
+    os::binaryStandardStreams();
     for (std::optional<Message> m = first ? std::move(first) : readStandardInput(); m; m = readStandardInput()) {
         const std::optional<WorkerRequest> request = decodeRequest(m->bytes);
         if (!request) return base::code(base::Exit::Usage);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "batch/PageRequest.h"
-#include "platform/FileIO.h"
+#include "os/FileIO.h"
 
 namespace batch {
 
@@ -28,11 +28,11 @@ struct Message {
 std::optional<Message> readMessage(const ReadSome& read);
 std::string message(int index, const std::string& bytes);
 
-std::string encodeRequest(const PageRequest& page, platform::Existing existing);
+std::string encodeRequest(const PageRequest& page, os::Existing existing);
 // A request as a worker takes it; nothing for one that makes no sense.
 struct WorkerRequest {
     PageRequest page;
-    platform::Existing existing = platform::Existing::Keep;
+    os::Existing existing = os::Existing::Keep;
 };
 std::optional<WorkerRequest> decodeRequest(const std::string& in);
 std::string encodeResult(const PageResult& result);
@@ -41,7 +41,7 @@ std::optional<PageResult> decodeResult(const std::string& text);
 // The next message on standard input, or nothing at its end.
 std::optional<Message> readStandardInput();
 
-using PageMaker = std::function<PageResult(const PageRequest&, platform::Existing)>;
+using PageMaker = std::function<PageResult(const PageRequest&, os::Existing)>;
 // Serves as a worker: pages asked for on standard input (the first of them
 // `first`, when it was read before), results on standard output, until its
 // end; returns the process's exit code.

@@ -22,11 +22,11 @@
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/qt/Capture.h"
-#include "platform/qt/CommonDlg.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "gui/qt/Capture.h"
+#include "gui/qt/CommonDlg.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/LiveWindow.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ double generateOnce(const pages::PageDef& page) {
     } watch;
     watch.painted = [&] {
         elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        platform::liveWindow(page.window.name)->close();
+        gui::liveWindow(page.window.name)->close();
     };
     qApp->installEventFilter(&watch);
     pages::loadPage(page);
@@ -91,7 +91,7 @@ double timeToFirstPaint(const std::string& probe, const char* mode) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::installFonts();
+    gui::installFonts();
     const std::string probe = QCoreApplication::applicationDirPath().toStdString() + "/startup_probe";
     const std::string bare = QCoreApplication::applicationDirPath().toStdString() + "/startup_bare";
 
@@ -123,10 +123,10 @@ int main(int argc, char** argv) {
                "bare window, one CJK label");
 
     // Generate.
-    platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless);
+    gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless);
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯 北欧简约大容量办公室咖啡杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
-        platform::writeText("InputWindow", field, text);
+        gui::writeText("InputWindow", field, text);
     const QByteArray sundokTemplate = resource(":/templates/sundok.jpg"), veloraTemplate = resource(":/templates/velora.jpg");
     struct Generate {
         const char* what;
@@ -158,16 +158,16 @@ int main(int argc, char** argv) {
     // Save.
     pages::productPicture().replace(photo);
     int saved = 0;
-    platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<std::string> {
+    gui::setDialogHook([&](const gui::DialogRequest&) -> std::optional<std::string> {
         return dir.filePath(QStringLiteral("save-%1.jpg").arg(saved++)).toStdString();
     });
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
         std::vector<double> ours, floor;
         QTimer::singleShot(0, [&] {
-            platform::LiveWindow* w = platform::liveWindow(page->window.name);
+            gui::LiveWindow* w = gui::liveWindow(page->window.name);
             QWidget* canvas = w->controlAs<QWidget>(page->canvas);
             w->grab();
-            const QImage capture = platform::grabControl(canvas);
+            const QImage capture = gui::grabControl(canvas);
             const QPoint bare = page == &pages::sundokPage() ? QPoint(700, 340) : QPoint(700, 450);
             QTest::mouseClick(canvas, Qt::LeftButton, {}, bare);  // warm-up
             for (int i = 0; i < kRuns; ++i) {
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         bench::row(page == &pages::sundokPage() ? "save Sundok as JPEG" : "save Velora as JPEG", bench::median(ours),
                    bench::median(floor), "libjpeg encode");
     }
-    platform::setDialogHook(nullptr);
+    gui::setDialogHook(nullptr);
 
     // Memory: the peak a big picture adds to the program's idle peak.
     {

@@ -11,8 +11,8 @@
 #include "BareJpeg.h"
 #include "BenchUtil.h"
 #include "Fixtures.h"
-#include "platform/picture/Picture.h"
-#include "platform/qt/Capture.h"
+#include "picture/Picture.h"
+#include "gui/qt/Capture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const QSize kBox(355, 375);
 
 std::size_t ours(const fixtures::Bytes& file) {
     const picture::Image decoded = picture::decodePicture(file.data(), file.size(), {kBox.width(), kBox.height()}).valueOr({});
-    const QImage shown = platform::viewOf(decoded).scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = gui::viewOf(decoded).scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return std::size_t(shown.sizeInBytes());
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/Picture.h"
-#include "platform/picture/PngEncoder.h"
+#include "picture/Picture.h"
+#include "picture/PngEncoder.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "BenchUtil.h"
 #include "Fixtures.h"
-#include "platform/Services.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/LiveWindow.h"
 #include "shell/SheetWindow.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +29,8 @@ double windowRun(const std::string& sheet, const std::string& program) {
     double elapsed = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        platform::LiveWindow* w = platform::liveWindow("SheetWindow");
-        if (!w || platform::readText("SheetWindow", "总结").empty() || !w->controlAs<QWidget>("关闭")->isEnabled()) return;
+        gui::LiveWindow* w = gui::liveWindow("SheetWindow");
+        if (!w || gui::readText("SheetWindow", "总结").empty() || !w->controlAs<QWidget>("关闭")->isEnabled()) return;
         elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         w->controlAs<QPushButton>("关闭")->click();
     });
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     const std::string program = fs::absolute(argv[1]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::installFonts();
-    platform::setQuestionHook([](const std::string&) { return true; });  // replace what a run before made
+    gui::installFonts();
+    gui::setQuestionHook([](const std::string&) { return true; });  // replace what a run before made
 
     char tmpl[] = "/tmp/mockshot-sheet-bench-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;

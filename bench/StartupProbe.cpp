@@ -15,10 +15,10 @@
 #include "app/qt/Program.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/qt/AppIcon.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "gui/qt/AppIcon.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/LiveWindow.h"
 #include "shell/Start.h"
 
 int main(int argc, char** argv) {
@@ -28,18 +28,18 @@ int main(int argc, char** argv) {
         return app::runProgram(argc, argv, [&] { qApp->installEventFilter(&watch); });
     }
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(platform::appIcon());
-    platform::installFonts();
+    QApplication::setWindowIcon(gui::appIcon());
+    gui::installFonts();
     if (mode == "peak" && argc == 3) {
         QTimer::singleShot(0, [file = std::string(argv[2])] {
-            platform::liveWindow("InputWindow")->grab();
+            gui::liveWindow("InputWindow")->grab();
             const long idle = bench::peakKb();
             QFile f(QString::fromStdString(file));
             f.open(QIODevice::ReadOnly);
             const QByteArray bytes = f.readAll();
             pages::productPicture().replace(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
             QTimer::singleShot(0, [] {
-                platform::LiveWindow* page = platform::liveWindow("PageWindowSundok");
+                gui::LiveWindow* page = gui::liveWindow("PageWindowSundok");
                 page->grab();
                 page->close();
             });

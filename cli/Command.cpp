@@ -16,10 +16,10 @@
 #include "cli/Arguments.h"
 #include "cli/Help.h"
 #include "cli/Progress.h"
-#include "platform/FileIO.h"
-#include "platform/Headless.h"
-#include "platform/Process.h"
-#include "platform/System.h"
+#include "os/FileIO.h"
+#include "gui/Headless.h"
+#include "os/Process.h"
+#include "os/System.h"
 #include "sheet/Sheet.h"
 
 #ifndef MOCKSHOT_VERSION
@@ -42,7 +42,7 @@ int usage(const std::string& why) {
 
 // A session of windows that show nothing, with the input window loaded.
 int inSession(const std::function<void()>& body) {
-    return platform::runHeadless([&] {
+    return gui::runHeadless([&] {
         if (const base::Done ready = batch::prepareRendering(); !ready) {
             printError("无法创建输入窗口：" + ready.why());
             return base::code(Exit::SomeFailed);
@@ -65,10 +65,10 @@ int reportPage(const batch::PageResult& result) {
 int render(const Arguments& args) {
     // -o names the page's file: a folder, or a name with no file's name at its
     // end, would get a page named ".jpg" in it that nobody sees.
-    const std::string name = platform::nameOfPath(args.page.output);
-    if (name.empty() || name == "." || name == ".." || platform::isFolder(args.page.output))
-        return usage("-o 要给文件名，例如 页面/杯子.jpg；“" + platform::shownPath(args.page.output) + "”是文件夹。");
-    const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
+    const std::string name = os::nameOfPath(args.page.output);
+    if (name.empty() || name == "." || name == ".." || os::isFolder(args.page.output))
+        return usage("-o 要给文件名，例如 页面/杯子.jpg；“" + os::shownPath(args.page.output) + "”是文件夹。");
+    const os::Existing existing = args.force ? os::Existing::Replace : os::Existing::Keep;
     // The picture decodes while the windows start up.
     const batch::PagePicture picture = batch::readPagePicture(args.page);
     batch::decodeAheadFor(args.page, picture);
@@ -91,14 +91,14 @@ struct RunEnd {
 
 // One page at a time needs no worker: this process makes them. Whether the
 // pages made are on the disk, synced once at the end.
-RunEnd makePagesHere(const batch::PageList& pages, platform::Existing existing, Progress& progress) {
+RunEnd makePagesHere(const batch::PageList& pages, os::Existing existing, Progress& progress) {
     std::vector<std::string> made;
     std::optional<batch::RowsNotMade> notMade;
     if (!pages.empty() && inSession([&] {
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                if (platform::stopRequested()) break;
+                if (os::stopRequested()) break;
                 const batch::PageRequest page = pages[i];
-                batch::PageResult result = batch::renderPage(page, existing, platform::Durability::Deferred);
+                batch::PageResult result = batch::renderPage(page, existing, os::Durability::Deferred);
                 if (result.ok()) made.push_back(result.path);
                 progress.pageDone(result, page.row);
                 if (result.endsRun() && i + 1 < pages.size()) {
@@ -108,14 +108,14 @@ RunEnd makePagesHere(const batch::PageList& pages, platform::Existing existing, 
             }
         }) != base::code(Exit::Done))
         for (const batch::PageRequest page : pages) progress.rowRefused(page.row, "无法创建输入窗口。");
-    return {platform::syncWritten(made), notMade};
+    return {os::syncWritten(made), notMade};
 }
 
-RunEnd makePagesWithWorkers(batch::PageList pages, platform::Existing existing, int jobs,
+RunEnd makePagesWithWorkers(batch::PageList pages, os::Existing existing, int jobs,
                             std::chrono::milliseconds deadline, Progress& progress) {
-    batch::PageWorkers workers(std::move(pages), existing, jobs, platform::runningProgram(), deadline);
+    batch::PageWorkers workers(std::move(pages), existing, jobs, os::runningProgram(), deadline);
     for (batch::PageWorkers::Finished page; !workers.done();) {
-        if (platform::stopRequested()) workers.stop();
+        if (os::stopRequested()) workers.stop();
         if (workers.next(100, page)) progress.pageDone(page.result, workers.page(page.index).row);
     }
     return {workers.synced(), workers.rowsNotMade()};
@@ -128,7 +128,7 @@ int runBatch(const Arguments& args) {
     if (!sheet) return usage("表格 " + args.csv + "：" + sheet.why());
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
     base::Outcome<batch::BatchPlan> planned =
-        batch::planBatch(std::move(sheet->records), platform::folderOfPath(args.csv), outFolder, args.format);
+        batch::planBatch(std::move(sheet->records), os::folderOfPath(args.csv), outFolder, args.format);
     if (!planned) return usage("表格 " + args.csv + "：" + planned.why());
     batch::BatchPlan& plan = *planned;
 
@@ -146,11 +146,11 @@ int runBatch(const Arguments& args) {
         if (*removed > 0) std::printf("清除了中断的运行留下的 %d 个临时文件。\n", *removed);
     }
 
-    const platform::Existing existing = args.force ? platform::Existing::Replace : platform::Existing::Keep;
-    const int jobs = std::min(args.jobs > 0 ? args.jobs : platform::processorCount(), int(plan.pages.size()));
+    const os::Existing existing = args.force ? os::Existing::Replace : os::Existing::Keep;
+    const int jobs = std::min(args.jobs > 0 ? args.jobs : os::processorCount(), int(plan.pages.size()));
     // Ctrl+C ends the run in order: the pages under way are finished, no other
     // is begun, and the summary counts what is on the disk.
-    platform::catchStopRequests();
+    os::catchStopRequests();
     const auto deadline =
         args.pageTimeout > 0 ? std::chrono::milliseconds(args.pageTimeout * 1000) : batch::PageWorkers::kPageDeadline;
     const RunEnd end = jobs <= 1 ? makePagesHere(plan.pages, existing, progress)
@@ -161,7 +161,7 @@ int runBatch(const Arguments& args) {
     if (!end.synced) printError("页面可能没有完整写入磁盘：" + end.synced.why());
     const batch::Tally& tally = progress.tally();
     const double seconds = progress.seconds();
-    if (platform::stopRequested() || end.notMade) {
+    if (os::stopRequested() || end.notMade) {
         std::printf("%s：生成 %d 页，%d 行失败，%d 行没有生成。\n", end.notMade ? "已停止" : "已中断", tally.made,
                     tally.failed, tally.left());
         return base::code(Exit::SomeFailed);

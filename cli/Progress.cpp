@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/Utf8.h"
-#include "platform/System.h"
+#include "os/System.h"
 
 namespace cli {
 
@@ -37,7 +37,7 @@ std::string progressBar(int done, int made, int total, double seconds, int colum
     return bar + tail;
 }
 
-Progress::Progress(int rows) : bar_(platform::isTerminal(stdout)), start_(std::chrono::steady_clock::now()) {
+Progress::Progress(int rows) : bar_(os::isTerminal(stdout)), start_(std::chrono::steady_clock::now()) {
     tally_.rows = rows;
 }
 
@@ -99,7 +99,7 @@ void Progress::draw(bool now) {
     if (!now && drawn_ && tally_.done() < tally_.rows && t - lastDraw_ < std::chrono::milliseconds(100)) return;
     lastDraw_ = t;
     drawn_ = true;
-    const int columns = platform::terminalWidth(stdout);
+    const int columns = os::terminalWidth(stdout);
     std::printf("\r%s\033[K", progressBar(tally_.done(), tally_.made, tally_.rows, seconds(), columns > 0 ? columns : 80).c_str());
     std::fflush(stdout);
 }

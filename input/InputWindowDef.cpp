@@ -2,16 +2,16 @@
 
 #include "input/InputCommands.h"
 #include "pages/PageFields.h"
-#include "platform/Services.h"
+#include "gui/Services.h"
 
 namespace input {
 
-using platform::ControlDef;
-using platform::ControlKind;
-using platform::HAlign;
+using gui::ControlDef;
+using gui::ControlKind;
+using gui::HAlign;
 
-static platform::WindowDef makeDefinition() {
-    platform::WindowDef w;
+static gui::WindowDef makeDefinition() {
+    gui::WindowDef w;
     w.name = "InputWindow";
     w.caption = "Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek";
     w.outerWidth = 475;
@@ -59,18 +59,18 @@ static platform::WindowDef makeDefinition() {
     w.events = {
         // The skin goes on before the window is first shown, and stays for every
         // standard control made later, the file dialogs' among them.
-        {.control = "", .kind = platform::EventKind::Created,
-         .handler = [](const platform::EventArgs&) { platform::applySkin(platform::SkinScheme::Blue); }},
-        {"选择框1", platform::EventKind::Clicked, [](const platform::EventArgs&) { sundokClicked(); }},
-        {"选择框2", platform::EventKind::Clicked, [](const platform::EventArgs&) { veloraClicked(); }},
-        {"按钮1", platform::EventKind::Clicked, [](const platform::EventArgs&) { loadPictureClicked(); }},
-        {"按钮2", platform::EventKind::Clicked, [](const platform::EventArgs&) { generateClicked(); }},
+        {.control = "", .kind = gui::EventKind::Created,
+         .handler = [](const gui::EventArgs&) { gui::applySkin(gui::SkinScheme::Blue); }},
+        {"选择框1", gui::EventKind::Clicked, [](const gui::EventArgs&) { sundokClicked(); }},
+        {"选择框2", gui::EventKind::Clicked, [](const gui::EventArgs&) { veloraClicked(); }},
+        {"按钮1", gui::EventKind::Clicked, [](const gui::EventArgs&) { loadPictureClicked(); }},
+        {"按钮2", gui::EventKind::Clicked, [](const gui::EventArgs&) { generateClicked(); }},
     };
     return w;
 }
 
-const platform::WindowDef& inputWindowDef() {
-    static const platform::WindowDef def = makeDefinition();
+const gui::WindowDef& inputWindowDef() {
+    static const gui::WindowDef def = makeDefinition();
     return def;
 }
 

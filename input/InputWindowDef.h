@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/WindowDef.h"
+#include "gui/WindowDef.h"
 
 namespace input {
 
 // The start window: six product fields, the marketplace choice and the two commands.
-const platform::WindowDef& inputWindowDef();
+const gui::WindowDef& inputWindowDef();
 
 }  // namespace input

@@ -7,7 +7,7 @@
 
 #include "base/Outcome.h"
 #include "pages/PageFields.h"
-#include "platform/WindowDef.h"
+#include "gui/WindowDef.h"
 
 namespace pages {
 
@@ -17,7 +17,7 @@ struct FieldSource {
 };
 
 struct PageDef {
-    platform::WindowDef window;
+    gui::WindowDef window;
     std::vector<FieldSource> fields;
     std::string pictureBox;
     std::string canvas;      // a press on its bare parts saves it
@@ -41,6 +41,6 @@ void copyPage(const PageDef& page);
 // A right click on the page: copy it or save it.
 void pageMenu(const PageDef& page);
 // The window's own events of every page: the menu and Ctrl+C.
-std::vector<platform::EventBinding> pageCommands(const PageDef& (*page)());
+std::vector<gui::EventBinding> pageCommands(const PageDef& (*page)());
 
 }  // namespace pages

@@ -2,14 +2,14 @@
 
 namespace pages {
 
-using platform::ControlKind;
-using platform::HAlign;
+using gui::ControlKind;
+using gui::HAlign;
 
-static const platform::FontDef kXinSong14{"新宋体", 14, 400};
+static const gui::FontDef kXinSong14{"新宋体", 14, 400};
 
 static PageDef makeSundok() {
     PageDef page;
-    platform::WindowDef& w = page.window;
+    gui::WindowDef& w = page.window;
     w.name = "PageWindowSundok";
     w.caption = "Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)";
     w.outerWidth = 843;
@@ -35,11 +35,11 @@ static PageDef makeSundok() {
         {.name = "图片", .kind = ControlKind::PicBox, .parent = "画板_sundok", .x = 9, .y = 48, .width = 463, .height = 312},
     };
     w.events = {
-        {.kind = platform::EventKind::Created, .handler = [](const platform::EventArgs&) { fillPage(sundokPage()); }},
-        {"画板_sundok", platform::EventKind::LeftPressed,
-         [](const platform::EventArgs&) { savePage(sundokPage()); }},
+        {.kind = gui::EventKind::Created, .handler = [](const gui::EventArgs&) { fillPage(sundokPage()); }},
+        {"画板_sundok", gui::EventKind::LeftPressed,
+         [](const gui::EventArgs&) { savePage(sundokPage()); }},
     };
-    for (platform::EventBinding& command : pageCommands(&sundokPage)) w.events.push_back(std::move(command));
+    for (gui::EventBinding& command : pageCommands(&sundokPage)) w.events.push_back(std::move(command));
     page.fields = {{"标题a", Field::Title}, {"价格", Field::Price},     {"售出", Field::Sales},
                    {"交易", Field::Deals},  {"评价", Field::Reviews}, {"库存", Field::Stock}};
     page.pictureBox = "图片";

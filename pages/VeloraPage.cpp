@@ -2,15 +2,15 @@
 
 namespace pages {
 
-using platform::ControlKind;
-using platform::HAlign;
+using gui::ControlKind;
+using gui::HAlign;
 
-static const platform::FontDef kYaHei14Bold{"微软雅黑", 14, 700};
-static const platform::FontDef kYaHei16Bold{"微软雅黑", 16, 700};
+static const gui::FontDef kYaHei14Bold{"微软雅黑", 14, 700};
+static const gui::FontDef kYaHei16Bold{"微软雅黑", 16, 700};
 
 static PageDef makeVelora() {
     PageDef page;
-    platform::WindowDef& w = page.window;
+    gui::WindowDef& w = page.window;
     w.name = "PageWindowVelora";
     w.caption = "Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)";
     w.outerWidth = 1000;
@@ -37,11 +37,11 @@ static PageDef makeVelora() {
          .height = 40, .text = "我只是想测试一下这个标签而已！", .font = {"微软雅黑", 24, 700}, .color = {0, 0, 0}},
     };
     w.events = {
-        {.kind = platform::EventKind::Created, .handler = [](const platform::EventArgs&) { fillPage(veloraPage()); }},
-        {"画板_velora", platform::EventKind::LeftPressed,
-         [](const platform::EventArgs&) { savePage(veloraPage()); }},
+        {.kind = gui::EventKind::Created, .handler = [](const gui::EventArgs&) { fillPage(veloraPage()); }},
+        {"画板_velora", gui::EventKind::LeftPressed,
+         [](const gui::EventArgs&) { savePage(veloraPage()); }},
     };
-    for (platform::EventBinding& command : pageCommands(&veloraPage)) w.events.push_back(std::move(command));
+    for (gui::EventBinding& command : pageCommands(&veloraPage)) w.events.push_back(std::move(command));
     // The stock field is not shown on this page; the bonus points are the transactions.
     page.fields = {{"标题", Field::Title},   {"价格", Field::Price}, {"售出", Field::Sales},
                    {"评价", Field::Reviews}, {"积分", Field::Deals}};

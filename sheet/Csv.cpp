@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/Utf8.h"
-#include "platform/System.h"
+#include "os/System.h"
 #include "sheet/Records.h"
 
 namespace sheet {
@@ -64,7 +64,7 @@ std::optional<DecodedText> decodeSpreadsheetText(std::string bytes) {
         return DecodedText{std::move(bytes), TextEncoding::Utf8WithBom};
     }
     if (base::isUtf8(bytes)) return DecodedText{std::move(bytes), TextEncoding::Utf8};
-    if (auto text = platform::gb18030ToUtf8(bytes)) return DecodedText{std::move(*text), TextEncoding::Gb18030};
+    if (auto text = os::gb18030ToUtf8(bytes)) return DecodedText{std::move(*text), TextEncoding::Gb18030};
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #include "sheet/Sheet.h"
 
-#include "platform/FileIO.h"
+#include "os/FileIO.h"
 #include "sheet/Workbook.h"
 
 namespace sheet {
@@ -10,7 +10,7 @@ const char* const kSheetFormatsHelp =
     "在 Excel 或 WPS 里用“另存为”选择“CSV UTF-8（逗号分隔）”或“Excel 工作簿（*.xlsx）”即可。";
 
 base::Outcome<std::string> readSheetFile(const std::string& path) {
-    base::Outcome<base::Bytes> raw = platform::readWholeFile(path, platform::kMaxReadBytes);
+    base::Outcome<base::Bytes> raw = os::readWholeFile(path, os::kMaxReadBytes);
     if (!raw) return raw.problem();
     // The file's bytes go once they are text: a sheet may be tens of megabytes.
     return std::string(raw->begin(), raw->end());

@@ -12,9 +12,9 @@
 #include "batch/BatchPlan.h"
 #include "batch/PageWorkers.h"
 #include "batch/Tally.h"
-#include "platform/FileIO.h"
-#include "platform/Services.h"
-#include "platform/System.h"
+#include "os/FileIO.h"
+#include "gui/Services.h"
+#include "os/System.h"
 #include "sheet/Sheet.h"
 #include "shell/SheetWindowDef.h"
 #include "snapshot/SaveName.h"
@@ -45,15 +45,15 @@ PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, s
     PreparedSheet prepared{text ? sheet::readSheet(std::move(*text), "") : base::failure(text.why())};
     if (prepared.sheet)
         prepared.plan =
-            batch::planBatch(std::move(prepared.sheet->records), platform::folderOfPath(sheetPath), folder, format);
+            batch::planBatch(std::move(prepared.sheet->records), os::folderOfPath(sheetPath), folder, format);
     // The files already there are looked for here too, where a million of them
     // cannot hold the window up; in folders not made yet, none is.
     if (!prepared.plan || !*prepared.plan) return prepared;
     const batch::BatchPlan& plan = prepared.plan->value();
     prepared.there.assign(plan.pages.size(), false);
-    if (std::any_of(plan.folders.begin(), plan.folders.end(), platform::isFolder))
+    if (std::any_of(plan.folders.begin(), plan.folders.end(), os::isFolder))
         for (std::size_t i = 0; i < plan.pages.size(); ++i)
-            prepared.there[i] = platform::pathExists(snapshot::saveTargetFor(plan.pages[i].output).path);
+            prepared.there[i] = os::pathExists(snapshot::saveTargetFor(plan.pages[i].output).path);
     return prepared;
 }
 
@@ -64,14 +64,14 @@ const std::pair<snapshot::SaveFormat, const char*> kFormatBoxes[] = {
 const char* const kFormatSetting = "batch.format";
 
 snapshot::SaveFormat chosenFormat() {
-    return snapshot::formatNamed(platform::readSetting(kFormatSetting)).value_or(snapshot::SaveFormat::Jpeg);
+    return snapshot::formatNamed(os::readSetting(kFormatSetting)).value_or(snapshot::SaveFormat::Jpeg);
 }
 
 // While pages are being made the boxes show the run's format and cannot change.
 void showFormat(snapshot::SaveFormat format, bool changeable) {
     for (const auto& [boxFormat, box] : kFormatBoxes) {
-        platform::writeChecked(kWindow, box, boxFormat == format);
-        platform::writeEnabled(kWindow, box, changeable);
+        gui::writeChecked(kWindow, box, boxFormat == format);
+        gui::writeEnabled(kWindow, box, changeable);
     }
 }
 
@@ -97,14 +97,14 @@ struct SheetRun {
     void show() {
         const int done = tally.done();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        platform::writeProgress(kWindow, "进度条", done, tally.rows);
-        platform::writeText(kWindow, "进度", "已生成 " + std::to_string(tally.made) + " 页，剩余 " +
+        gui::writeProgress(kWindow, "进度条", done, tally.rows);
+        gui::writeText(kWindow, "进度", "已生成 " + std::to_string(tally.made) + " 页，剩余 " +
                                                  std::to_string(tally.left()) + " 页");
         std::string pace = batch::speedText(tally.made, seconds);
         if (const std::string left = batch::timeLeftText(done - doneBeforeStart, tally.rows - doneBeforeStart, seconds);
             !left.empty() && !finished)
             pace += (pace.empty() ? "" : "，") + left;
-        platform::writeText(kWindow, "速度", pace);
+        gui::writeText(kWindow, "速度", pace);
         if (listShown == failures.size() + !rowsNotMade.empty()) return;
         listShown = failures.size() + !rowsNotMade.empty();
         std::string list;
@@ -116,7 +116,7 @@ struct SheetRun {
         if (failures.size() > kListedFailures)
             list += "……另有 " + std::to_string(failures.size() - kListedFailures) + " 行出错\n";
         if (!rowsNotMade.empty()) list += rowsNotMade + "\n";
-        platform::writeText(kWindow, "出错的行", list);
+        gui::writeText(kWindow, "出错的行", list);
     }
     void finish() {
         finished = true;
@@ -137,18 +137,18 @@ struct SheetRun {
                 exitCode = base::code(base::Exit::SomeFailed);
             }
         show();
-        platform::writeText(kWindow, "总结", summary);
-        platform::writeEnabled(kWindow, "取消", false);
-        platform::writeEnabled(kWindow, "关闭", true);
-        platform::writeEnabled(kWindow, "打开文件夹", platform::isFolder(folder));
+        gui::writeText(kWindow, "总结", summary);
+        gui::writeEnabled(kWindow, "取消", false);
+        gui::writeEnabled(kWindow, "关闭", true);
+        gui::writeEnabled(kWindow, "打开文件夹", os::isFolder(folder));
         showFormat(format, true);
     }
     // A sheet that cannot be used: one message, and the window goes.
     void refuse(const std::string& message) {
         finished = true;
         exitCode = base::code(base::Exit::Usage);
-        platform::showError(message);
-        platform::unloadWindow(kWindow);
+        gui::showError(message);
+        gui::unloadWindow(kWindow);
     }
     // The sheet is read: the rows it refuses, the one question about files there, then the workers.
     void begin(PreparedSheet prepared) {
@@ -162,14 +162,14 @@ struct SheetRun {
         if (!*prepared.plan) return refuse("无法使用表格 " + fileNameOf(sheetPath) + "：" + prepared.plan->why());
         batch::BatchPlan& plan = prepared.plan->value();
         tally.rows = plan.rows;
-        platform::writeText(kWindow, "表格",
+        gui::writeText(kWindow, "表格",
                             fileNameOf(sheetPath) + "（" + batch::describeSheet(prepared.sheet->description, plan) + "）");
         for (const batch::RowError& error : plan.errors) fail(error.row, error.reason);
 
         // Files already there: asked once, before anything is made.
         const auto existing = std::count(prepared.there.begin(), prepared.there.end(), true);
         const bool replace =
-            existing > 0 && platform::askYesNo("“" + fileNameOf(folder) + "”里已有 " + std::to_string(existing) +
+            existing > 0 && gui::askYesNo("“" + fileNameOf(folder) + "”里已有 " + std::to_string(existing) +
                                                " 个同名的文件。\n\n替换它们吗？选“否”则保留它们，不生成这几页。");
         if (!replace) tally.kept = int(plan.pages.eraseIf([&](std::size_t page) { return prepared.there[page]; }));
 
@@ -179,8 +179,8 @@ struct SheetRun {
                     fail(page.row, "无法创建文件夹 " + folder + "：" + prepared.why());
             } else {
                 workers = std::make_unique<batch::PageWorkers>(
-                    std::move(plan.pages), replace ? platform::Existing::Replace : platform::Existing::Keep,
-                    platform::processorCount(), program);
+                    std::move(plan.pages), replace ? os::Existing::Replace : os::Existing::Keep,
+                    os::processorCount(), program);
             }
         }
         doneBeforeStart = tally.done();
@@ -220,7 +220,7 @@ std::unique_ptr<SheetRun>& currentRun() {
 std::string outputFolderFor(const std::string& sheetPath) {
     std::string name = fileNameOf(sheetPath);
     if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return platform::resolvePath(platform::folderOfPath(sheetPath), name + "-截图");
+    return os::resolvePath(os::folderOfPath(sheetPath), name + "-截图");
 }
 
 namespace {
@@ -234,13 +234,13 @@ void startRun(const std::string& sheetPath, const std::string& program, snapshot
     run->format = format;
     currentRun() = std::move(run);
     SheetRun& r = *currentRun();
-    platform::writeText(kWindow, "表格", "正在读取 " + fileNameOf(sheetPath) + "…");
-    platform::writeText(kWindow, "保存到", r.folder);
-    for (const char* cleared : {"进度", "速度", "出错的行", "总结"}) platform::writeText(kWindow, cleared, "");
-    platform::writeProgress(kWindow, "进度条", 0, 1);
-    platform::writeEnabled(kWindow, "关闭", false);
-    platform::writeEnabled(kWindow, "取消", true);
-    platform::writeEnabled(kWindow, "打开文件夹", false);
+    gui::writeText(kWindow, "表格", "正在读取 " + fileNameOf(sheetPath) + "…");
+    gui::writeText(kWindow, "保存到", r.folder);
+    for (const char* cleared : {"进度", "速度", "出错的行", "总结"}) gui::writeText(kWindow, cleared, "");
+    gui::writeProgress(kWindow, "进度条", 0, 1);
+    gui::writeEnabled(kWindow, "关闭", false);
+    gui::writeEnabled(kWindow, "取消", true);
+    gui::writeEnabled(kWindow, "打开文件夹", false);
     showFormat(format, false);
     // A big sheet is read off the window's thread.
     r.reading = std::async(std::launch::async, prepare, sheetPath, r.folder, format);
@@ -251,12 +251,12 @@ void startRun(const std::string& sheetPath, const std::string& program, snapshot
 void formatChosen(snapshot::SaveFormat format) {
     SheetRun& r = *currentRun();
     showFormat(format, r.finished);
-    if (const base::Done kept = platform::writeSetting(kFormatSetting, snapshot::extensionFor(format)); !kept)
-        platform::showError("无法记住所选的格式：" + kept.why());
+    if (const base::Done kept = os::writeSetting(kFormatSetting, snapshot::extensionFor(format)); !kept)
+        gui::showError("无法记住所选的格式：" + kept.why());
     if (!r.finished || format == r.format) return;
     std::string name = snapshot::extensionFor(format);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    if (platform::askYesNo("按 " + name + " 格式重新生成这张表格的页面吗？\n\n已经生成的页面保留不动。")) {
+    if (gui::askYesNo("按 " + name + " 格式重新生成这张表格的页面吗？\n\n已经生成的页面保留不动。")) {
         const std::string sheetPath = r.sheetPath, program = r.program;  // the run they belong to ends here
         startRun(sheetPath, program, format);
     }
@@ -266,41 +266,41 @@ void formatChosen(snapshot::SaveFormat format) {
 
 int runSheetWindow(const std::string& sheetPath, const std::string& program) {
     // The windows: the skin as everywhere, the buttons that have nothing to do yet greyed.
-    platform::applySkin(platform::SkinScheme::Blue);
-    platform::WindowDef def = sheetWindowDef();
+    gui::applySkin(gui::SkinScheme::Blue);
+    gui::WindowDef def = sheetWindowDef();
     def.events = {
-        {"取消", platform::EventKind::Clicked,
-         [](const platform::EventArgs&) {
+        {"取消", gui::EventKind::Clicked,
+         [](const gui::EventArgs&) {
              SheetRun& r = *currentRun();
              r.cancelled = true;
              if (r.workers) r.workers->stop();
-             platform::writeEnabled(kWindow, "取消", false);
-             platform::writeText(kWindow, "总结", "正在取消：等生成中的页面完成……");
+             gui::writeEnabled(kWindow, "取消", false);
+             gui::writeText(kWindow, "总结", "正在取消：等生成中的页面完成……");
          }},
-        {"关闭", platform::EventKind::Clicked, [](const platform::EventArgs&) { platform::unloadWindow(kWindow); }},
-        {"打开文件夹", platform::EventKind::Clicked,
-         [](const platform::EventArgs&) {
-             if (!platform::showFolder(currentRun()->folder))
-                 platform::showError("无法打开文件夹 " + currentRun()->folder + "。");
+        {"关闭", gui::EventKind::Clicked, [](const gui::EventArgs&) { gui::unloadWindow(kWindow); }},
+        {"打开文件夹", gui::EventKind::Clicked,
+         [](const gui::EventArgs&) {
+             if (!gui::showFolder(currentRun()->folder))
+                 gui::showError("无法打开文件夹 " + currentRun()->folder + "。");
          }},
     };
     for (const auto& [format, box] : kFormatBoxes)
-        def.events.push_back({box, platform::EventKind::Clicked, [format = format](const platform::EventArgs&) { formatChosen(format); }});
+        def.events.push_back({box, gui::EventKind::Clicked, [format = format](const gui::EventArgs&) { formatChosen(format); }});
     // The pages under way finish before the program ends, whichever way the window goes.
     static int exitCode = 0;
-    platform::setExitRoutine([] {
+    gui::setExitRoutine([] {
         if (!currentRun()) return;
         exitCode = currentRun()->exitCode;
         currentRun().reset();
     });
-    if (const base::Done loaded = platform::loadWindow(def, platform::Modality::Modeless); !loaded) {
-        platform::setExitRoutine(nullptr);
-        platform::showError("无法创建窗口。\n" + loaded.why());
+    if (const base::Done loaded = gui::loadWindow(def, gui::Modality::Modeless); !loaded) {
+        gui::setExitRoutine(nullptr);
+        gui::showError("无法创建窗口。\n" + loaded.why());
         return base::code(base::Exit::CannotStart);
     }
     startRun(sheetPath, program, chosenFormat());
-    platform::startTicking(kWindow, 50, [] { currentRun()->tick(); });
-    platform::runMessageLoop();
+    gui::startTicking(kWindow, 50, [] { currentRun()->tick(); });
+    gui::runMessageLoop();
     return exitCode;
 }
 

@@ -2,14 +2,14 @@
 
 namespace shell {
 
-using platform::ControlDef;
-using platform::ControlKind;
-using platform::HAlign;
+using gui::ControlDef;
+using gui::ControlKind;
+using gui::HAlign;
 
 namespace {
 
-platform::WindowDef makeDefinition() {
-    platform::WindowDef w;
+gui::WindowDef makeDefinition() {
+    gui::WindowDef w;
     w.name = kSheetWindow;
     w.caption = "批量生成截图";
     w.outerWidth = 446;
@@ -44,8 +44,8 @@ platform::WindowDef makeDefinition() {
 
 }  // namespace
 
-const platform::WindowDef& sheetWindowDef() {
-    static const platform::WindowDef def = makeDefinition();
+const gui::WindowDef& sheetWindowDef() {
+    static const gui::WindowDef def = makeDefinition();
     return def;
 }
 

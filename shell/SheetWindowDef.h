@@ -1,13 +1,13 @@
 #pragma once
 // The window that makes a sheet's pages, as a table: what it shows and where.
 
-#include "platform/WindowDef.h"
+#include "gui/WindowDef.h"
 
 namespace shell {
 
 inline constexpr const char* kSheetWindow = "SheetWindow";
 
 // Its controls and focus order; the handlers are bound when a run opens it.
-const platform::WindowDef& sheetWindowDef();
+const gui::WindowDef& sheetWindowDef();
 
 }  // namespace shell

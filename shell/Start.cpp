@@ -3,21 +3,21 @@
 #include "base/Exit.h"
 #include "input/InputWindowDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
+#include "gui/Services.h"
 
 namespace shell {
 
 int start() { return startWith(input::inputWindowDef()); }
 
-int startWith(const platform::WindowDef& startWindow) {
-    platform::enterProgramFolder();
-    platform::setExitRoutine([] { pages::productPicture().release(); });
-    if (const base::Done loaded = platform::loadWindow(startWindow, platform::Modality::Modeless); !loaded) {
-        platform::setExitRoutine(nullptr);
-        platform::showError("无法创建输入窗口。\n" + loaded.why());
+int startWith(const gui::WindowDef& startWindow) {
+    gui::enterProgramFolder();
+    gui::setExitRoutine([] { pages::productPicture().release(); });
+    if (const base::Done loaded = gui::loadWindow(startWindow, gui::Modality::Modeless); !loaded) {
+        gui::setExitRoutine(nullptr);
+        gui::showError("无法创建输入窗口。\n" + loaded.why());
         return base::code(base::Exit::CannotStart);
     }
-    return platform::runMessageLoop();
+    return gui::runMessageLoop();
 }
 
 }  // namespace shell

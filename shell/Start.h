@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/WindowDef.h"
+#include "gui/WindowDef.h"
 
 namespace shell {
 
 // Start-up, message loop and shutdown; returns the process exit code.
 int start();
 // The same with another start window, for tests of a window that cannot be created.
-int startWith(const platform::WindowDef& startWindow);
+int startWith(const gui::WindowDef& startWindow);
 
 }  // namespace shell

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Outcome.h"
-#include "platform/FileIO.h"
+#include "os/FileIO.h"
 #include "snapshot/SaveName.h"
 
 namespace snapshot {
@@ -24,7 +24,7 @@ void copySnapshot(const std::string& window, const std::string& canvas);
 
 // Writes what the canvas of an open window shows into the target's file, in the target's format.
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
-                         platform::Existing existing = platform::Existing::Replace,
-                         platform::Durability durability = platform::Durability::Synced);
+                         os::Existing existing = os::Existing::Replace,
+                         os::Durability durability = os::Durability::Synced);
 
 }  // namespace snapshot

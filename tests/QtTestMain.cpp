@@ -3,17 +3,17 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "platform/WindowDef.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Translations.h"
+#include "gui/WindowDef.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/Translations.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::installFonts();
-    platform::loadChineseTranslations();
+    gui::installFonts();
+    gui::loadChineseTranslations();
     // A handler that names a control its window lacks fails the test it runs in.
-    platform::setUnknownControlHook([](const std::string& window, const std::string& control) {
+    gui::setUnknownControlHook([](const std::string& window, const std::string& control) {
         ADD_FAILURE() << "window " << window << " has no control named " << control;
     });
     ::testing::InitGoogleTest(&argc, argv);

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/Exit.h"
-#include "platform/DisplayCheck.h"
-#include "platform/Process.h"
-#include "platform/qt/AppIcon.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Translations.h"
+#include "gui/DisplayCheck.h"
+#include "os/Process.h"
+#include "gui/qt/AppIcon.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/Translations.h"
 #include "shell/SheetWindow.h"
 #include "shell/Start.h"
 
@@ -19,20 +19,20 @@ namespace {
 
 // The application as the desktop program has it, then `body`.
 int runApplication(int argc, char** argv, const std::function<void()>& ready, const std::function<int()>& body) {
-    if (const base::Done display = platform::displayReachable(); !display) {
+    if (const base::Done display = gui::displayReachable(); !display) {
         std::fprintf(stderr, "mockshot: %s\n", display.why().c_str());
         return base::code(base::Exit::Usage);
     }
     // The fonts load while the toolkit connects to the display and builds the window.
-    platform::FontWarmup fonts;
+    gui::FontWarmup fonts;
     QApplication app(argc, argv);
     fonts.applicationReady();
     QApplication::setApplicationName(QStringLiteral("mockshot"));
     QApplication::setDesktopFileName(QStringLiteral("mockshot"));
-    platform::loadChineseTranslations();
-    QApplication::setWindowIcon(platform::appIcon());
+    gui::loadChineseTranslations();
+    QApplication::setWindowIcon(gui::appIcon());
     fonts.awaitConfiguration();
-    platform::installFonts();
+    gui::installFonts();
     if (ready) ready();
     const int code = body();
     fonts.wait();
@@ -46,7 +46,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& ready) {
 }
 
 int runSheetProgram(int argc, char** argv, const std::string& sheet) {
-    return runApplication(argc, argv, {}, [&] { return shell::runSheetWindow(sheet, platform::runningProgram()); });
+    return runApplication(argc, argv, {}, [&] { return shell::runSheetWindow(sheet, os::runningProgram()); });
 }
 
 }  // namespace app

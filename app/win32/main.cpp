@@ -13,8 +13,8 @@
 #include "app/HowToStart.h"
 #include "batch/WorkerProtocol.h"
 #include "cli/Command.h"
-#include "platform/Process.h"
-#include "platform/win32/Text.h"
+#include "os/Process.h"
+#include "os/win32/Text.h"
 #include "shell/SheetWindow.h"
 #include "shell/Start.h"
 
@@ -44,7 +44,7 @@ int main() {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> args;
-    for (int i = 0; wide && i < count; ++i) args.push_back(platform::narrow(wide[i]));
+    for (int i = 0; wide && i < count; ++i) args.push_back(os::narrow(wide[i]));
     LocalFree(wide);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -54,7 +54,7 @@ int main() {
         // A worker talks through its pipes only: on its parent's console it would take Ctrl+C mid-page.
         if (args[1] != batch::kWorkerCommand) writeToTheParentsConsole();
         return cli::runCommand(int(args.size()), argv.data());
-    case app::Start::SheetWindow: return shell::runSheetWindow(args[1], platform::runningProgram());
+    case app::Start::SheetWindow: return shell::runSheetWindow(args[1], os::runningProgram());
     case app::Start::Window: break;
     }
     return shell::start();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/BatchPlan.h"
-#include "platform/System.h"
+#include "os/System.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ TEST(BatchPlan, ColumnsAreNamedByOptionOrByTheWindowsLabelsInAnyOrder) {
         EXPECT_EQ(p.deals, "2987");
         EXPECT_EQ(p.reviews, "1856");
         EXPECT_EQ(p.stock, "1200");
-        EXPECT_EQ(p.picture, platform::resolvePath("in", "pic.jpg"));
-        EXPECT_EQ(p.output, platform::resolvePath("out", "out.jpg"));  // the page's type added
+        EXPECT_EQ(p.picture, os::resolvePath("in", "pic.jpg"));
+        EXPECT_EQ(p.output, os::resolvePath("out", "out.jpg"));  // the page's type added
     }
 }
 
@@ -122,7 +122,7 @@ TEST(BatchPlan, BadRowsAreToldByRowNumberAndTheOthersStay) {
     EXPECT_EQ(plan.rows, 7);
     std::vector<std::pair<int, std::string>> made;
     for (const auto& p : plan.pages) made.emplace_back(p.row, p.output);
-    using platform::resolvePath;
+    using os::resolvePath;
     EXPECT_EQ(made, (std::vector<std::pair<int, std::string>>{
                         {2, resolvePath("out", "a.jpg")}, {6, resolvePath("out", "6.jpg")}, {10, resolvePath("out", "sub/e.jpg")}}));
     EXPECT_EQ(plan.pages[0].picture, "/abs/p.jpg");

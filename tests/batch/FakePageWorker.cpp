@@ -50,7 +50,7 @@ void openGate(const std::string& path) {
 }  // namespace
 
 int main() {
-    return batch::servePages([](const batch::PageRequest& page, platform::Existing existing) {
+    return batch::servePages([](const batch::PageRequest& page, os::Existing existing) {
         batch::PageResult result;
         result.path = page.output;
         if (page.title == "die") std::_Exit(3);
@@ -80,11 +80,11 @@ int main() {
         if (page.title == "echo") {
             result.notes = {std::to_string(page.row), page.market, page.title, page.price, page.sales, page.deals,
                             page.reviews, page.stock, page.picture, page.output,
-                            existing == platform::Existing::Replace ? "replace" : "keep"};
+                            existing == os::Existing::Replace ? "replace" : "keep"};
             return result;
         }
         const std::string text = "page " + std::to_string(page.row);
-        result.made = platform::writeFileAtomic(page.output, base::Bytes(text.begin(), text.end()), existing);
+        result.made = os::writeFileAtomic(page.output, base::Bytes(text.begin(), text.end()), existing);
         result.notes = {std::to_string(getpid())};
         return result;
     });

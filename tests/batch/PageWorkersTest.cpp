@@ -17,7 +17,7 @@
 #endif
 
 #include "batch/PageWorkers.h"
-#include "platform/Process.h"
+#include "os/Process.h"
 
 namespace fs = std::filesystem;
 using batch::PageRequest;
@@ -32,7 +32,7 @@ std::string utf8(const fs::path& path) {
 
 // The fake worker lies beside the test.
 std::string fakeWorker() {
-    const fs::path me = fs::u8path(platform::runningProgram());
+    const fs::path me = fs::u8path(os::runningProgram());
     return utf8(me.parent_path() / ("fake_page_worker" + me.extension().string()));
 }
 
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(PageWorkersTest, EveryPageIsMadeOnceAndTheWorkersShareThem) {
-    PageWorkers workers(pages(40), platform::Existing::Keep, 3, fakeWorker());
+    PageWorkers workers(pages(40), os::Existing::Keep, 3, fakeWorker());
     const auto results = collect(workers);
     ASSERT_EQ(results.size(), 40u);
     std::set<std::string> processes;
@@ -88,7 +88,7 @@ TEST_F(PageWorkersTest, EveryPageIsMadeOnceAndTheWorkersShareThem) {
 
 TEST_F(PageWorkersTest, AWorkerThatDiesCostsOnlyItsPage) {
     for (const int count : {1, 30}) {
-        PageWorkers workers(pages(count, {{count / 2, "die"}}), platform::Existing::Keep, 2, fakeWorker());
+        PageWorkers workers(pages(count, {{count / 2, "die"}}), os::Existing::Keep, 2, fakeWorker());
         const auto results = collect(workers);
         ASSERT_EQ(results.size(), std::size_t(count));
         for (const auto& [index, result] : results) {
@@ -106,7 +106,7 @@ TEST_F(PageWorkersTest, StopBeginsNoOtherPageAndFinishesThoseUnderWay) {
         for (const auto& entry : fs::directory_iterator(dir)) n += entry.is_regular_file();
         return n;
     };
-    PageWorkers workers(pages(1000), platform::Existing::Keep, 2, fakeWorker());
+    PageWorkers workers(pages(1000), os::Existing::Keep, 2, fakeWorker());
     PageWorkers::Finished first;
     ASSERT_TRUE(workers.next(-1, first));
     workers.stop();
@@ -149,7 +149,7 @@ TEST_F(PageWorkersTest, APageThatNoOtherCanFollowEndsTheRunAndTheRestAreOneCount
         fs::create_directories(dir);
         std::vector<PageRequest> all = pages(300);
         c.spoil(all[5]);
-        PageWorkers workers(all, platform::Existing::Replace, 2, fakeWorker());
+        PageWorkers workers(all, os::Existing::Replace, 2, fakeWorker());
         const auto results = collect(workers);
         ASSERT_FALSE(results.empty());
         EXPECT_FALSE(results.at(5).ok());
@@ -175,7 +175,7 @@ TEST_F(PageWorkersTest, APageThatNoOtherCanFollowEndsTheRunAndTheRestAreOneCount
 }
 
 TEST_F(PageWorkersTest, APageThatHangsCostsThatPageAloneWhenItsDeadlinePasses) {
-    PageWorkers workers(pages(10, {{3, "hang"}}), platform::Existing::Keep, 2, fakeWorker(), std::chrono::milliseconds(500));
+    PageWorkers workers(pages(10, {{3, "hang"}}), os::Existing::Keep, 2, fakeWorker(), std::chrono::milliseconds(500));
     const auto results = collect(workers);
     ASSERT_EQ(results.size(), 10u);
     for (const auto& [index, result] : results) {
@@ -187,7 +187,7 @@ TEST_F(PageWorkersTest, APageThatHangsCostsThatPageAloneWhenItsDeadlinePasses) {
 }
 
 TEST_F(PageWorkersTest, AWorkerKilledMidSaveLeavesNoTemporaryFile) {
-    PageWorkers workers(pages(4, {{1, "midsave"}}), platform::Existing::Keep, 1, fakeWorker(), std::chrono::milliseconds(500));
+    PageWorkers workers(pages(4, {{1, "midsave"}}), os::Existing::Keep, 1, fakeWorker(), std::chrono::milliseconds(500));
     const auto results = collect(workers);
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results.at(1).error(), "生成超时（1 秒）");
@@ -200,7 +200,7 @@ TEST_F(PageWorkersTest, AWorkerKilledMidSaveLeavesNoTemporaryFile) {
 TEST_F(PageWorkersTest, AWorkerThatAnswersAmissOrDiesMidAnswerCostsOnlyItsPage) {
     for (const char* misbehaviour : {"astray", "half"}) {
         SCOPED_TRACE(misbehaviour);
-        PageWorkers workers(pages(12, {{4, misbehaviour}}), platform::Existing::Replace, 2, fakeWorker());
+        PageWorkers workers(pages(12, {{4, misbehaviour}}), os::Existing::Replace, 2, fakeWorker());
         const auto results = collect(workers);
         ASSERT_EQ(results.size(), 12u);
         for (const auto& [index, result] : results) {
@@ -234,7 +234,7 @@ TEST_F(PageWorkersTest, ThePoolKeepsItsWorkersBusyWithoutItsCaller) {
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     std::vector<PageRequest> all = pages(40, {{39, "gate"}});
     all[39].output = gate.string();
-    PageWorkers workers(all, platform::Existing::Keep, 2, fakeWorker());
+    PageWorkers workers(all, os::Existing::Keep, 2, fakeWorker());
     ASSERT_TRUE(begun(gate));
     std::size_t made = 0;
     for (int i = 0; i < 39; ++i) made += fs::exists(dir / (std::to_string(i) + ".txt"));
@@ -250,7 +250,7 @@ TEST_F(PageWorkersTest, TheEndOfARunWaitsForAWorkerAboutTwoSecondsAndLeavesNone)
     // The pool ends with the page under way: its worker is killed after the grace, not after the page's minute.
     Clock::time_point start;
     {
-        PageWorkers workers(hung, platform::Existing::Keep, 1, fakeWorker());
+        PageWorkers workers(hung, os::Existing::Keep, 1, fakeWorker());
         ASSERT_TRUE(begun(gate));
         start = Clock::now();
     }
@@ -258,7 +258,7 @@ TEST_F(PageWorkersTest, TheEndOfARunWaitsForAWorkerAboutTwoSecondsAndLeavesNone)
     EXPECT_TRUE(noChildLeft());
 
     // 取消 ends it the same way; the page under way is said not to be made, and none after it begins.
-    PageWorkers stopped(hung, platform::Existing::Keep, 1, fakeWorker());
+    PageWorkers stopped(hung, os::Existing::Keep, 1, fakeWorker());
     ASSERT_TRUE(begun(gate));
     start = Clock::now();
     stopped.stop();
@@ -271,7 +271,7 @@ TEST_F(PageWorkersTest, TheEndOfARunWaitsForAWorkerAboutTwoSecondsAndLeavesNone)
 #endif
 
 TEST_F(PageWorkersTest, AWorkerThatCannotStartFailsEachPageWithTheReason) {
-    PageWorkers workers(pages(3), platform::Existing::Keep, 2, utf8(dir / "no-such-program"));
+    PageWorkers workers(pages(3), os::Existing::Keep, 2, utf8(dir / "no-such-program"));
     const auto results = collect(workers);
     ASSERT_EQ(results.size(), 3u);
     for (const auto& [index, result] : results) {
@@ -289,7 +289,7 @@ TEST_F(PageWorkersTest, EveryFieldReachesTheWorkerWhateverItHolds) {
     odd[0].reviews = "陶瓷 马克杯";
     odd[0].stock = std::string(70000, 'x');
     odd[0].picture = "图片/杯子.jpg";
-    PageWorkers workers(odd, platform::Existing::Replace, 1, fakeWorker());
+    PageWorkers workers(odd, os::Existing::Replace, 1, fakeWorker());
     const auto results = collect(workers);
     ASSERT_EQ(results.size(), 1u);
     const PageRequest& p = odd[0];

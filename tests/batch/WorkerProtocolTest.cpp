@@ -22,7 +22,7 @@ PageRequest sample() {
 }  // namespace
 
 TEST(WorkerProtocol, ARequestComesBackAsItWasSent) {
-    for (const platform::Existing existing : {platform::Existing::Keep, platform::Existing::Replace}) {
+    for (const os::Existing existing : {os::Existing::Keep, os::Existing::Replace}) {
         const auto read = batch::decodeRequest(batch::encodeRequest(sample(), existing));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->existing, existing);
@@ -33,7 +33,7 @@ TEST(WorkerProtocol, ARequestComesBackAsItWasSent) {
 }
 
 TEST(WorkerProtocol, ARequestThatMakesNoSenseIsNothing) {
-    const std::string good = batch::encodeRequest(sample(), platform::Existing::Keep);
+    const std::string good = batch::encodeRequest(sample(), os::Existing::Keep);
     const std::string bad[] = {
         "",
         "X" + good.substr(1),       // neither keep nor replace

@@ -14,7 +14,7 @@
 
 #include "Fixtures.h"
 #include "WorkbookFixtures.h"
-#include "platform/picture/Picture.h"
+#include "picture/Picture.h"
 
 namespace fs = std::filesystem;
 

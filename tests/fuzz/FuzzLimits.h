@@ -11,7 +11,7 @@
 
 #include <webp/decode.h>
 
-#include "platform/picture/PictureFormat.h"
+#include "picture/PictureFormat.h"
 
 constexpr std::uint64_t kMaxFuzzedPixels = 1'000'000;
 

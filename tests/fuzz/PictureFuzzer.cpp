@@ -3,9 +3,9 @@
 // through its frames, round the end and back. Run with -timeout=1: a second
 // is a finding.
 #include "FuzzLimits.h"
-#include "platform/picture/Decoders.h"
-#include "platform/picture/Animation.h"
-#include "platform/picture/Picture.h"
+#include "picture/Decoders.h"
+#include "picture/Animation.h"
+#include "picture/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;

@@ -2,7 +2,7 @@
 // at the picture box's size and at full size, and for the reason it gives.
 // Run with -timeout=1: a second is a finding.
 #include "FuzzLimits.h"
-#include "platform/picture/Decoders.h"
+#include "picture/Decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;

@@ -2,7 +2,7 @@
 // the picture box's size, and through an animation's frames round the end and
 // back. Run with -timeout=1: a second is a finding.
 #include "FuzzLimits.h"
-#include "platform/picture/Decoders.h"
+#include "picture/Decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (declaredPixels(data, size) > kMaxFuzzedPixels) return 0;

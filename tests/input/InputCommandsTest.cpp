@@ -13,25 +13,25 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/qt/CommonDlg.h"
-#include "platform/qt/LiveWindow.h"
-#include "platform/qt/PicBox.h"
-#include "platform/qt/TransLabel.h"
+#include "gui/Services.h"
+#include "gui/qt/CommonDlg.h"
+#include "gui/qt/LiveWindow.h"
+#include "gui/qt/PicBox.h"
+#include "gui/qt/TransLabel.h"
 
-using platform::LiveWindow;
+using gui::LiveWindow;
 
 namespace {
 
 class InputCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
-        window = platform::liveWindow("InputWindow");
+        ASSERT_TRUE(gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless));
+        window = gui::liveWindow("InputWindow");
         pages::productPicture().release();
     }
     void TearDown() override {
-        platform::setDialogHook(nullptr);
+        gui::setDialogHook(nullptr);
         if (window) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pages::productPicture().release();
@@ -79,11 +79,11 @@ TEST_F(InputCommandsTest, TheMarketplaceBoxesExcludeEachOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.clicks.begin(), c.clicks.end())));
-        platform::writeChecked("InputWindow", "选择框1", true);
-        platform::writeChecked("InputWindow", "选择框2", false);
+        gui::writeChecked("InputWindow", "选择框1", true);
+        gui::writeChecked("InputWindow", "选择框2", false);
         for (const char* box : c.clicks) click(box);
-        EXPECT_EQ(platform::readChecked("InputWindow", "选择框1"), c.sundok);
-        EXPECT_EQ(platform::readChecked("InputWindow", "选择框2"), c.velora);
+        EXPECT_EQ(gui::readChecked("InputWindow", "选择框1"), c.sundok);
+        EXPECT_EQ(gui::readChecked("InputWindow", "选择框2"), c.velora);
         EXPECT_EQ(generate(), c.opens) << "at most one page per press";
     }
 }
@@ -104,14 +104,14 @@ TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {
         ASSERT_EQ(::ftruncate(fd, off_t(257) * 1024 * 1024), 0);
         ::close(fd);
     }
-    std::vector<platform::DialogRequest> requests;
+    std::vector<gui::DialogRequest> requests;
     std::optional<std::string> answer;
-    platform::setDialogHook([&](const platform::DialogRequest& r) {
+    gui::setDialogHook([&](const gui::DialogRequest& r) {
         requests.push_back(r);
         return answer;
     });
     std::vector<std::string> messages;
-    platform::setMessageHook([&](const std::string& m) { messages.push_back(m); });
+    gui::setMessageHook([&](const std::string& m) { messages.push_back(m); });
     struct Step {
         std::optional<std::string> chosen;  // nullopt: Cancel
         std::size_t held;               // bytes of the picture afterwards
@@ -137,9 +137,9 @@ TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {
         if (s.why) EXPECT_EQ(messages, std::vector<std::string>{"无法读取图片 " + *s.chosen + "：" + s.why});
         else EXPECT_TRUE(messages.empty());
     }
-    platform::setMessageHook(nullptr);
+    gui::setMessageHook(nullptr);
     ASSERT_EQ(requests.size(), std::size(steps));
-    EXPECT_EQ(requests[0].kind, platform::DialogKind::Open);
+    EXPECT_EQ(requests[0].kind, gui::DialogKind::Open);
     EXPECT_TRUE(requests[0].nameFilters.isEmpty()) << "every file is listed";
     EXPECT_EQ(requests[0].startPath, "");
     EXPECT_EQ(requests[1].startPath, good) << "starts at the path chosen last";
@@ -149,13 +149,13 @@ TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {
 TEST_F(InputCommandsTest, GenerateTwiceShowsTheCurrentTextsAndPicture) {
     const std::pair<const char*, std::uint32_t> rounds[] = {{"first", 0xFFFF0000u}, {"second", 0xFF0000FFu}};
     for (auto [title, colour] : rounds) {
-        platform::writeText("InputWindow", "编辑框1", title);
+        gui::writeText("InputWindow", "编辑框1", title);
         pages::productPicture().replace(fixtures::bmp(4, 4, [c = colour](int, int) { return c; }));
         QString shownTitle;
         QRgb shownPixel = 0;
         generate([&](LiveWindow* page) {
-            shownTitle = page->controlAs<platform::TransLabel>("标题a")->text();
-            shownPixel = page->controlAs<platform::PicBox>("图片")->currentImage().pixel(1, 1);
+            shownTitle = page->controlAs<gui::TransLabel>("标题a")->text();
+            shownPixel = page->controlAs<gui::PicBox>("图片")->currentImage().pixel(1, 1);
         });
         EXPECT_EQ(shownTitle, title);
         EXPECT_EQ(shownPixel, colour);

@@ -12,11 +12,11 @@
 #include <QTest>
 
 #include "input/InputWindowDef.h"
-#include "platform/Services.h"
-#include "platform/Skin.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "gui/Skin.h"
+#include "gui/qt/LiveWindow.h"
 
-using platform::LiveWindow;
+using gui::LiveWindow;
 
 namespace {
 
@@ -32,8 +32,8 @@ const char* kindOf(QObject* o) {
 class InputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
-        window = platform::liveWindow("InputWindow");
+        ASSERT_TRUE(gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless));
+        window = gui::liveWindow("InputWindow");
         ASSERT_NE(window, nullptr);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -168,7 +168,7 @@ TEST_F(InputWindowTest, StockAndTransactionsTakeFiveCharactersTheOthersAnyLength
         typeInto(edit, longText);
         const bool limited = QString(name) == "编辑框4" || QString(name) == "编辑框6";
         EXPECT_EQ(edit->text(), limited ? longText.left(5) : longText);
-        EXPECT_EQ(platform::readText("InputWindow", name), edit->text().toStdString());
+        EXPECT_EQ(gui::readText("InputWindow", name), edit->text().toStdString());
     }
     auto* stock = get<QLineEdit>("编辑框6");
     stock->clear();
@@ -228,19 +228,19 @@ TEST_F(InputWindowTest, ATickedBoxShowsTheSkinsTick) {
         option.initFrom(box);
         const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         std::string rows;
-        for (int y = 0; y < platform::kTickSize; ++y) {
-            for (int x = 0; x < platform::kTickSize; ++x)
+        for (int y = 0; y < gui::kTickSize; ++y) {
+            for (int x = 0; x < gui::kTickSize; ++x)
                 rows += image.pixelColor(indicator.left() + 1 + x, indicator.top() + 1 + y) == ink ? '#' : '.';
             rows += '\n';
         }
         return rows;
     };
     std::string tick;
-    for (const char* row : platform::kTick) tick += std::string(row) + '\n';
+    for (const char* row : gui::kTick) tick += std::string(row) + '\n';
     ASSERT_TRUE(get<QCheckBox>("选择框1")->isChecked());
     EXPECT_EQ(inkIn(get<QCheckBox>("选择框1")), tick);
     std::string blank;
-    for (int y = 0; y < platform::kTickSize; ++y) blank += std::string(platform::kTickSize, '.') + '\n';
+    for (int y = 0; y < gui::kTickSize; ++y) blank += std::string(gui::kTickSize, '.') + '\n';
     EXPECT_EQ(inkIn(get<QCheckBox>("选择框2")), blank);
     QTest::mouseClick(get<QCheckBox>("选择框2"), Qt::LeftButton);
     EXPECT_EQ(inkIn(get<QCheckBox>("选择框2")), tick);
@@ -261,7 +261,7 @@ TEST_F(InputWindowTest, TheMarketplaceNamesAreDrawnWholeWithinTheirBoxes) {
             }
             const QImage image = box->grab().toImage();
             int rightmost = -1;
-            for (int x = platform::kCheckBoxSize + platform::kCheckBoxSpacing; x < image.width(); ++x)
+            for (int x = gui::kCheckBoxSize + gui::kCheckBoxSpacing; x < image.width(); ++x)
                 for (int y = 0; y < image.height(); ++y)
                     if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
             EXPECT_GT(rightmost, image.width() / 2);

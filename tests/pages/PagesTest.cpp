@@ -12,20 +12,20 @@
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/picture/Picture.h"
-#include "platform/qt/Capture.h"
-#include "platform/qt/CommonDlg.h"
-#include "platform/qt/DrawPanel.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/LiveWindow.h"
-#include "platform/qt/PicBox.h"
-#include "platform/qt/TransLabel.h"
+#include "gui/Services.h"
+#include "picture/Picture.h"
+#include "gui/qt/Capture.h"
+#include "gui/qt/CommonDlg.h"
+#include "gui/qt/DrawPanel.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/LiveWindow.h"
+#include "gui/qt/PicBox.h"
+#include "gui/qt/TransLabel.h"
 #include "tests/support/IfCutShort.h"
 #include "tests/support/SameColours.h"
 
-using platform::LiveWindow;
-using platform::TransLabel;
+using gui::LiveWindow;
+using gui::TransLabel;
 
 namespace {
 
@@ -33,7 +33,7 @@ QImage templateOf(const char* resource) {
     QFile f(resource);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
-    return platform::copyOf(
+    return gui::copyOf(
         picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}), true);
 }
 
@@ -41,8 +41,8 @@ QImage templateOf(const char* resource) {
 class PagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
-        input = platform::liveWindow("InputWindow");
+        ASSERT_TRUE(gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless));
+        input = gui::liveWindow("InputWindow");
         pages::productPicture().release();
     }
     void TearDown() override {
@@ -51,14 +51,14 @@ protected:
         pages::productPicture().release();
     }
     void type(std::map<std::string, QString> fields) {
-        for (const auto& [name, text] : fields) platform::writeText("InputWindow", name, text.toStdString());
+        for (const auto& [name, text] : fields) gui::writeText("InputWindow", name, text.toStdString());
     }
     // Opens the page, hands it to `check` while it is up, then closes it with Esc.
     void withPage(const pages::PageDef& page, std::function<void(LiveWindow*)> check) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             testing_support::IfCutShort guard;
-            LiveWindow* w = platform::liveWindow(page.window.name);
+            LiveWindow* w = gui::liveWindow(page.window.name);
             ASSERT_NE(w, nullptr);
             ran = true;
             check(w);
@@ -67,7 +67,7 @@ protected:
         });
         ASSERT_TRUE(pages::loadPage(page));
         EXPECT_TRUE(ran);
-        EXPECT_EQ(platform::liveWindow(page.window.name), nullptr) << "closed and destroyed";
+        EXPECT_EQ(gui::liveWindow(page.window.name), nullptr) << "closed and destroyed";
     }
     // What the page shows, as a picture of its canvas (labels that lie over it included).
     static QImage canvasShot(LiveWindow* w, const char* canvas) {
@@ -153,12 +153,12 @@ TEST(PageDefinitions, BothPagesMatchTheirTables) {
         LiveWindow* w = built.at(r.page).get();
         auto* c = w->controlAs<QWidget>(r.name);
         ASSERT_NE(c, nullptr);
-        EXPECT_STREQ(c->metaObject()->className() + std::string("platform::").size(), r.kind);
+        EXPECT_STREQ(c->metaObject()->className() + std::string("gui::").size(), r.kind);
         EXPECT_EQ(c->parentWidget()->objectName(), QString::fromUtf8(r.parent));
         EXPECT_EQ(c->geometry(), r.place);
         if (auto* l = qobject_cast<TransLabel*>(c)) {
             EXPECT_EQ(l->text(), QString::fromUtf8(r.text));
-            EXPECT_EQ(l->font().family(), *r.face ? QString::fromUtf8(r.face) : platform::defaultGuiFont().family());
+            EXPECT_EQ(l->font().family(), *r.face ? QString::fromUtf8(r.face) : gui::defaultGuiFont().family());
             EXPECT_EQ(l->font().pixelSize(), r.pixels);
             EXPECT_EQ(l->font().weight(), r.weight);
             EXPECT_EQ(l->colour(), r.colour);
@@ -172,7 +172,7 @@ TEST(PageDefinitions, BothPagesMatchTheirTables) {
     EXPECT_EQ(built["PageWindowSundok"]->windowTitle(),
               QString::fromUtf8("Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)"));
     for (const char* page : {"PageWindowVelora", "PageWindowSundok"}) {
-        auto* dlg = built[page]->controlAs<platform::CommonDlg>("通用对话框1");
+        auto* dlg = built[page]->controlAs<gui::CommonDlg>("通用对话框1");
         EXPECT_NE(dlg, nullptr) << page;
     }
     // Stacking: Sundok's window-level figures lie over its canvas.
@@ -212,7 +212,7 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
         SCOPED_TRACE(page->window.name);
         withPage(*page, [page](LiveWindow* w) {
-            const picture::Image shown = platform::captureControl(page->window.name, page->canvas);
+            const picture::Image shown = gui::captureControl(page->window.name, page->canvas);
             ASSERT_FALSE(shown.isNull());
             const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
             auto* canvas = w->controlAs<QWidget>(page->canvas.c_str());
@@ -222,7 +222,7 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
             };
             std::vector<std::string> offered;
             int choice = -1;
-            platform::setMenuHook([&](const std::vector<std::string>& items) {
+            gui::setMenuHook([&](const std::vector<std::string>& items) {
                 offered = items;
                 return choice;
             });
@@ -230,14 +230,14 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
             QGuiApplication::clipboard()->clear();
             rightClick();
             EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…"}));
-            EXPECT_TRUE(platform::clipboardPicture().isNull());
+            EXPECT_TRUE(gui::clipboardPicture().isNull());
             choice = 0;
             rightClick();
-            EXPECT_TRUE(same(platform::clipboardPicture())) << "复制图片";
+            EXPECT_TRUE(same(gui::clipboardPicture())) << "复制图片";
             QGuiApplication::clipboard()->clear();
             QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
-            EXPECT_TRUE(same(platform::clipboardPicture())) << "Ctrl+C";
-            platform::setMenuHook(nullptr);
+            EXPECT_TRUE(same(gui::clipboardPicture())) << "Ctrl+C";
+            gui::setMenuHook(nullptr);
         });
     }
 }
@@ -282,7 +282,7 @@ TEST_F(PagesTest, EmptyFieldsShowTheBareTemplateWithBrandAndNotice) {
                 }
             }
             // No picture: white inside the frame.
-            auto* box = w->controlAs<platform::PicBox>("图片");
+            auto* box = w->controlAs<gui::PicBox>("图片");
             const QRect inner(box->mapTo(canvas, QPoint(1, 1)), box->size() - QSize(2, 2));
             EXPECT_EQ(shot.pixelColor(inner.topLeft()), QColor(Qt::white));
             EXPECT_EQ(shot.pixelColor(inner.center()), QColor(Qt::white));
@@ -343,7 +343,7 @@ TEST_F(PagesTest, ATransparentPngLiesOnTheBoxWhiteAndA100SquareIsStretched) {
         EXPECT_EQ(shot.pixelColor(10, 358), QColor(Qt::red));
         EXPECT_EQ(shot.pixelColor(470, 49), QColor(Qt::blue));
         EXPECT_EQ(shot.pixelColor(470, 358), QColor(Qt::blue));
-        EXPECT_EQ(shot.pixelColor(9, 48), QColor::fromRgb(platform::PicBox::kFrameColour));
+        EXPECT_EQ(shot.pixelColor(9, 48), QColor::fromRgb(gui::PicBox::kFrameColour));
     });
 }
 

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/TransLabel.h"
+#include "gui/qt/Fonts.h"
+#include "gui/qt/TransLabel.h"
 
-using platform::TransLabel;
+using gui::TransLabel;
 
 namespace {
 
@@ -19,7 +19,7 @@ QImage render(const QString& text, QSize size = {60, 24}, Qt::Alignment align = 
     parent.setPalette(pal);
     TransLabel label(&parent);
     label.setGeometry(0, 0, size.width(), size.height());
-    label.setFont(platform::fontFor({"微软雅黑", 16, 400}));
+    label.setFont(gui::fontFor({"微软雅黑", 16, 400}));
     label.setColour(Qt::black);
     label.setAlignment(align);
     label.setText(text);
@@ -72,7 +72,7 @@ TEST(TransLabel, AnAmpersandUnderlinesTheNextCharacterAndTwoDrawOne) {
     QImage reference(60, 24, QImage::Format_RGB32);
     reference.fill(qRgb(200, 200, 200));
     QPainter p(&reference);
-    p.setFont(platform::fontFor({"微软雅黑", 16, 400}));
+    p.setFont(gui::fontFor({"微软雅黑", 16, 400}));
     p.setPen(Qt::black);
     p.drawText(QRect(0, 0, 60, 24), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, "&");
     p.end();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/System.h"
+#include "os/System.h"
 #include "sheet/Csv.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(SpreadsheetText, EachEncodingIsReadAndNamed) {
 }
 
 TEST(SpreadsheetText, GB18030sFourByteCharactersWhereTheSystemReadsThem) {
-    if (!platform::readsAllOfGb18030()) GTEST_SKIP() << "this system reads GBK only";
+    if (!os::readsAllOfGb18030()) GTEST_SKIP() << "this system reads GBK only";
     // A four-byte character, and the euro sign where GB18030 puts it.
     const auto decoded = sheet::decodeSpreadsheetText("\xB1\xEA\x81\x30\x81\x30\xA2\xE3");
     ASSERT_TRUE(decoded);

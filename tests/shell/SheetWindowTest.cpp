@@ -12,10 +12,10 @@
 #include <fstream>
 
 #include "Fixtures.h"
-#include "platform/Services.h"
-#include "platform/System.h"
-#include "platform/picture/Picture.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "os/System.h"
+#include "picture/Picture.h"
+#include "gui/qt/LiveWindow.h"
 #include "shell/SheetWindow.h"
 
 namespace fs = std::filesystem;
@@ -24,15 +24,15 @@ namespace {
 
 const char* const kWindow = "SheetWindow";
 
-std::string text(const char* control) { return platform::readText(kWindow, control); }
+std::string text(const char* control) { return gui::readText(kWindow, control); }
 
 bool enabled(const char* control) {
-    platform::LiveWindow* w = platform::liveWindow(kWindow);
+    gui::LiveWindow* w = gui::liveWindow(kWindow);
     return w && w->controlAs<QWidget>(control)->isEnabled();
 }
 
 void click(const char* control) {
-    if (platform::LiveWindow* w = platform::liveWindow(kWindow)) w->controlAs<QAbstractButton>(control)->click();
+    if (gui::LiveWindow* w = gui::liveWindow(kWindow)) w->controlAs<QAbstractButton>(control)->click();
 }
 
 class SheetWindow : public ::testing::Test {
@@ -43,18 +43,18 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         put("mug.jpg", fixtures::photoLike(400, 300));
-        platform::setQuestionHook([this](const std::string& q) {
+        gui::setQuestionHook([this](const std::string& q) {
             questions.push_back(q);
             return replace;
         });
-        platform::setMessageHook([this](const std::string& m) { messages.push_back(m); });
+        gui::setMessageHook([this](const std::string& m) { messages.push_back(m); });
         // The choices a run keeps go to a folder of the test's own.
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("XDG_CONFIG_HOME");
-        platform::setQuestionHook(nullptr);
-        platform::setMessageHook(nullptr);
+        gui::setQuestionHook(nullptr);
+        gui::setMessageHook(nullptr);
         fs::remove_all(dir);
     }
     void put(const std::string& name, const std::string& bytes) const {
@@ -115,7 +115,7 @@ TEST_F(SheetWindow, MakesThePagesBesideTheSheetShowsTheFailedRowAndCloses) {
         if (!text("总结").empty() && enabled("关闭")) click("关闭");
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(platform::liveWindow(kWindow), nullptr);
+    EXPECT_EQ(gui::liveWindow(kWindow), nullptr);
     EXPECT_TRUE(closeWasGreyedWhileRunning);
     EXPECT_TRUE(questions.empty()) << "nothing to replace, nothing asked";
     EXPECT_TRUE(messages.empty());
@@ -137,7 +137,7 @@ TEST_F(SheetWindow, TheWindowSaysWhatItMadeAndWhatFailed) {
         summary = text("总结"), failures = text("出错的行"), progress = text("进度");
         sheet = text("表格"), folder = text("保存到"), folderButton = enabled("打开文件夹");
         // The row with the long path goes on below, nothing of it beyond the box's edge.
-        auto* box = platform::liveWindow(kWindow)->controlAs<QPlainTextEdit>("出错的行");
+        auto* box = gui::liveWindow(kWindow)->controlAs<QPlainTextEdit>("出错的行");
         longLineCut = box->horizontalScrollBar()->maximum();
         longLineLines = box->document()->findBlockByNumber(1).layout()->lineCount();
         click("关闭");
@@ -227,7 +227,7 @@ TEST_F(SheetWindow, TheFormatChosenIsKeptAndOffersTheSheetAgainInIt) {
     run("表.csv", [&] {
         if (!closing && text("总结").empty() && text("进度").empty() && seen.size() == std::size_t(finishes)) {
             std::vector<bool> boxes;
-            for (const std::string& box : formats) boxes.push_back(platform::readChecked(kWindow, box)), boxes.push_back(enabled(box.c_str()));
+            for (const std::string& box : formats) boxes.push_back(gui::readChecked(kWindow, box)), boxes.push_back(enabled(box.c_str()));
             seen.push_back(boxes);
         }
         if (text("总结").empty() || !enabled("关闭")) return;
@@ -244,20 +244,20 @@ TEST_F(SheetWindow, TheFormatChosenIsKeptAndOffersTheSheetAgainInIt) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_NE(questions[0].find("按 PNG 格式重新生成"), std::string::npos) << questions[0];
     EXPECT_EQ(pages("表-截图"), (std::vector<std::string>{"杯子1.jpg", "杯子1.png", "杯子2.jpg", "杯子2.png"}));
-    EXPECT_EQ(platform::readSetting("batch.format"), "png");
+    EXPECT_EQ(os::readSetting("batch.format"), "png");
 
     // The next window starts in the format kept; a choice after it is kept without a question when declined.
     replace = false;
     bool checkedAtStart = false;
     run("表.csv", [&] {
-        if (text("总结").empty()) checkedAtStart |= platform::readChecked(kWindow, "格式_png");
+        if (text("总结").empty()) checkedAtStart |= gui::readChecked(kWindow, "格式_png");
         if (!text("总结").empty() && enabled("关闭")) {
             click("格式_bmp");
             click("关闭");
         }
     });
     EXPECT_TRUE(checkedAtStart);
-    EXPECT_EQ(platform::readSetting("batch.format"), "bmp");
+    EXPECT_EQ(os::readSetting("batch.format"), "bmp");
     EXPECT_EQ(pages("表-截图").size(), 4u);  // the PNG pages kept, nothing in BMP
 }
 
@@ -323,7 +323,7 @@ TEST_F(SheetWindow, ASheetThatCannotBeReadIsOneMessageNamingTheFormats) {
         ASSERT_EQ(messages.size(), 1u) << sheet;
         EXPECT_TRUE(messages[0].starts_with(std::string("无法读取表格 ") + sheet + "：")) << messages[0];
         EXPECT_NE(messages[0].find("Excel 工作簿（.xlsx）"), std::string::npos) << messages[0];
-        EXPECT_EQ(platform::liveWindow(kWindow), nullptr);
+        EXPECT_EQ(gui::liveWindow(kWindow), nullptr);
     }
     EXPECT_FALSE(fs::exists(dir / fs::u8path("旧-截图")));
 }

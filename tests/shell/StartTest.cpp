@@ -7,19 +7,19 @@
 
 #include "input/InputWindowDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "gui/qt/LiveWindow.h"
 #include "shell/Start.h"
 #include "tests/support/IfCutShort.h"
 
 namespace {
 
 // Once the input window is up, closes it the way a user would.
-void closeInputWindowWith(std::function<void(platform::LiveWindow*)> close) {
+void closeInputWindowWith(std::function<void(gui::LiveWindow*)> close) {
     QTimer::singleShot(0, [close] {
         // A start that is never closed would never return.
         testing_support::IfCutShort guard(QApplication::closeAllWindows);
-        platform::LiveWindow* w = platform::liveWindow("InputWindow");
+        gui::LiveWindow* w = gui::liveWindow("InputWindow");
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible());
         w->activateWindow();
@@ -34,18 +34,18 @@ void closeInputWindowWith(std::function<void(platform::LiveWindow*)> close) {
 TEST(Start, EscEndsTheProgramWithCodeZeroAndFreesThePicture) {
     QDir::setCurrent(QDir::rootPath());
     pages::productPicture().replace(std::vector<std::uint8_t>(1000, 7));
-    closeInputWindowWith([](platform::LiveWindow*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    closeInputWindowWith([](gui::LiveWindow*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
     EXPECT_EQ(shell::start(), 0);
     EXPECT_TRUE(pages::productPicture().empty()) << "the exit routine ran";
     EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    EXPECT_EQ(platform::liveWindow("InputWindow"), nullptr);
+    EXPECT_EQ(gui::liveWindow("InputWindow"), nullptr);
 }
 
 TEST(Start, TheCloseBoxEndsItTooAndTheExitRoutineRunsOncePerRun) {
     int runs = 0;
-    closeInputWindowWith([&](platform::LiveWindow* w) {
+    closeInputWindowWith([&](gui::LiveWindow* w) {
         // The exit routine is the shell's; wrap it to count its runs.
-        platform::setExitRoutine([&] {
+        gui::setExitRoutine([&] {
             ++runs;
             pages::productPicture().release();
         });
@@ -57,13 +57,13 @@ TEST(Start, TheCloseBoxEndsItTooAndTheExitRoutineRunsOncePerRun) {
 
 TEST(Start, AStartWindowThatCannotBeCreatedGivesAMessageAndMinusOne) {
     std::vector<QString> messages;
-    platform::setMessageHook([&](const std::string& text) { messages.push_back(QString::fromStdString(text)); });
-    platform::WindowDef broken = input::inputWindowDef();
+    gui::setMessageHook([&](const std::string& text) { messages.push_back(QString::fromStdString(text)); });
+    gui::WindowDef broken = input::inputWindowDef();
     broken.controls.back().parent = "missing";
     pages::productPicture().replace(std::vector<std::uint8_t>(10, 1));
 
     EXPECT_EQ(shell::startWith(broken), -1);
-    platform::setMessageHook(nullptr);
+    gui::setMessageHook(nullptr);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("无法创建输入窗口。"))) << messages[0].toStdString();
     EXPECT_FALSE(pages::productPicture().empty()) << "the exit routine does not run";

@@ -13,18 +13,18 @@
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/FileIO.h"
-#include "platform/Services.h"
-#include "platform/picture/Picture.h"
-#include "platform/qt/Capture.h"
-#include "platform/qt/CommonDlg.h"
-#include "platform/qt/LiveWindow.h"
-#include "platform/qt/PicBox.h"
-#include "platform/picture/BitmapEncoder.h"
+#include "os/FileIO.h"
+#include "gui/Services.h"
+#include "picture/Picture.h"
+#include "gui/qt/Capture.h"
+#include "gui/qt/CommonDlg.h"
+#include "gui/qt/LiveWindow.h"
+#include "gui/qt/PicBox.h"
+#include "picture/BitmapEncoder.h"
 #include "snapshot/SaveName.h"
 #include "tests/support/IfCutShort.h"
 
-using platform::LiveWindow;
+using gui::LiveWindow;
 
 using snapshot::SaveFormat;
 
@@ -37,18 +37,18 @@ QByteArray fileBytes(const QString& path) {
 
 QImage decodeFile(const QString& path) {
     const QByteArray b = fileBytes(path);
-    return platform::copyOf(picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}));
+    return gui::copyOf(picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}));
 }
 
 class SaveSnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
+        ASSERT_TRUE(gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless));
         for (auto [field, text] : {std::pair{"编辑框1", "Mug"}, {"编辑框2", "59"}, {"编辑框3", "356"}, {"编辑框4", "298"},
                                    {"编辑框5", "185"}, {"编辑框6", "120"}})
-            platform::writeText("InputWindow", field, text);
-        platform::setDialogHook([this](const platform::DialogRequest& r) -> std::optional<std::string> {
+            gui::writeText("InputWindow", field, text);
+        gui::setDialogHook([this](const gui::DialogRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             if (answers.empty()) return std::nullopt;
             const QString a = answers.front();
@@ -56,17 +56,17 @@ protected:
             if (a.isEmpty()) return std::nullopt;  // Cancel
             return a.toStdString();
         });
-        platform::setMessageHook([this](const std::string& m) { messages.push_back(QString::fromStdString(m)); });
-        platform::setQuestionHook([this](const std::string& q) {
+        gui::setMessageHook([this](const std::string& m) { messages.push_back(QString::fromStdString(m)); });
+        gui::setQuestionHook([this](const std::string& q) {
             questions.push_back(QString::fromStdString(q));
             return replace;
         });
     }
     void TearDown() override {
-        platform::setDialogHook(nullptr);
-        platform::setMessageHook(nullptr);
-        platform::setQuestionHook(nullptr);
-        if (auto* w = platform::liveWindow("InputWindow")) w->close();
+        gui::setDialogHook(nullptr);
+        gui::setMessageHook(nullptr);
+        gui::setQuestionHook(nullptr);
+        if (auto* w = gui::liveWindow("InputWindow")) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pages::productPicture().release();
     }
@@ -78,7 +78,7 @@ protected:
                  std::function<void(LiveWindow*)> more = {}) {
         QTimer::singleShot(0, [&, control, at, presses, more] {
             testing_support::IfCutShort guard;
-            LiveWindow* w = platform::liveWindow(page.window.name);
+            LiveWindow* w = gui::liveWindow(page.window.name);
             ASSERT_NE(w, nullptr);
             for (int i = 0; i < presses; ++i) QTest::mouseClick(w->controlAs<QWidget>(control), Qt::LeftButton, {}, at);
             if (more) more(w);
@@ -89,7 +89,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::vector<platform::DialogRequest> requests;
+    std::vector<gui::DialogRequest> requests;
     std::vector<QString> answers, messages, questions;
     bool replace = false;
 };
@@ -117,7 +117,7 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
         SCOPED_TRACE(c.typed.toStdString());
         answers = {path(c.typed)};
         picture::Image shown;
-        pressOn(*c.page, c.canvas, {300, 20}, 1, [&](LiveWindow* w) { shown = platform::captureWidget(w->controlAs<QWidget>(c.canvas)); });
+        pressOn(*c.page, c.canvas, {300, 20}, 1, [&](LiveWindow* w) { shown = gui::captureWidget(w->controlAs<QWidget>(c.canvas)); });
         EXPECT_TRUE(messages.empty());
         const QByteArray bytes = fileBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
@@ -137,7 +137,7 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
     }
     EXPECT_EQ(files().size(), 7) << files().join(",").toStdString() << ": no temporary files, no doubled extensions";
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests[0].kind, platform::DialogKind::Save);
+    EXPECT_EQ(requests[0].kind, gui::DialogKind::Save);
     EXPECT_EQ(requests[0].nameFilters, (QStringList{QString::fromUtf8("JPG图片(*.jpg)"), QString::fromUtf8("PNG图片(*.png)"),
                                                     QString::fromUtf8("BMP图片(*.bmp)")}));
     EXPECT_EQ(requests[0].defaultSuffix, "jpg");
@@ -202,7 +202,7 @@ TEST_F(SaveSnapshotTest, ADoubleClickSavesOnce) {
     answers = {QString(), QString()};
     QTimer::singleShot(0, [] {
         testing_support::IfCutShort guard;
-        LiveWindow* w = platform::liveWindow("PageWindowVelora");
+        LiveWindow* w = gui::liveWindow("PageWindowVelora");
         ASSERT_NE(w, nullptr);
         // A double click arrives as a press, a release, then a double-click press.
         QWidget* canvas = w->controlAs<QWidget>("画板_velora");
@@ -269,16 +269,16 @@ TEST_F(SaveSnapshotTest, PathsTravelAsTheSystemsOwnBytes) {
     // A folder and a picture whose names are not UTF-8, as an old archive leaves them.
     const std::string folder = dir.path().toStdString() + "/\xb2\xfa\xc6\xb7";  // GBK bytes
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    ASSERT_TRUE(platform::writeFileAtomic(folder + "/\xcd\xbc.bmp", fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; })));
+    ASSERT_TRUE(os::writeFileAtomic(folder + "/\xcd\xbc.bmp", fixtures::bmp(4, 4, [](int, int) { return 0xFF00FF00u; })));
     std::string chosen = folder + "/\xcd\xbc.bmp";
-    platform::setDialogHook([&](const platform::DialogRequest&) { return std::optional<std::string>(chosen); });
-    platform::liveWindow("InputWindow")->deliver("按钮1", platform::EventKind::Clicked);
+    gui::setDialogHook([&](const gui::DialogRequest&) { return std::optional<std::string>(chosen); });
+    gui::liveWindow("InputWindow")->deliver("按钮1", gui::EventKind::Clicked);
     EXPECT_EQ(pages::productPicture().bytes().size(), 102u) << "the picture was read under its own name";
 
     chosen = folder + "/\xbd\xd8\xcd\xbc.bmp";
     pressOn(pages::sundokPage(), "画板_sundok", {700, 340});
     EXPECT_TRUE(messages.empty());
-    const base::Bytes saved = platform::readWholeFile(chosen).value();
+    const base::Bytes saved = os::readWholeFile(chosen).value();
     ASSERT_EQ(saved.size(), 54u + picture::bitmapStride(823) * 366);
     EXPECT_EQ(saved[0], 'B');
 }

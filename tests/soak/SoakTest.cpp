@@ -13,9 +13,9 @@
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
-#include "platform/Services.h"
-#include "platform/qt/CommonDlg.h"
-#include "platform/qt/LiveWindow.h"
+#include "gui/Services.h"
+#include "gui/qt/CommonDlg.h"
+#include "gui/qt/LiveWindow.h"
 #include "tests/support/IfCutShort.h"
 
 namespace {
@@ -27,10 +27,10 @@ long heapHeldKb() {
     return long((m.uordblks + m.hblkhd) / 1024);
 }
 
-void openAndClose(const pages::PageDef& page, std::function<void(platform::LiveWindow*)> whileOpen = {}) {
+void openAndClose(const pages::PageDef& page, std::function<void(gui::LiveWindow*)> whileOpen = {}) {
     QTimer::singleShot(0, [&page, whileOpen] {
         testing_support::IfCutShort guard;
-        platform::LiveWindow* w = platform::liveWindow(page.window.name);
+        gui::LiveWindow* w = gui::liveWindow(page.window.name);
         ASSERT_NE(w, nullptr);
         w->grab();  // painted at least once, picture box included
         if (whileOpen) whileOpen(w);
@@ -43,21 +43,21 @@ void openAndClose(const pages::PageDef& page, std::function<void(platform::LiveW
 }  // namespace
 
 TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
-    ASSERT_TRUE(platform::loadWindow(input::inputWindowDef(), platform::Modality::Modeless));
+    ASSERT_TRUE(gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless));
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
-        platform::writeText("InputWindow", field, text);
+        gui::writeText("InputWindow", field, text);
     pages::productPicture().replace(
         fixtures::jpeg(1200, 900, [](int x, int y) { return 0xFF000000u | std::uint32_t(x % 256) << 16 | std::uint32_t(y % 256); }));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     int saved = 0;
-    platform::setDialogHook([&](const platform::DialogRequest&) -> std::optional<std::string> {
+    gui::setDialogHook([&](const gui::DialogRequest&) -> std::optional<std::string> {
         return dir.filePath(QStringLiteral("shot-%1.%2").arg(saved).arg(saved % 2 ? "bmp" : "jpg")).toStdString();
     });
     auto saveMany = [&](int count) {
-        openAndClose(pages::sundokPage(), [&](platform::LiveWindow* w) {
+        openAndClose(pages::sundokPage(), [&](gui::LiveWindow* w) {
             for (int i = 0; i < count; ++i, ++saved)
                 QTest::mouseClick(w->controlAs<QWidget>("画板_sundok"), Qt::LeftButton, {}, {700, 340});
         });
@@ -78,7 +78,7 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
     saveMany(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const long after = heapHeldKb();
-    platform::setDialogHook(nullptr);
+    gui::setDialogHook(nullptr);
 
     std::printf("heap held: %ld KB before, %ld KB after, %+ld KB\n", before, after, after - before);
     EXPECT_LT(after - before, 2048);
@@ -86,7 +86,7 @@ TEST(Soak, PagesAndSavesLeaveMemoryFlatAndNoTemporaryFiles) {
     EXPECT_EQ(files.size(), saved);
     for (const QString& f : files) EXPECT_TRUE(f.startsWith("shot-")) << f.toStdString();
 
-    platform::liveWindow("InputWindow")->close();
+    gui::liveWindow("InputWindow")->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pages::productPicture().release();
 }

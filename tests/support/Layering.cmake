@@ -6,19 +6,19 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DROOT=<source tree> -P Layering.cmake
 set(layers
   "base:"
-  "platform/picture:base"
-  "platform:base platform/picture"
-  "platform/posix:base platform platform/picture"
-  "platform/qt:base platform platform/picture"
-  "platform/win32:base platform platform/picture"
-  "snapshot:base platform platform/picture"
-  "pages:base platform platform/picture snapshot"
-  "input:base platform platform/picture snapshot pages"
-  "sheet:base platform"
-  "batch:base platform platform/picture snapshot pages input sheet"
-  "cli:base platform platform/picture snapshot pages sheet batch"
-  "shell:base platform platform/picture snapshot pages input sheet batch"
-  "app:base platform platform/picture platform/qt platform/win32 snapshot sheet batch cli shell")
+  "picture:base"
+  "os:base"
+  "gui:base picture os"
+  "gui/qt:base picture os gui"
+  "gui/win32:base picture os gui"
+  "snapshot:base picture os gui"
+  "pages:base picture os gui snapshot"
+  "input:base picture os gui snapshot pages"
+  "sheet:base os"
+  "batch:base picture os gui snapshot pages input sheet"
+  "cli:base picture os gui snapshot pages sheet batch"
+  "shell:base picture os gui snapshot pages input sheet batch"
+  "app:base picture os gui gui/qt gui/win32 snapshot sheet batch cli shell")
 
 set(folders "")
 foreach(layer IN LISTS layers)

@@ -1,11 +1,11 @@
 // The windowing services of a program without windows: tests of pure logic
 // that reach the window tables (whose rows name the handlers, which call the
 // services) link this instead of a system's layer. Nothing here is ever shown.
-#include "platform/Headless.h"
-#include "platform/Services.h"
-#include "platform/SystemDialogs.h"
+#include "gui/Headless.h"
+#include "gui/Services.h"
+#include "gui/SystemDialogs.h"
 
-namespace platform {
+namespace gui {
 
 base::Done loadWindow(const WindowDef&, Modality) { return base::failure("no windows in this build"); }
 void unloadWindow(const std::string&) {}
@@ -36,4 +36,4 @@ picture::Image clipboardPicture() { return {}; }
 
 int runHeadless(const std::function<int()>& body) { return body(); }
 
-}  // namespace platform
+}  // namespace gui

@@ -2,7 +2,7 @@
 // Whether two pictures show the same thing: the same size and colours, their
 // fourth bytes aside (a copy through the clipboard need not keep them).
 
-#include "platform/picture/Image.h"
+#include "picture/Image.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/qt/AppIcon.h"
+#include "gui/qt/AppIcon.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(Icon, TheCommittedIconFileIsTheIconDrawnToday) {
         ASSERT_EQ(e.image.size(), QSize(e.size, e.size));
         // Premultiplied, so that the colour of a transparent pixel does not count.
         const QImage stored = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage drawn = platform::appIconImage(e.size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = gui::appIconImage(e.size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(drawn.size(), stored.size());
         int worst = 0;
         QPoint where;

@@ -7,8 +7,8 @@
 
 #include "TemplateArt.h"
 #include "pages/PageDef.h"
-#include "platform/picture/Picture.h"
-#include "platform/qt/Capture.h"
+#include "picture/Picture.h"
+#include "gui/qt/Capture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ QImage committed(const char* resource) {
     QFile f(resource);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << resource;
     const QByteArray b = f.readAll();
-    return platform::copyOf(
+    return gui::copyOf(
         picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}), true);
 }
 
@@ -108,8 +108,8 @@ TEST(Templates, TheBlanksUnderTheLabelsAreThePlainBackground) {
         SCOPED_TRACE(b.control);
         const bool velora = b.page == &pages::veloraPage();
         const QImage tpl = committed(velora ? ":/templates/velora.jpg" : ":/templates/sundok.jpg");
-        const platform::WindowDef& def = b.page->window;
-        const platform::ControlDef* c = platform::findControl(def, b.control);
+        const gui::WindowDef& def = b.page->window;
+        const gui::ControlDef* c = gui::findControl(def, b.control);
         ASSERT_NE(c, nullptr);
         // In canvas coordinates: window-level labels sit 8,8 off.
         const int dx = c->parent.empty() ? -8 : 0;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/qt/AppIcon.h"
+#include "gui/qt/AppIcon.h"
 
 static const int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
@@ -16,7 +16,7 @@ static QByteArray pngOf(int size) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    platform::appIconImage(size).save(&buffer, "PNG");
+    gui::appIconImage(size).save(&buffer, "PNG");
     return png;
 }
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     for (int size : kSizes) {
         const QString path = QStringLiteral("%1/mockshot-%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(size);
-        if (!platform::appIconImage(size).save(path, "PNG")) {
+        if (!gui::appIconImage(size).save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "TemplateArt.h"
-#include "platform/FileIO.h"
-#include "platform/picture/JpegEncoder.h"
-#include "platform/qt/Capture.h"
+#include "os/FileIO.h"
+#include "picture/JpegEncoder.h"
+#include "gui/qt/Capture.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
         QImage image;
     } pages[] = {{"velora.jpg", templates::drawVelora()}, {"sundok.jpg", templates::drawSundok()}};
     for (const auto& page : pages) {
-        const auto bytes = picture::encodeJpeg(platform::toImage(page.image), 95);
+        const auto bytes = picture::encodeJpeg(gui::toImage(page.image), 95);
         const std::string path = std::string(argv[1]) + "/" + page.name;
-        const base::Done written = bytes ? platform::writeFileAtomic(path, *bytes) : base::Done(bytes.problem());
+        const base::Done written = bytes ? os::writeFileAtomic(path, *bytes) : base::Done(bytes.problem());
         if (!written) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), written.why().c_str());
             return 1;

@@ -1,3 +1,3 @@
 #pragma once
 // A file of the lowest layer that reaches up into the system's services: the check refuses it.
-#include "platform/FileIO.h"
+#include "os/FileIO.h"

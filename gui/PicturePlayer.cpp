@@ -1,0 +1,30 @@
+#include "gui/PicturePlayer.h"
+
+#include "picture/Picture.h"
+
+namespace gui {
+
+picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner) {
+    animation_.reset();
+    bytes_ = std::move(bytes);
+    const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
+    const std::size_t size = bytes_ ? bytes_->size() : 0;
+    auto animation = picture::openAnimation(data, size, inner);
+    // The page shows a white box, without a word, for a picture it cannot show.
+    if (!animation) return picture::decodePicture(data, size, inner).valueOr({});
+    if (!animation->advance()) return {};
+    picture::Image first = animation->canvas();
+    if (animation->isAnimated()) animation_ = std::move(animation);
+    return first;
+}
+
+picture::Image PicturePlayer::next() {
+    if (!animation_) return {};
+    if (!animation_->advance()) {
+        animation_.reset();
+        return {};
+    }
+    return animation_->canvas();
+}
+
+}  // namespace gui

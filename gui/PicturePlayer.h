@@ -1,0 +1,31 @@
+#pragma once
+// What a picture box shows of its bytes: a still picture, or the frames of an
+// animation in turn, looping. Neutral: each window layer draws the frames and
+// drives the animation with a timer of its own system.
+
+#include <memory>
+
+#include "base/Bytes.h"
+#include "picture/Animation.h"
+#include "picture/Image.h"
+
+namespace gui {
+
+class PicturePlayer {
+public:
+    // Takes the bytes (nothing shown for none) and gives the first frame, or the
+    // still picture, decoded to cover `inner`; a null image when they show nothing.
+    picture::Image load(base::SharedBytes bytes, picture::Size inner);
+    // Whether frames follow the one shown, and how long the one shown stays.
+    bool playing() const { return animation_ != nullptr; }
+    int delayMs() const { return animation_ ? animation_->shownDelayMs() : 0; }
+    // The next frame: after the last, the first again. A null image when not even
+    // that can be shown, and the playing ends.
+    picture::Image next();
+
+private:
+    base::SharedBytes bytes_;  // what an animation reads its frames from
+    std::unique_ptr<picture::Animation> animation_;
+};
+
+}  // namespace gui

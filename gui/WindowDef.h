@@ -1,0 +1,143 @@
+#pragma once
+// Windows are data: a window definition is a table of control records that the
+// loader turns into live widgets on every load. Nothing here depends on Qt, so
+// the tables can be checked without a display.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+enum class ControlKind { EditBox, Label, Button, CheckBox, GroupBox, CommonDlg, DrawPanel, PicBox, TransLabel, ProgressBar };
+
+const char* kindName(ControlKind kind);
+
+enum class HAlign { Left, Centre, Right };
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// What a Chinese Windows gives the controls without a font of their own, at
+// 100 % scaling: its Song face at 12 pixels. Both window layers draw them so.
+inline constexpr const char* kDefaultGuiFace = "宋体";
+inline constexpr int kDefaultGuiPixels = 12;
+
+// A face name and a character height in pixels; an empty face means the
+// default GUI font above.
+struct FontDef {
+    std::string face;
+    int pixelHeight = 0;
+    int weight = 400;
+    bool isDefault() const { return face.empty(); }
+};
+
+// One row of a window's control table. Place is relative to the parent's client
+// area; among siblings the first listed lies on top.
+struct ControlDef {
+    std::string name;
+    ControlKind kind = ControlKind::Label;
+    std::string parent;  // empty: the window itself
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string text;
+    int maxLength = 0;  // edit boxes: 0 means no limit of our own
+    bool multiLine = false;  // edit boxes: lines, with a scroll bar
+    bool readOnly = false;   // edit boxes: shown, selected and copied, never typed into
+    bool checked = false;
+    FontDef font;
+    Rgb color;
+    HAlign align = HAlign::Left;
+    bool paintsBackground = false;  // labels that cover what lies beneath
+    std::string picture;  // canvases: the resource path of the background picture
+};
+
+// Created, MenuAsked and CopyAsked are the window's own (bound to no control):
+// MenuAsked is a right click anywhere on it (or the menu key), CopyAsked its Ctrl+C.
+enum class EventKind { Created, Clicked, LeftPressed, MenuAsked, CopyAsked };
+constexpr bool windowsOwn(EventKind kind) {
+    return kind == EventKind::Created || kind == EventKind::MenuAsked || kind == EventKind::CopyAsked;
+}
+
+struct EventArgs {
+    int x = 0, y = 0;          // LeftPressed: position in the control's coordinates
+    bool ctrl = false, shift = false, alt = false;
+};
+
+using Handler = std::function<void(const EventArgs&)>;
+
+struct EventBinding {
+    std::string control;  // empty for the window's own Created event
+    EventKind kind = EventKind::Created;
+    Handler handler;
+};
+
+struct WindowDef {
+    std::string name;
+    std::string caption;
+    int outerWidth = 0, outerHeight = 0;
+    std::vector<ControlDef> controls;
+    std::vector<std::string> tabOrder;  // focus walk for Tab; wraps
+    std::string firstFocus;
+    bool escapeCloses = true;
+    std::vector<EventBinding> events;
+};
+
+// The nominal frame the outer sizes of the tables assume: 3 pixels each side
+// and a 19-pixel caption bar.
+constexpr int kFrameSide = 3;
+constexpr int kCaptionHeight = 19;
+
+// A progress bar's steps from empty to full: each shows as a change of width.
+constexpr int kProgressSteps = 1000;
+inline int progressSteps(int done, int total) {
+    return total <= 0 ? kProgressSteps : int(std::int64_t(kProgressSteps) * std::clamp(done, 0, total) / total);
+}
+
+// A picture box shows its picture inside a frame this many pixels wide.
+constexpr int kPictureFrame = 1;
+
+inline int clientWidth(const WindowDef& w) { return w.outerWidth - 2 * kFrameSide; }
+inline int clientHeight(const WindowDef& w) { return w.outerHeight - 2 * kFrameSide - kCaptionHeight; }
+
+// Outer top-left of a window centred on a screen, by integer division.
+struct Point { int x = 0, y = 0; };
+Point centredOn(int screenWidth, int screenHeight, int outerWidth, int outerHeight);
+
+// Problems with a table (duplicate names, missing parents, parents that cannot
+// hold children, tab stops that do not exist...). Empty when the table is sound.
+std::vector<std::string> checkDefinition(const WindowDef& def);
+
+const ControlDef* findControl(const WindowDef& def, const std::string& name);
+
+// Runs the handlers the table binds to a control's event (`control` empty for
+// the window's own). A handler may unload the window, and its table with it:
+// the bindings are read from a copy.
+// Whether the table binds one of the window's own events (a right click or
+// Ctrl+C that no handler takes is left to the system).
+bool bindsWindowEvent(const WindowDef& def, EventKind kind);
+void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args = {});
+
+// A handler asked a live window for a control its table does not have: a
+// misspelt name, which would otherwise do nothing in silence. A hook (the
+// tests') hears of it; without one, a debug build stops there and a release
+// build lets the request do nothing.
+void unknownControl(const std::string& window, const std::string& control);
+void setUnknownControlHook(std::function<void(const std::string& window, const std::string& control)> hook);
+
+// The characters an edit box takes: its row's limit, or a classic edit control's.
+inline int editLimit(const ControlDef& c) { return c.maxLength > 0 ? c.maxLength : 32767; }
+
+// Why a control could not be made: a canvas whose background picture is missing, or another failure.
+std::string cannotMake(const ControlDef& c);
+
+// The faces that draw Chinese, in the order a window layer tries them for a
+// face of the tables it lacks: Song (serif) ones for 宋体 and 新宋体, plain ones
+// for the rest, then the Noto CJK face of the same kind that Linux has.
+std::vector<std::string> chineseFacesFor(const std::string& face);
+bool isSongFace(const std::string& face);
+
+}  // namespace gui

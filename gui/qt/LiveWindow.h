@@ -1,0 +1,55 @@
+#pragma once
+// A window built from its definition: the top-level widget, its controls by
+// name, and the delivery of its events to the bound handlers.
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/Outcome.h"
+#include "gui/LiveRegistry.h"
+#include "gui/WindowDef.h"
+
+namespace gui {
+
+class LiveWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and all its controls, or says why not (an unsound
+    // definition, a control that cannot be made). The window is not shown.
+    static base::Outcome<std::unique_ptr<LiveWindow>> build(const WindowDef& def);
+    ~LiveWindow() override;
+
+    const WindowDef& definition() const { return def_; }
+    QObject* control(const std::string& name) const;
+
+    template <class T>
+    T* controlAs(const std::string& name) const { return qobject_cast<T*>(control(name)); }
+
+    void deliver(const std::string& control, EventKind kind, const EventArgs& args = {});
+
+signals:
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit LiveWindow(const WindowDef& def);
+    QString createChildren(const std::string& parentName, QWidget* parent);
+
+    WindowDef def_;
+    std::map<std::string, QObject*> controls_;
+};
+
+// The windows loaded and not yet destroyed.
+LiveRegistry<LiveWindow>& liveWindows();
+// The newest live window of that name, or nullptr.
+LiveWindow* liveWindow(const std::string& window);
+
+}  // namespace gui

@@ -1,0 +1,51 @@
+#pragma once
+// The product picture box: a one-pixel frame, white inside, and the picture
+// stretched over the whole inner area. It holds its own reference to the bytes
+// (they never change, so sharing them is as good as a copy), and plays a GIF of
+// several frames until it is given another picture or closed.
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include "base/Bytes.h"
+#include "gui/PicturePlayer.h"
+#include "gui/WindowDef.h"
+
+
+namespace gui {
+
+class PicBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb kFrameColour = 0xFFC8C8C8;
+
+    explicit PicBox(QWidget* parent = nullptr);
+    ~PicBox() override;
+
+    // Shows the bytes; bytes that are no picture, or none, leave the box white.
+    void setPicture(base::SharedBytes bytes);
+
+    QImage currentImage() const;  // the frame shown, at the size it was decoded
+    bool isAnimated() const { return player_.playing(); }
+    bool showsPicture() const { return !picture_.isNull(); }
+    QRect innerRect() const {
+        return rect().adjusted(kPictureFrame, kPictureFrame, -kPictureFrame, -kPictureFrame);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void show(picture::Image frame);
+    void nextFrame();
+
+    PicturePlayer player_;
+    picture::Image picture_;
+    QImage scaled_;  // picture_ at the inner size, made when first painted
+    QTimer frameTimer_;
+};
+
+}  // namespace gui

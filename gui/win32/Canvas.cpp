@@ -1,0 +1,216 @@
+// The canvas of a page: its template, the picture boxes on it, the transparent
+// labels over it (drawn by the canvas, so nothing of their own covers what lies
+// beneath), presses on it, and the snapshot of it all.
+#include "gui/win32/LiveWindow.h"
+
+#include <span>
+
+namespace gui::win32 {
+
+namespace {
+
+constexpr COLORREF kPicBoxFrame = RGB(200, 200, 200);
+constexpr UINT_PTR kFrameTimer = 1;
+
+// 32-bit pixels, top row first, for the drawing calls.
+BITMAPINFO bitmapInfoOf(const picture::Image& image) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width();
+    info.bmiHeader.biHeight = -image.height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A picture with see-through parts as the white box shows it.
+picture::Image overWhite(picture::Image image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (picture::Pixel& p : std::span(image.row(y), std::size_t(image.width()))) {
+            const int a = picture::alphaOf(p);
+            if (a == 255) continue;
+            auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            p = picture::rgba(mix(picture::redOf(p)), mix(picture::greenOf(p)), mix(picture::blueOf(p)), 255);
+        }
+    return image;
+}
+
+}  // namespace
+
+RECT LiveWindow::placeInWindow(const ControlDef& c) const {
+    RECT r{c.x, c.y, c.x + c.width, c.y + c.height};
+    for (const ControlDef* p = findControl(def_, c.parent); p; p = findControl(def_, p->parent)) OffsetRect(&r, p->x, p->y);
+    return r;
+}
+
+std::vector<const LiveControl*> LiveWindow::labelsOver(const LiveControl& canvas) const {
+    // Its own labels, then the window's labels listed above it; each from the bottom of the table up.
+    std::vector<const LiveControl*> labels;
+    const RECT area = placeInWindow(*canvas.def);
+    for (const bool own : {true, false}) {
+        bool above = false;
+        for (auto it = def_.controls.rbegin(); it != def_.controls.rend(); ++it) {
+            if (&*it == canvas.def) above = true;
+            if (it->kind != ControlKind::TransLabel) continue;
+            const bool mine = it->parent == canvas.def->name;
+            const bool overIt = !own && it->parent.empty() && above;
+            RECT meet;
+            const LiveControl& label = controls_.at(it->name);
+            if ((own && mine) || (overIt && IntersectRect(&meet, &label.inWindow, &area))) labels.push_back(&label);
+        }
+    }
+    return labels;
+}
+
+void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const {
+    const RECT area = placeInWindow(*canvas.def);
+    RECT all{0, 0, area.right - area.left, area.bottom - area.top};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    if (const picture::Image* background = canvas.background.get()) {
+        const BITMAPINFO info = bitmapInfoOf(*background);
+        SetDIBitsToDevice(dc, 0, 0, DWORD(background->width()), DWORD(background->height()), 0, 0, 0,
+                          UINT(background->height()), background->data(), &info, DIB_RGB_COLORS);
+    }
+    if (withBoxes)
+        for (const ControlDef& c : def_.controls)
+            if (c.kind == ControlKind::PicBox && c.parent == canvas.def->name)
+                paintPicBox(dc, controls_.at(c.name), POINT{c.x, c.y});
+    SetBkMode(dc, TRANSPARENT);
+    for (const LiveControl* label : labelsOver(canvas)) {
+        if (label->text.empty()) continue;
+        RECT r = label->inWindow;
+        OffsetRect(&r, -area.left, -area.top);
+        const Selected font(dc, label->font);
+        SetTextColor(dc, RGB(label->def->color.r, label->def->color.g, label->def->color.b));
+        const UINT align = label->def->align == HAlign::Centre  ? DT_CENTER
+                           : label->def->align == HAlign::Right ? DT_RIGHT
+                                                                : DT_LEFT;
+        // One line, centred upright, cut at the label's edges; & marks a mnemonic.
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        DrawTextW(dc, label->text.c_str(), int(label->text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+        RestoreDC(dc, saved);
+    }
+}
+
+void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, POINT at) const {
+    RECT r{at.x, at.y, at.x + box.def->width, at.y + box.def->height};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    frameRect(dc, r, kPicBoxFrame);
+    InflateRect(&r, -kPictureFrame, -kPictureFrame);
+    if (box.shown.isNull() || IsRectEmpty(&r)) return;
+    // Stretched over the whole inside, proportions not kept, smoothly.
+    const BITMAPINFO info = bitmapInfoOf(box.shown);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, box.shown.width(), box.shown.height(),
+                  box.shown.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
+    label.text = text;
+    // Repainted at once, from the canvas up, so that no old glyph stays behind.
+    for (const auto& [name, c] : controls_) {
+        if (c.def->kind != ControlKind::DrawPanel || !c.hwnd) continue;
+        RECT r = label.inWindow;
+        const RECT area = placeInWindow(*c.def);
+        OffsetRect(&r, -area.left, -area.top);
+        RedrawWindow(c.hwnd, &r, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+}
+
+bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes) {
+    KillTimer(box.hwnd, kFrameTimer);
+    showFrame(box, box.player.load(std::move(bytes), {box.def->width - 2 * kPictureFrame,
+                                                      box.def->height - 2 * kPictureFrame}));
+    if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
+    return !box.shown.isNull();
+}
+
+void LiveWindow::showFrame(LiveControl& box, picture::Image frame) {
+    box.shown = overWhite(std::move(frame));
+    InvalidateRect(box.hwnd, nullptr, FALSE);
+}
+
+void LiveWindow::nextFrame(LiveControl& box) {
+    KillTimer(box.hwnd, kFrameTimer);
+    picture::Image frame = box.player.next();
+    if (frame.isNull()) return;  // the animation has ended on what it showed
+    showFrame(box, std::move(frame));
+    SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
+}
+
+picture::Image LiveWindow::capture(const LiveControl& canvas) {
+    const int width = canvas.def->width, height = canvas.def->height;
+    picture::Image shot(width, height);
+    if (shot.isNull()) return {};
+    // Drawn into a bitmap of the canvas's own pixels, not grabbed from the screen:
+    // other windows over it and the screen's scaling change nothing.
+    BITMAPINFO info = bitmapInfoOf(shot);
+    void* bits = nullptr;
+    const MemoryDC dc;
+    const Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return {};
+    const Selected selected(dc.get(), bitmap.get());
+    paintCanvas(dc.get(), canvas, true);
+    GdiFlush();
+    const auto* pixels = static_cast<const picture::Pixel*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) shot.row(y)[x] = pixels[std::size_t(y) * width + x] | 0xFF000000u;
+    return shot;
+}
+
+// A press on the picture box or on a figure stays there: only the bare canvas saves.
+void LiveWindow::pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at) {
+    const RECT area = placeInWindow(*canvas.def);
+    for (const LiveControl* label : labelsOver(canvas)) {
+        RECT r = label->inWindow;
+        OffsetRect(&r, -area.left, -area.top);
+        if (PtInRect(&r, at)) return;
+    }
+    EventArgs args;
+    args.x = at.x;
+    args.y = at.y;
+    args.ctrl = keys & MK_CONTROL;
+    args.shift = keys & MK_SHIFT;
+    args.alt = GetKeyState(VK_MENU) < 0;
+    const std::string name = canvas.def->name;
+    deliver(name, EventKind::LeftPressed, args);
+}
+
+LRESULT CALLBACK LiveWindow::childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self) {
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, childProc, id);
+    auto* window = reinterpret_cast<LiveWindow*>(self);
+    if (window->destroyed() || message == WM_NCDESTROY) return DefSubclassProc(hwnd, message, wParam, lParam);
+    return window->handleChild(hwnd, message, wParam, lParam);
+}
+
+LRESULT LiveWindow::handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto named = names_.find(hwnd);
+    if (named == names_.end()) return DefSubclassProc(hwnd, message, wParam, lParam);
+    LiveControl& c = controls_.at(named->second);
+    const bool canvas = c.def->kind == ControlKind::DrawPanel;
+    switch (message) {
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        if (canvas) paintCanvas(dc, c, false);
+        else paintPicBox(dc, c, POINT{0, 0});
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_TIMER:
+        if (!canvas) nextFrame(c);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (canvas) pressOnCanvas(c, wParam, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+        return 0;
+    default: break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace gui::win32

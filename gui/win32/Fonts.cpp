@@ -1,0 +1,56 @@
+#include "gui/win32/Fonts.h"
+
+#include <map>
+#include <windows.h>
+
+#include "gui/WindowDef.h"
+#include "gui/win32/Gdi.h"
+#include "gui/win32/LiveWindow.h"
+#include "os/win32/Text.h"
+
+namespace gui::win32 {
+
+namespace {
+
+int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+    *reinterpret_cast<bool*>(seen) = true;
+    return 0;  // one is enough
+}
+
+}  // namespace
+
+bool faceInstalled(const std::wstring& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    const WindowDC screen(nullptr);
+    EnumFontFamiliesExW(screen.get(), &wanted, &noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+std::wstring installedFace(const std::string& face) {
+    static std::map<std::string, std::wstring> known;
+    if (const auto it = known.find(face); it != known.end()) return it->second;
+    std::wstring chosen = os::widen(face);
+    if (!faceInstalled(chosen))
+        for (const std::string& candidate : chineseFacesFor(face))
+            if (faceInstalled(os::widen(candidate))) {
+                chosen = os::widen(candidate);
+                break;
+            }
+    return known[face] = chosen;
+}
+
+HFONT LiveWindow::fontFor(const FontDef& font) {
+    // Never the system's stock GUI font: its size follows the screen's scaling,
+    // and a page's labels would grow with it.
+    const std::string face = font.isDefault() ? kDefaultGuiFace : font.face;
+    const int pixels = font.isDefault() ? kDefaultGuiPixels : font.pixelHeight;
+    fonts_.emplace_back(CreateFontW(-scaled(pixels), 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                                    installedFace(face).c_str()));
+    return fonts_.back().get();
+}
+
+}  // namespace gui::win32

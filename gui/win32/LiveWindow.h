@@ -1,0 +1,134 @@
+#pragma once
+// A window of the tables made live with the Win32 Unicode API: a top-level
+// window of our class, and a system control for each row of the table. Its
+// parts live in files of their own: the window and its controls here and in
+// LiveWindow.cpp, the canvas, labels, picture boxes and capture in Canvas.cpp,
+// the skin's drawing in Skin.cpp, the faces in Fonts.cpp.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+#include "gui/LiveRegistry.h"
+#include "gui/PicturePlayer.h"
+#include "gui/Services.h"
+#include "gui/WindowDef.h"
+#include "picture/Image.h"
+#include "gui/win32/Dpi.h"
+#include "gui/win32/Fonts.h"
+#include "gui/win32/Gdi.h"
+#include "gui/win32/Skin.h"
+
+namespace gui::win32 {
+
+struct LiveControl {
+    const ControlDef* def = nullptr;
+    HWND hwnd = nullptr;  // null for a control that is only data (a dialog) or drawn by its canvas (a label)
+    RECT inParent{};      // its row's rectangle in its window parent's client area, at 100 %
+    // Dialogs: the settings and the path chosen last.
+    std::wstring fileName;
+    DialogKind dialogKind = DialogKind::Open;
+    std::wstring filter, defaultSuffix;
+    // Transparent labels: drawn by the canvas they lie over, at this place of the window's client area (in pixels).
+    std::wstring text;
+    HFONT font = nullptr;
+    RECT inWindow{};
+    // Canvases: the background picture, shared by every page made.
+    std::shared_ptr<const picture::Image> background;
+    // Picture boxes: what the bytes show, and the frame shown (over white).
+    PicturePlayer player;
+    picture::Image shown;
+};
+
+class LiveWindow {
+public:
+    // Makes the window and its controls, hidden, or says why it cannot be made.
+    static base::Outcome<std::unique_ptr<LiveWindow>> build(const WindowDef& def);
+    ~LiveWindow();
+
+    const WindowDef& definition() const { return def_; }
+    HWND hwnd() const { return hwnd_; }
+    LiveControl* control(const std::string& name);
+    // The control whose window this is, or nullptr.
+    const LiveControl* controlOf(HWND hwnd) const;
+
+    void deliver(const std::string& control, EventKind kind, const EventArgs& args = {});
+    // Runs `tick` every `milliseconds` while the window lives.
+    void startTicking(int milliseconds, std::function<void()> tick);
+    // Tab and Shift+Tab walk the table's focus order, and wrap.
+    void moveFocus(bool backwards);
+
+    bool destroyed() const { return hwnd_ == nullptr; }
+
+    // The DPI the window's lengths and fonts are drawn at: its screen's for a
+    // window of controls, always 100 % for a window that holds a canvas (a page
+    // is a picture of fixed pixels, shown one screen pixel for each).
+    UINT dpi() const { return dpi_; }
+    int scaled(int length) const { return scaledBy(length, dpi_); }
+
+    // Labels: a new text, and the canvas beneath repainted at once.
+    void setLabelText(LiveControl& label, const std::wstring& text);
+    // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
+    bool setPicture(LiveControl& box, base::SharedBytes bytes);
+    // What a canvas shows, with its picture boxes and the labels over it, at exactly its size.
+    picture::Image capture(const LiveControl& canvas);
+
+private:
+    explicit LiveWindow(const WindowDef& def) : def_(def) {}
+    // The window's and its canvases' and picture boxes' messages, through subclassing.
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+    static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
+    void setUpControl(const ControlDef& c, HWND hwnd);
+    // Sizes the window and places every control with its font at the window's
+    // DPI: once made, and again when it moves to a screen of another DPI.
+    void layOut();
+    // The face of a row at the window's DPI, made for the window; a row without
+    // one gets the default GUI font of a Chinese Windows (12-pixel Song at 100 %).
+    HFONT fontFor(const FontDef& font);
+
+    // Canvas.cpp: the labels drawn over a canvas (bottom first), places, painting, the animation.
+    std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
+    RECT placeInWindow(const ControlDef& c) const;
+    void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const;
+    void paintPicBox(HDC dc, const LiveControl& box, POINT at) const;
+    void showFrame(LiveControl& box, picture::Image frame);
+    void nextFrame(LiveControl& box);
+    void pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at);
+
+    WindowDef def_;
+    HWND hwnd_ = nullptr;
+    bool followsDpi_ = false;
+    UINT dpi_ = kBaseDpi;
+    std::map<std::string, LiveControl> controls_;
+    std::map<HWND, std::string> names_;
+    std::vector<Font> fonts_;
+    // The window's timers, by id from kFirstTicker on (lower ids are the picture boxes').
+    static constexpr UINT_PTR kFirstTicker = 100;
+    std::vector<std::function<void()>> tickers_;
+};
+
+// The windows made and not yet gone.
+LiveRegistry<LiveWindow>& liveWindows();
+// The live window of that name (the last loaded), or nullptr.
+LiveWindow* liveWindow(const std::string& name);
+LiveWindow* liveWindowOf(HWND hwnd);
+
+// The DPI a window of ours, or a control in one, is drawn at (100 % for any other).
+UINT drawnDpi(HWND hwnd);
+
+// A window's or control's whole text.
+std::wstring windowText(HWND hwnd);
+
+// Handles the keys the tables give a meaning to (Tab, Shift+Tab, Esc, and Ctrl+C
+// where a window binds it); true when it did.
+bool handleTableKeys(const MSG& message);
+
+}  // namespace gui::win32

@@ -1,0 +1,33 @@
+#pragma once
+// What a decoder gives back: the image, or why the bytes show nothing, in a few
+// words that a message puts after "不能显示：". The reasons decoders share are
+// made here, so that every format says the same thing the same way.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/Outcome.h"
+#include "picture/Image.h"
+
+namespace picture {
+
+using Decoded = base::Outcome<Image>;
+
+// The file ends before its picture does.
+base::Problem cutShort();
+// Its data contradicts itself.
+base::Problem damaged();
+// A size past what the program decodes: the size, and the limit it passed
+// (by default a side of 16384 or 40 megapixels).
+base::Problem tooLarge(std::uint64_t width, std::uint64_t height, const std::string& limit = "");
+// What a library must hold whole past its budget of 80 MiB.
+base::Problem tooLargeToHold(std::uint64_t width, std::uint64_t height, const std::string& what);
+// A kind of picture the format has, which the program does not show: what it is.
+base::Problem notShown(const std::string& what);
+
+// Bytes of no format the program shows: which one they are, when the file
+// says (TIFF, HEIC, AVIF, a 16-colour PCX, ...), and which ones it shows.
+base::Problem notAPictureShown(const std::uint8_t* data, std::size_t size);
+
+}  // namespace picture
