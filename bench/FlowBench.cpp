@@ -21,6 +21,7 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
+#include "pages/Templates.h"
 #include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "gui/qt/Capture.h"
@@ -33,10 +34,9 @@ namespace {
 constexpr int kRuns = 21;
 constexpr int kStartRuns = 101;
 
-QByteArray resource(const char* path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+QByteArray templateBytes(const char* name) {
+    const std::span<const unsigned char> bytes = pages::templateJpeg(name);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 // Time from loading the page to the end of its first paint.
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯 北欧简约大容量办公室咖啡杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
         gui::writeText("InputWindow", field, text);
-    const QByteArray sundokTemplate = resource(":/templates/sundok.jpg"), veloraTemplate = resource(":/templates/velora.jpg");
+    const QByteArray sundokTemplate = templateBytes("sundok.jpg"), veloraTemplate = templateBytes("velora.jpg");
     struct Generate {
         const char* what;
         const pages::PageDef* page;

@@ -93,7 +93,7 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
 }
 
 std::string cannotMake(const ControlDef& c) {
-    if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) return c.name + "：找不到它的背景图片 " + c.picture + "。";
+    if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) return c.name + "：无法读取它的背景图片。";
     return c.name + "：无法创建 " + kindName(c.kind) + "。";
 }
 

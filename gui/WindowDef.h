@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ struct ControlDef {
     Rgb color;
     HAlign align = HAlign::Left;
     bool paintsBackground = false;  // labels that cover what lies beneath
-    std::string picture;  // canvases: the resource path of the background picture
+    std::span<const unsigned char> picture;  // canvases: the background picture, bytes the program carries
 };
 
 // Created, MenuAsked and CopyAsked are the window's own (bound to no control):

@@ -1,4 +1,5 @@
 #include "pages/PageDef.h"
+#include "pages/Templates.h"
 
 namespace pages {
 
@@ -22,7 +23,7 @@ static PageDef makeSundok() {
         {.name = "交易", .kind = ControlKind::TransLabel, .x = 764, .y = 115, .width = 48, .height = 13, .text = "88888",
          .font = kXinSong14, .color = {255, 128, 0}, .align = HAlign::Centre},
         {.name = "画板_sundok", .kind = ControlKind::DrawPanel, .x = 8, .y = 8, .width = 823, .height = 366,
-         .picture = ":/templates/sundok.jpg"},
+         .picture = templateJpeg("sundok.jpg")},
         {.name = "通用对话框1", .kind = ControlKind::CommonDlg, .parent = "画板_sundok"},
         {.name = "评价", .kind = ControlKind::TransLabel, .parent = "画板_sundok", .x = 549, .y = 132, .width = 33,
          .height = 16, .text = "12345", .color = {255, 128, 0}},

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,8 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "gui/Templates.h"
-#include "picture/Picture.h"
+#include "gui/CanvasPicture.h"
 #include "gui/qt/AppIcon.h"
 #include "gui/qt/CheckBox.h"
 #include "gui/qt/CommonDlg.h"
@@ -49,19 +47,12 @@ static QWidget* createEditBox(const ControlDef& c, const QString& text, QWidget*
     return edit;
 }
 
-// A canvas with its template picture; nullptr when the picture is not there.
+// A canvas with its template picture; nullptr when that is no picture.
 static QWidget* createDrawPanel(const ControlDef& c, QWidget* parent) {
+    std::shared_ptr<const picture::Image> background;
+    if (!c.picture.empty() && !(background = canvasPicture(c.picture))) return nullptr;
     auto* panel = new DrawPanel(parent);
-    if (c.picture.empty()) return panel;
-    QFile file(QString::fromStdString(c.picture));
-    if (!file.exists()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->setBackgroundPicture(canvasPicture(c.picture, [&] {
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        return base::Bytes(bytes.begin(), bytes.end());
-    }));
+    panel->setBackgroundPicture(std::move(background));
     return panel;
 }
 

@@ -1,10 +1,8 @@
 #include "gui/win32/LiveWindow.h"
 
 #include <algorithm>
-#include <cctype>
 
-#include "gui/Templates.h"
-#include "picture/Picture.h"
+#include "gui/CanvasPicture.h"
 #include "os/win32/Text.h"
 
 namespace gui::win32 {
@@ -42,19 +40,6 @@ void registerWindowClass() {
         child.lpszClassName = name;
         registered = RegisterClassExW(&child) != 0 && registered;
     }
-}
-
-// A picture the program carries (":/templates/velora.jpg"), from the
-// executable's resources, where it is named TEMPLATES_VELORA_JPG.
-std::vector<std::uint8_t> resourceBytes(const std::string& path) {
-    std::wstring name;
-    for (const char c : path.starts_with(":/") ? path.substr(2) : path)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? wchar_t(std::toupper(static_cast<unsigned char>(c))) : L'_';
-    const HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
-    const HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-    const auto* data = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
-    if (!data) return {};
-    return std::vector<std::uint8_t>(data, data + SizeofResource(nullptr, found));
 }
 
 DWORD alignmentStyle(HAlign align, DWORD left, DWORD centre, DWORD right) {
@@ -212,7 +197,7 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         if (c.kind == ControlKind::TransLabel) live.text = text;
         if (!cls) continue;
         if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) {
-            live.background = canvasPicture(c.picture, [&] { return resourceBytes(c.picture); });
+            live.background = canvasPicture(c.picture);
             if (!live.background) return cannotMake(c);
         }
         // Placed, sized and given its font by layOut, once the window's DPI is known.

@@ -84,7 +84,7 @@ TEST(LiveWindow, FirstListedSiblingLiesOnTop) {
     EXPECT_EQ(bottomToTop, (QStringList{"bottom", "middle", "top"}));
 }
 
-TEST(LiveWindow, AnUnsoundDefinitionOrAMissingPictureIsRefused) {
+TEST(LiveWindow, AnUnsoundDefinitionOrABackgroundThatIsNoPictureIsRefused) {
     WindowDef broken = testWindow();
     broken.controls[0].parent = "nowhere";
     const auto unsound = LiveWindow::build(broken);
@@ -92,11 +92,12 @@ TEST(LiveWindow, AnUnsoundDefinitionOrAMissingPictureIsRefused) {
     EXPECT_NE(unsound.why().find("nowhere"), std::string::npos);
 
     WindowDef later = testWindow();
-    later.controls.push_back({.name = "canvas", .kind = ControlKind::DrawPanel, .width = 5, .height = 5, .picture = ":/no/such.jpg"});
-    const auto missing = LiveWindow::build(later);
-    EXPECT_FALSE(missing);
-    // In the user's words, naming the control and the picture, as on Windows.
-    EXPECT_EQ(missing.why(), "canvas：找不到它的背景图片 :/no/such.jpg。");
+    static const unsigned char notAPicture[] = "\xff\xd8 cut short";
+    later.controls.push_back({.name = "canvas", .kind = ControlKind::DrawPanel, .width = 5, .height = 5, .picture = notAPicture});
+    const auto unreadable = LiveWindow::build(later);
+    EXPECT_FALSE(unreadable);
+    // In the user's words, naming the control, as on Windows.
+    EXPECT_EQ(unreadable.why(), "canvas：无法读取它的背景图片。");
     EXPECT_FALSE(loadWindow(later, Modality::Modeless));
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include "Fixtures.h"
 #include "input/InputWindowDef.h"
 #include "pages/PageDef.h"
+#include "pages/Templates.h"
 #include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "picture/Picture.h"
@@ -29,12 +29,10 @@ using gui::TransLabel;
 
 namespace {
 
-QImage templateOf(const char* resource) {
-    QFile f(resource);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray b = f.readAll();
-    return gui::copyOf(
-        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}), true);
+QImage templateOf(const char* name) {
+    const std::span<const unsigned char> bytes = pages::templateJpeg(name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return gui::copyOf(picture::decodePicture(bytes.data(), bytes.size()).valueOr({}), true);
 }
 
 // The input window with typed fields, for the pages to read.
@@ -259,14 +257,14 @@ TEST_F(PagesTest, EmptyFieldsShowTheBareTemplateWithBrandAndNotice) {
     struct Page {
         const pages::PageDef* page;
         const char* canvas;
-        const char* resource;
+        const char* templateName;
         std::vector<const char*> kept;  // labels that keep their stored texts
     };
-    const Page all[] = {{&pages::veloraPage(), "画板_velora", ":/templates/velora.jpg", {"品牌", "透明标签1"}},
-                        {&pages::sundokPage(), "画板_sundok", ":/templates/sundok.jpg", {}}};
+    const Page all[] = {{&pages::veloraPage(), "画板_velora", "velora.jpg", {"品牌", "透明标签1"}},
+                        {&pages::sundokPage(), "画板_sundok", "sundok.jpg", {}}};
     for (const Page& p : all) {
         SCOPED_TRACE(p.canvas);
-        const QImage bare = templateOf(p.resource);
+        const QImage bare = templateOf(p.templateName);
         withPage(*p.page, [&](LiveWindow* w) {
             const QImage shot = canvasShot(w, p.canvas);
             ASSERT_EQ(shot.size(), bare.size());
@@ -296,7 +294,7 @@ TEST_F(PagesTest, APriceIsDrawnAsTypedRightOfTheYenSign) {
     withPage(pages::veloraPage(), [](LiveWindow* w) {
         EXPECT_EQ(labelText(w, "价格"), "99");
         const QImage shot = canvasShot(w, "画板_velora");
-        const QImage bare = templateOf(":/templates/velora.jpg");
+        const QImage bare = templateOf("velora.jpg");
         // White ink appears only inside the label, right of the yen sign, and no wider than two digits.
         int first = -1, last = -1;
         for (int x = 492; x < 982; ++x)
@@ -315,7 +313,7 @@ TEST_F(PagesTest, LongTextsAreCutAtTheLabelsEdges) {
     type({{"编辑框1", QString::fromUtf8("超长的商品标题").repeated(12)}, {"编辑框3", "12345678901234567890"}});
     withPage(pages::veloraPage(), [](LiveWindow* w) {
         const QImage shot = canvasShot(w, "画板_velora");
-        const QImage bare = templateOf(":/templates/velora.jpg");
+        const QImage bare = templateOf("velora.jpg");
         // The title runs to its label's right edge (390 + 584) and stops there.
         EXPECT_GT(differingPixels(shot, bare, QRect(960, 21, 14, 40)), 0);
         EXPECT_EQ(differingPixels(shot, bare, QRect(974, 21, 8, 40)), 0);

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source file includes a folder above its own layer. Each folder
+# Fails when a source file includes a folder above its own layer, or a layer's
+# build (CMakeLists.txt, a resource script) takes a file of a folder above it. Each folder
 # names the folders it may include (besides itself); a folder not named here
 # holds no product code. Since every folder may include only folders listed
 # before it, no two folders can include each other, directly or round a circle.
@@ -78,8 +79,31 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
+# What a layer's build takes in: files named from the top of the tree, in its
+# CMakeLists.txt (${PROJECT_SOURCE_DIR}/folder/...) or its resource scripts ("folder/...").
+file(GLOB_RECURSE builds RELATIVE ${ROOT} ${ROOT}/*CMakeLists.txt ${ROOT}/*.rc)
+foreach(build IN LISTS builds)
+  if(build MATCHES "^(tests|bench|tools|build[^/]*|cmake)/" OR NOT build MATCHES "/")
+    continue()
+  endif()
+  layer_of("${build}" own)
+  if(own STREQUAL "")
+    continue()
+  endif()
+  file(READ ${ROOT}/${build} text)
+  string(REGEX MATCHALL "PROJECT_SOURCE_DIR}/[^ \t\n\"\\);]+|\"[a-z0-9_]+/[^\"]+\"" named "${text}")
+  foreach(path IN LISTS named)
+    string(REGEX REPLACE "^PROJECT_SOURCE_DIR}/|\"" "" path "${path}")
+    layer_of("${path}" theirs)
+    if(theirs STREQUAL "" OR theirs STREQUAL own OR theirs IN_LIST allowed_${own})
+      continue()
+    endif()
+    list(APPEND problems "${build} (${own}) takes ${path} (${theirs})")
+  endforeach()
+endforeach()
+
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "includes against the layers:\n  ${text}")
+  message(FATAL_ERROR "files against the layers:\n  ${text}")
 endif()
 message(STATUS "${checked} files, each including only its own layer and those below it")

@@ -1,23 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
 
 #include "TemplateArt.h"
 #include "pages/PageDef.h"
+#include "pages/Templates.h"
 #include "picture/Picture.h"
 #include "gui/qt/Capture.h"
 
 namespace {
 
-QImage committed(const char* resource) {
-    QFile f(resource);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << resource;
-    const QByteArray b = f.readAll();
-    return gui::copyOf(
-        picture::decodePicture(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())).valueOr({}), true);
+QImage committed(const char* name) {
+    const std::span<const unsigned char> bytes = pages::templateJpeg(name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return gui::copyOf(picture::decodePicture(bytes.data(), bytes.size()).valueOr({}), true);
 }
 
 // The worst 16 x 16 tile's mean difference per channel. The JPEG's loss and a
@@ -62,23 +60,23 @@ QImage withCaption(QImage page, const char* face, QPointF at) {
 
 TEST(Templates, TheToolRedrawsTheCommittedTemplates) {
     const struct {
-        const char* resource;
+        const char* templateName;
         QImage drawn;
         QSize size;
-    } pages[] = {{":/templates/velora.jpg", templates::drawVelora(), {982, 507}},
-                 {":/templates/sundok.jpg", templates::drawSundok(), {823, 366}}};
+    } pages[] = {{"velora.jpg", templates::drawVelora(), {982, 507}},
+                 {"sundok.jpg", templates::drawSundok(), {823, 366}}};
     for (const auto& p : pages) {
-        const QImage stored = committed(p.resource);
-        ASSERT_EQ(stored.size(), p.size) << p.resource;
+        const QImage stored = committed(p.templateName);
+        ASSERT_EQ(stored.size(), p.size) << p.templateName;
         ASSERT_EQ(p.drawn.size(), p.size);
         const TileDifference d = worstTile(stored, p.drawn.convertToFormat(QImage::Format_RGB32));
-        std::printf("%s: worst tile at %d,%d differs by %.2f\n", p.resource, d.where.x(), d.where.y(), d.worst);
-        EXPECT_LT(d.worst, kTileLimit) << p.resource << ": the tile at " << d.where.x() << "," << d.where.y();
+        std::printf("%s: worst tile at %d,%d differs by %.2f\n", p.templateName, d.where.x(), d.where.y(), d.worst);
+        EXPECT_LT(d.worst, kTileLimit) << p.templateName << ": the tile at " << d.where.x() << "," << d.where.y();
     }
 }
 
 TEST(Templates, TheComparisonSeesAFontOrAPlaceThatChanged) {
-    const QImage page = committed(":/templates/sundok.jpg");
+    const QImage page = committed("sundok.jpg");
     const QImage right = withCaption(page, "Noto Sans CJK SC", {300, 200});
     EXPECT_LT(worstTile(right, withCaption(page, "Noto Sans CJK SC", {300, 200})).worst, kTileLimit);
     EXPECT_GT(worstTile(right, withCaption(page, "Noto Serif CJK SC", {300, 200})).worst, kTileLimit) << "another font";
@@ -107,7 +105,7 @@ TEST(Templates, TheBlanksUnderTheLabelsAreThePlainBackground) {
     for (const Blank& b : blanks) {
         SCOPED_TRACE(b.control);
         const bool velora = b.page == &pages::veloraPage();
-        const QImage tpl = committed(velora ? ":/templates/velora.jpg" : ":/templates/sundok.jpg");
+        const QImage tpl = committed(velora ? "velora.jpg" : "sundok.jpg");
         const gui::WindowDef& def = b.page->window;
         const gui::ControlDef* c = gui::findControl(def, b.control);
         ASSERT_NE(c, nullptr);
