@@ -12,6 +12,7 @@
 #include "pages/Market.h"
 #include "os/FileIO.h"
 #include "os/System.h"
+#include "sheet/Sheet.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveName.h"
 
@@ -243,6 +244,28 @@ std::string describeSheet(const std::string& kind, const BatchPlan& plan) {
     if (plan.headerRow > 1) line += "第 " + std::to_string(plan.headerRow) + " 行";
     if (plan.firstColumn > 1) line += "第 " + std::to_string(plan.firstColumn) + " 列";
     return line;
+}
+
+base::Outcome<PlannedSheet> planSheetFile(const std::string& path, const std::string& sheetName,
+                                          const std::string& shown, const std::string& outFolder,
+                                          snapshot::SaveFormat unnamed) {
+    const auto failed = [&](const char* what, const base::Problem& problem, const std::string& more = "") {
+        return base::problem(problem.kind, what + shown + "：" + problem.text + more);
+    };
+    // A format not read says which are, and a wrong option is the user's to drop;
+    // any other reason is followed by the formats that are read.
+    const auto unread = [&](const base::Problem& problem) {
+        const bool needsFormats =
+            problem.kind != base::Problem::Kind::Unsupported && problem.kind != base::Problem::Kind::Invalid;
+        return failed("无法读取表格 ", problem, needsFormats ? "\n\n" + std::string(sheet::kSheetFormatsHelp) : "");
+    };
+    base::Outcome<std::string> text = sheet::readSheetFile(path);
+    if (!text) return unread(text.problem());
+    base::Outcome<sheet::Sheet> read = sheet::readSheet(std::move(*text), sheetName);
+    if (!read) return unread(read.problem());
+    base::Outcome<BatchPlan> plan = planBatch(std::move(read->records), os::folderOfPath(path), outFolder, unnamed);
+    if (!plan) return failed("无法使用表格 ", plan.problem());
+    return PlannedSheet{std::move(read->description), std::move(*plan)};
 }
 
 base::Outcome<int> prepareOutput(const std::string& outFolder, const BatchPlan& plan) {

@@ -50,6 +50,22 @@ base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sh
                                    const std::string& outFolder,
                                    snapshot::SaveFormat unnamed = snapshot::SaveFormat::Jpeg);
 
+// A sheet file read and planned, as a run of either front end begins.
+struct PlannedSheet {
+    std::string description;  // what was read, as describeSheet takes it
+    BatchPlan plan;
+};
+
+// Reads the sheet file at `path` (of a workbook, the sheet `sheetName`, or the
+// first), and plans its pages as planBatch does, pictures taken from the
+// sheet's folder. A problem keeps the failed step's kind, and its words name
+// the sheet as `shown` and say what failed: "无法读取表格 …：" when the file or
+// the sheet in it cannot be read (with the formats that are read, unless the
+// reason names them already), "无法使用表格 …：" when its header cannot be used.
+base::Outcome<PlannedSheet> planSheetFile(const std::string& path, const std::string& sheetName,
+                                          const std::string& shown, const std::string& outFolder,
+                                          snapshot::SaveFormat unnamed);
+
 // Makes the output folder and the folders in it that the plan's pages go to,
 // and clears what a run killed outright left in them; gives how many such
 // files it removed.

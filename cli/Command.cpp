@@ -20,7 +20,6 @@
 #include "gui/Headless.h"
 #include "os/Process.h"
 #include "os/System.h"
-#include "sheet/Sheet.h"
 
 #ifndef MOCKSHOT_VERSION
 #define MOCKSHOT_VERSION "0"
@@ -122,17 +121,13 @@ RunEnd makePagesWithWorkers(batch::PageList pages, os::Existing existing, int jo
 }
 
 int runBatch(const Arguments& args) {
-    base::Outcome<std::string> text = sheet::readSheetFile(args.csv);
-    if (!text) return usage("无法读取表格 " + args.csv + "：" + text.why());
-    base::Outcome<sheet::Sheet> sheet = sheet::readSheet(std::move(*text), args.sheet);
-    if (!sheet) return usage("表格 " + args.csv + "：" + sheet.why());
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
-    base::Outcome<batch::BatchPlan> planned =
-        batch::planBatch(std::move(sheet->records), os::folderOfPath(args.csv), outFolder, args.format);
-    if (!planned) return usage("表格 " + args.csv + "：" + planned.why());
-    batch::BatchPlan& plan = *planned;
+    base::Outcome<batch::PlannedSheet> planned =
+        batch::planSheetFile(args.csv, args.sheet, args.csv, outFolder, args.format);
+    if (!planned) return usage(planned.why());
+    batch::BatchPlan& plan = planned->plan;
 
-    std::printf("读取 %s（%s）：%d 行。\n", args.csv.c_str(), batch::describeSheet(sheet->description, plan).c_str(),
+    std::printf("读取 %s（%s）：%d 行。\n", args.csv.c_str(), batch::describeSheet(planned->description, plan).c_str(),
                 plan.rows);
     std::fflush(stdout);
     Progress progress(plan.rows);

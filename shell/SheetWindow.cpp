@@ -15,7 +15,6 @@
 #include "os/FileIO.h"
 #include "gui/Services.h"
 #include "os/System.h"
-#include "sheet/Sheet.h"
 #include "shell/SheetWindowDef.h"
 #include "snapshot/SaveName.h"
 
@@ -34,22 +33,16 @@ std::string fileNameOf(const std::string& path) {
 
 // A sheet read and planned, off the window's thread.
 struct PreparedSheet {
-    base::Outcome<sheet::Sheet> sheet;
-    std::optional<base::Outcome<batch::BatchPlan>> plan;  // when the sheet was read
+    base::Outcome<batch::PlannedSheet> planned;
     std::vector<bool> there;  // for each page planned, whether its file is there already
 };
 
 PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, snapshot::SaveFormat format) {
-    base::Outcome<std::string> text = sheet::readSheetFile(sheetPath);
-    // Only a sheet in a format not read is Unsupported: its reason already names the formats that are.
-    PreparedSheet prepared{text ? sheet::readSheet(std::move(*text), "") : base::failure(text.why())};
-    if (prepared.sheet)
-        prepared.plan =
-            batch::planBatch(std::move(prepared.sheet->records), os::folderOfPath(sheetPath), folder, format);
+    PreparedSheet prepared{batch::planSheetFile(sheetPath, "", fileNameOf(sheetPath), folder, format)};
     // The files already there are looked for here too, where a million of them
     // cannot hold the window up; in folders not made yet, none is.
-    if (!prepared.plan || !*prepared.plan) return prepared;
-    const batch::BatchPlan& plan = prepared.plan->value();
+    if (!prepared.planned) return prepared;
+    const batch::BatchPlan& plan = prepared.planned->plan;
     prepared.there.assign(plan.pages.size(), false);
     if (std::any_of(plan.folders.begin(), plan.folders.end(), os::isFolder))
         for (std::size_t i = 0; i < plan.pages.size(); ++i)
@@ -152,18 +145,11 @@ struct SheetRun {
     }
     // The sheet is read: the rows it refuses, the one question about files there, then the workers.
     void begin(PreparedSheet prepared) {
-        if (!prepared.sheet) {
-            // Every reason names the formats that are read.
-            std::string why = prepared.sheet.why();
-            if (!prepared.sheet.failedWith(base::Problem::Kind::Unsupported))
-                why += "\n\n" + std::string(sheet::kSheetFormatsHelp);
-            return refuse("无法读取表格 " + fileNameOf(sheetPath) + "：" + why);
-        }
-        if (!*prepared.plan) return refuse("无法使用表格 " + fileNameOf(sheetPath) + "：" + prepared.plan->why());
-        batch::BatchPlan& plan = prepared.plan->value();
+        if (!prepared.planned) return refuse(prepared.planned.why());
+        batch::BatchPlan& plan = prepared.planned->plan;
         tally.rows = plan.rows;
         gui::writeText(kWindow, "表格",
-                            fileNameOf(sheetPath) + "（" + batch::describeSheet(prepared.sheet->description, plan) + "）");
+                       fileNameOf(sheetPath) + "（" + batch::describeSheet(prepared.planned->description, plan) + "）");
         for (const batch::RowError& error : plan.errors) fail(error.row, error.reason);
 
         // Files already there: asked once, before anything is made.

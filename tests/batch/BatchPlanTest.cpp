@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "batch/BatchPlan.h"
 #include "os/System.h"
+#include "sheet/Sheet.h"
 
 namespace {
 
@@ -188,4 +192,54 @@ TEST(BatchPlan, NamesAWindowsDiskMergesAreOnePageAndThoseItRefusesAreRefused) {
     EXPECT_NE(errors[2].second.find("与第 5 行的相同"), std::string::npos) << errors[2].second;
     EXPECT_NE(errors[3].second.find("与第 7 行的相同"), std::string::npos) << errors[3].second;
     EXPECT_NE(errors[4].second.find("设备名"), std::string::npos) << errors[4].second;
+}
+
+// Both front ends begin a run with the same read and plan; what they show of a
+// failure names the step that failed, and keeps its kind.
+TEST(BatchPlan, ASheetFileIsReadAndPlannedOrTheFailedStepIsNamed) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+        ("mockshot-plan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    const std::string good = put("good.csv", "title,market,picture\n杯子,velora,杯.jpg\n,,\n碗,sundok,碗.jpg\n");
+    base::Outcome<batch::PlannedSheet> planned = batch::planSheetFile(good, "", "good.csv", "out", snapshot::SaveFormat::Png);
+    ASSERT_TRUE(planned) << planned.why();
+    EXPECT_EQ(planned->description, "UTF-8 编码，逗号分隔");
+    EXPECT_EQ(planned->plan.rows, 2);
+    ASSERT_EQ(planned->plan.pages.size(), 2u);
+    // Pictures are found beside the sheet, pages named in the format asked for.
+    EXPECT_EQ(planned->plan.pages[1].picture, os::resolvePath(dir.string(), "碗.jpg"));
+    EXPECT_EQ(planned->plan.pages[1].output, os::resolvePath("out", "4.png"));
+
+    const std::string formats = sheet::kSheetFormatsHelp;
+    const struct {
+        std::string path;
+        base::Problem::Kind kind;
+        std::string starts;
+        bool namesFormatsOnce;  // in the reason, or after it
+    } cases[] = {
+        {(dir / "none.csv").string(), base::Problem::Kind::NotFound, "无法读取表格 表：文件不存在。", true},
+        {put("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)), base::Problem::Kind::Unsupported,
+         "无法读取表格 表：这是旧版 Excel 工作簿（.xls），读不了。", true},
+        {put("cut.xlsx", std::string("PK\x03\x04 cut", 8)), base::Problem::Kind::Damaged, "无法读取表格 表：这个压缩文件", true},
+        {put("header.csv", "market,colour\nvelora,red\n"), base::Problem::Kind::Invalid, "无法使用表格 表：", false},
+    };
+    for (const auto& c : cases) {
+        const auto failed = batch::planSheetFile(c.path, "", "表", "out", snapshot::SaveFormat::Jpeg);
+        ASSERT_FALSE(failed) << c.path;
+        EXPECT_EQ(failed.problem().kind, c.kind) << failed.why();
+        EXPECT_TRUE(failed.why().starts_with(c.starts)) << failed.why();
+        const std::size_t first = failed.why().find(formats);
+        EXPECT_EQ(first != std::string::npos, c.namesFormatsOnce) << failed.why();
+        if (first != std::string::npos) EXPECT_EQ(failed.why().find(formats, first + 1), std::string::npos) << failed.why();
+    }
+    // A text sheet with a workbook's sheet named: the option is wrong, not the file.
+    const auto option = batch::planSheetFile(good, "Sheet2", "表", "out", snapshot::SaveFormat::Jpeg);
+    ASSERT_FALSE(option);
+    EXPECT_EQ(option.problem().kind, base::Problem::Kind::Invalid);
+    EXPECT_EQ(option.why().find(formats), std::string::npos) << option.why();
+    std::filesystem::remove_all(dir);
 }
