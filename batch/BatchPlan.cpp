@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "batch/OutputName.h"
-#include "pages/Market.h"
 #include "os/FileIO.h"
 #include "os/System.h"
+#include "pages/Market.h"
 #include "sheet/Sheet.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveName.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <deque>
 
-#include "pages/Market.h"
+#include "gui/WindowDef.h"
 #include "os/FileIO.h"
 #include "os/System.h"
-#include "gui/WindowDef.h"
+#include "pages/Market.h"
 #include "picture/Animation.h"
 #include "picture/Picture.h"
 #include "picture/PictureFormat.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/Utf8.h"
+#include "gui/Services.h"
 #include "input/InputWindowDef.h"
+#include "os/System.h"
 #include "pages/Market.h"
 #include "pages/ProductPicture.h"
-#include "gui/Services.h"
-#include "os/System.h"
 #include "picture/Picture.h"
 #include "sheet/SheetValue.h"
 #include "snapshot/SaveSnapshot.h"

@@ -19,15 +19,15 @@
 #include "BareJpeg.h"
 #include "BenchUtil.h"
 #include "Fixtures.h"
-#include "input/InputWindowDef.h"
-#include "pages/PageDef.h"
-#include "pages/Templates.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/Fonts.h"
 #include "gui/qt/LiveWindow.h"
+#include "input/InputWindowDef.h"
+#include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
+#include "pages/Templates.h"
 
 namespace {
 

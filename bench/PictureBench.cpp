@@ -11,8 +11,8 @@
 #include "BareJpeg.h"
 #include "BenchUtil.h"
 #include "Fixtures.h"
-#include "picture/Picture.h"
 #include "gui/qt/Capture.h"
+#include "picture/Picture.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "BenchUtil.h"
 #include "FirstPaint.h"
 #include "app/qt/Program.h"
-#include "pages/PageDef.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "gui/qt/AppIcon.h"
 #include "gui/qt/Fonts.h"
 #include "gui/qt/LiveWindow.h"
+#include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
 #include "shell/Start.h"
 
 int main(int argc, char** argv) {

@@ -16,8 +16,8 @@
 #include "cli/Arguments.h"
 #include "cli/Help.h"
 #include "cli/Progress.h"
-#include "os/FileIO.h"
 #include "gui/Headless.h"
+#include "os/FileIO.h"
 #include "os/Process.h"
 #include "os/System.h"
 

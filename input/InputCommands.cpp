@@ -1,10 +1,10 @@
 #include "input/InputCommands.h"
 
+#include "gui/Services.h"
+#include "os/FileIO.h"
+#include "os/System.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
-#include "os/FileIO.h"
-#include "gui/Services.h"
-#include "os/System.h"
 
 namespace input {
 

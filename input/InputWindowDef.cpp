@@ -1,8 +1,8 @@
 #include "input/InputWindowDef.h"
 
+#include "gui/Services.h"
 #include "input/InputCommands.h"
 #include "pages/PageFields.h"
-#include "gui/Services.h"
 
 namespace input {
 

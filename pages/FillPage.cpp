@@ -1,6 +1,6 @@
 #include "pages/PageDef.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
+#include "pages/ProductPicture.h"
 #include "snapshot/SaveSnapshot.h"
 
 namespace pages {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/Outcome.h"
-#include "pages/PageFields.h"
 #include "gui/WindowDef.h"
+#include "pages/PageFields.h"
 
 namespace pages {
 

@@ -1,9 +1,9 @@
 #include "shell/Start.h"
 
 #include "base/Exit.h"
+#include "gui/Services.h"
 #include "input/InputWindowDef.h"
 #include "pages/ProductPicture.h"
-#include "gui/Services.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
 #include "snapshot/SaveSnapshot.h"
 
 #include "gui/Services.h"
-#include "picture/JpegEncoder.h"
 #include "picture/BitmapEncoder.h"
+#include "picture/JpegEncoder.h"
 #include "picture/PngEncoder.h"
 
 namespace snapshot {

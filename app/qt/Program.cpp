@@ -6,10 +6,10 @@
 
 #include "base/Exit.h"
 #include "gui/DisplayCheck.h"
-#include "os/Process.h"
 #include "gui/qt/AppIcon.h"
 #include "gui/qt/Fonts.h"
 #include "gui/qt/Translations.h"
+#include "os/Process.h"
 #include "shell/SheetWindow.h"
 #include "shell/Start.h"
 

@@ -16,11 +16,11 @@
 #include "gui/PicturePlayer.h"
 #include "gui/Services.h"
 #include "gui/WindowDef.h"
-#include "picture/Image.h"
 #include "gui/win32/Dpi.h"
 #include "gui/win32/Fonts.h"
 #include "gui/win32/Gdi.h"
 #include "gui/win32/Skin.h"
+#include "picture/Image.h"
 
 namespace gui::win32 {
 

@@ -14,10 +14,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "picture/BitmapEncoder.h"
-#include "picture/Picture.h"
 #include "gui/win32/LiveWindow.h"
 #include "os/win32/Text.h"
+#include "picture/BitmapEncoder.h"
+#include "picture/Picture.h"
 
 namespace gui {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/Picture.h"
 #include "picture/BitmapEncoder.h"
+#include "picture/Picture.h"
 
 static std::uint32_t u32(const QByteArray& b, int at) {
     return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16 |

@@ -3,8 +3,8 @@
 // through its frames, round the end and back. Run with -timeout=1: a second
 // is a finding.
 #include "FuzzLimits.h"
-#include "picture/Decoders.h"
 #include "picture/Animation.h"
+#include "picture/Decoders.h"
 #include "picture/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "input/InputWindowDef.h"
 #include "gui/WindowDef.h"
+#include "input/InputWindowDef.h"
 
 using namespace gui;
 

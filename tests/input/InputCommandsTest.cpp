@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "Fixtures.h"
-#include "input/InputWindowDef.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/LiveWindow.h"
 #include "gui/qt/PicBox.h"
 #include "gui/qt/TransLabel.h"
+#include "input/InputWindowDef.h"
+#include "pages/ProductPicture.h"
 
 using gui::LiveWindow;
 

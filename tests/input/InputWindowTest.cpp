@@ -11,10 +11,10 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "input/InputWindowDef.h"
 #include "gui/Services.h"
 #include "gui/Skin.h"
 #include "gui/qt/LiveWindow.h"
+#include "input/InputWindowDef.h"
 
 using gui::LiveWindow;
 

@@ -8,12 +8,7 @@
 #include <QTimer>
 
 #include "Fixtures.h"
-#include "input/InputWindowDef.h"
-#include "pages/PageDef.h"
-#include "pages/Templates.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
-#include "picture/Picture.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/DrawPanel.h"
@@ -21,6 +16,11 @@
 #include "gui/qt/LiveWindow.h"
 #include "gui/qt/PicBox.h"
 #include "gui/qt/TransLabel.h"
+#include "input/InputWindowDef.h"
+#include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
+#include "pages/Templates.h"
+#include "picture/Picture.h"
 #include "tests/support/IfCutShort.h"
 #include "tests/support/SameColours.h"
 

@@ -13,9 +13,9 @@
 
 #include "Fixtures.h"
 #include "gui/Services.h"
+#include "gui/qt/LiveWindow.h"
 #include "os/System.h"
 #include "picture/Picture.h"
-#include "gui/qt/LiveWindow.h"
 #include "shell/SheetWindow.h"
 
 namespace fs = std::filesystem;

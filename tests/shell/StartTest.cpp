@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "input/InputWindowDef.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "gui/qt/LiveWindow.h"
+#include "input/InputWindowDef.h"
+#include "pages/ProductPicture.h"
 #include "shell/Start.h"
 #include "tests/support/IfCutShort.h"
 

@@ -10,17 +10,17 @@
 #include <sys/stat.h>
 
 #include "Fixtures.h"
-#include "input/InputWindowDef.h"
-#include "pages/PageDef.h"
-#include "pages/ProductPicture.h"
-#include "os/FileIO.h"
 #include "gui/Services.h"
-#include "picture/Picture.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/LiveWindow.h"
 #include "gui/qt/PicBox.h"
+#include "input/InputWindowDef.h"
+#include "os/FileIO.h"
+#include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
 #include "picture/BitmapEncoder.h"
+#include "picture/Picture.h"
 #include "snapshot/SaveName.h"
 #include "tests/support/IfCutShort.h"
 

@@ -10,12 +10,12 @@
 #include <malloc.h>
 
 #include "Fixtures.h"
-#include "input/InputWindowDef.h"
-#include "pages/PageDef.h"
-#include "pages/ProductPicture.h"
 #include "gui/Services.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/LiveWindow.h"
+#include "input/InputWindowDef.h"
+#include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
 #include "tests/support/IfCutShort.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "TemplateArt.h"
+#include "gui/qt/Capture.h"
 #include "pages/PageDef.h"
 #include "pages/Templates.h"
 #include "picture/Picture.h"
-#include "gui/qt/Capture.h"
 
 namespace {
 

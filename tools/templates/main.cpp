@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "TemplateArt.h"
+#include "gui/qt/Capture.h"
 #include "os/FileIO.h"
 #include "picture/JpegEncoder.h"
-#include "gui/qt/Capture.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

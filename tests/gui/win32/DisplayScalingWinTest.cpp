@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "input/InputWindowDef.h"
-#include "pages/PageDef.h"
 #include "gui/Services.h"
 #include "gui/Skin.h"
 #include "gui/win32/Gdi.h"
 #include "gui/win32/LiveWindow.h"
+#include "input/InputWindowDef.h"
 #include "os/win32/Text.h"
+#include "pages/PageDef.h"
 #include "shell/SheetWindowDef.h"
 #include "tests/gui/win32/Pump.h"
 

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "input/InputWindowDef.h"
-#include "pages/PageDef.h"
 #include "gui/Services.h"
 #include "gui/win32/LiveWindow.h"
+#include "input/InputWindowDef.h"
 #include "os/win32/Text.h"
+#include "pages/PageDef.h"
 #include "shell/SheetWindowDef.h"
 #include "tests/gui/win32/Pump.h"
 #include "tests/support/SameColours.h"
