@@ -35,13 +35,8 @@ int runPageWorker() {
     if (const auto request = first ? decodeRequest(first->bytes) : std::nullopt)
         decodeAheadFor(request->page, readPagePicture(request->page));
     return gui::runHeadless([&]() -> int {
-        const base::Done ready = prepareRendering();
-        const int code = servePages([&](const PageRequest& page, os::Existing existing) {
-            if (ready) return renderPage(page, existing, os::Durability::Deferred);
-            PageResult result;
-            result.path = snapshot::saveTargetFor(page.output).path;
-            result.made = base::failure("无法创建输入窗口：" + ready.why());
-            return result;
+        const int code = servePages([](const PageRequest& page, os::Existing existing) {
+            return renderPage(page, existing, os::Durability::Deferred);
         }, std::move(first));
         // Every answer is out and no file is open: tearing the windows and the
         // toolkit down would only keep the run's end waiting.

@@ -1,6 +1,7 @@
 #include "batch/RenderPage.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/Utf8.h"
 #include "gui/Services.h"
@@ -38,8 +39,6 @@ bool kept(const snapshot::SaveTarget& target, os::Existing existing, PageResult&
 
 }  // namespace
 
-base::Done prepareRendering() { return gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless); }
-
 PageResult renderPage(const PageRequest& request, os::Existing existing, os::Durability durability) {
     PageResult result;
     if (kept(snapshot::saveTargetFor(request.output), existing, result)) return result;
@@ -58,15 +57,21 @@ PageResult renderPage(const PageRequest& request, os::Existing existing, const P
     const snapshot::SaveTarget target = snapshot::saveTargetFor(request.output);
     if (kept(target, existing, result)) return result;
 
-    const std::string& input = input::inputWindowDef().name;
+    // Each figure as its edit box in the input window would hold it, typed.
+    std::map<pages::Field, std::string> figures;
     for (const pages::FieldInfo& field : pages::typedFields()) {
         const std::string& value = valueOf(request, field.field);
-        gui::writeText(input, field.control, value);
-        const std::string taken = gui::readText(input, field.control);
+        const gui::ControlDef* box = gui::findControl(input::inputWindowDef(), field.control);
+        std::string taken = box ? gui::cutToEditLimit(value, gui::editLimit(*box)) : value;
         if (taken != value)
             result.notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) +
                                    " 个字符，“" + sheet::shownValue(value) + "”截为“" + sheet::shownValue(taken) + "”。");
+        figures.emplace(field.field, std::move(taken));
     }
+    pages::setFigureSource([figures = std::move(figures)](pages::Field field) {
+        const auto it = figures.find(field);
+        return it != figures.end() ? it->second : std::string();
+    });
 
     if (!picture) {
         result.made = picture.problem();

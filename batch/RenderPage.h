@@ -9,12 +9,10 @@
 
 namespace batch {
 
-// Loads the input window for the fields to be typed into: once in each session, before any page.
-base::Done prepareRendering();
-
-// Types the figures into the input window's fields (which cut what they do not
-// take, as typing would), loads the picture, opens the market's page, writes it
-// as the output name says (".jpg" added to any other name). The page window
+// Fills the market's page with the figures, each cut as the input window's
+// edit box would cut it when typed into (a note says so), and with the
+// picture, then writes it as the output name says (".jpg" added to any other
+// name). No input window is made: nobody sees it. The page window
 // stays open, to be filled again for the next page of its market.
 // A run of many pages defers their sync to its end (os::syncWritten).
 PageResult renderPage(const PageRequest& request, os::Existing existing,

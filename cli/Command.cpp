@@ -39,13 +39,9 @@ int usage(const std::string& why) {
     return base::code(Exit::Usage);
 }
 
-// A session of windows that show nothing, with the input window loaded.
-int inSession(const std::function<void()>& body) {
-    return gui::runHeadless([&] {
-        if (const base::Done ready = batch::prepareRendering(); !ready) {
-            printError("无法创建输入窗口：" + ready.why());
-            return base::code(Exit::SomeFailed);
-        }
+// A session of windows that show nothing.
+void inSession(const std::function<void()>& body) {
+    gui::runHeadless([&] {
         body();
         return base::code(Exit::Done);
     });
@@ -78,7 +74,7 @@ int render(const Arguments& args) {
         std::fflush(nullptr);
         std::_Exit(code);
     });
-    return base::code(Exit::SomeFailed);  // no session: its reason is said
+    return base::code(Exit::SomeFailed);  // not reached: the page ends the process
 }
 
 // How a run of pages ended: whether the pages made are on the disk, and the
@@ -93,7 +89,8 @@ struct RunEnd {
 RunEnd makePagesHere(const batch::PageList& pages, os::Existing existing, Progress& progress) {
     std::vector<std::string> made;
     std::optional<batch::RowsNotMade> notMade;
-    if (!pages.empty() && inSession([&] {
+    if (!pages.empty())
+        inSession([&] {
             for (std::size_t i = 0; i < pages.size(); ++i) {
                 if (os::stopRequested()) break;
                 const batch::PageRequest page = pages[i];
@@ -105,8 +102,7 @@ RunEnd makePagesHere(const batch::PageList& pages, os::Existing existing, Progre
                     break;
                 }
             }
-        }) != base::code(Exit::Done))
-        for (const batch::PageRequest page : pages) progress.rowRefused(page.row, "无法创建输入窗口。");
+        });
     return {os::syncWritten(made), notMade};
 }
 

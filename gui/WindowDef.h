@@ -132,6 +132,11 @@ void setUnknownControlHook(std::function<void(const std::string& window, const s
 // The characters an edit box takes: its row's limit, or a classic edit control's.
 inline int editLimit(const ControlDef& c) { return c.maxLength > 0 ? c.maxLength : 32767; }
 
+// `text` as an edit box of that limit keeps it when it is written: its first
+// `limit` UTF-16 units, less the first half of a pair that the limit would
+// split (a character is whole or gone). A malformed byte is one U+FFFD.
+std::string cutToEditLimit(const std::string& text, int limit);
+
 // Why a control could not be made: a canvas whose background picture is missing, or another failure.
 std::string cannotMake(const ControlDef& c);
 

@@ -19,6 +19,13 @@ static void exclude(const std::string& self, const std::string& other) {
     if (gui::readChecked(kWindow, other)) gui::writeChecked(kWindow, self, false);
 }
 
+void windowCreated() {
+    // The skin goes on before the window is first shown, and stays for every
+    // standard control made later, the file dialogs' among them.
+    gui::applySkin(gui::SkinScheme::Blue);
+    pages::setFigureSource([](pages::Field field) { return gui::readText(kWindow, pages::fieldInfo(field).control); });
+}
+
 void sundokClicked() { exclude(kSundok, kVelora); }
 void veloraClicked() { exclude(kVelora, kSundok); }
 

@@ -3,6 +3,9 @@
 
 namespace input {
 
+// The window is made: its skin goes on, and the pages opened from now on show
+// what its edit boxes hold.
+void windowCreated();
 // A marketplace box was clicked (it has already toggled): the two boxes exclude each other.
 void sundokClicked();
 void veloraClicked();

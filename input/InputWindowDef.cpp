@@ -57,10 +57,7 @@ static gui::WindowDef makeDefinition() {
     w.tabOrder = {"编辑框3", "编辑框4", "编辑框5", "选择框1", "选择框2", "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2"};
     w.firstFocus = "编辑框3";
     w.events = {
-        // The skin goes on before the window is first shown, and stays for every
-        // standard control made later, the file dialogs' among them.
-        {.control = "", .kind = gui::EventKind::Created,
-         .handler = [](const gui::EventArgs&) { gui::applySkin(gui::SkinScheme::Blue); }},
+        {.control = "", .kind = gui::EventKind::Created, .handler = [](const gui::EventArgs&) { windowCreated(); }},
         {"选择框1", gui::EventKind::Clicked, [](const gui::EventArgs&) { sundokClicked(); }},
         {"选择框2", gui::EventKind::Clicked, [](const gui::EventArgs&) { veloraClicked(); }},
         {"按钮1", gui::EventKind::Clicked, [](const gui::EventArgs&) { loadPictureClicked(); }},

@@ -5,10 +5,22 @@
 
 namespace pages {
 
+namespace {
+
+FigureSource& figureSource() {
+    static FigureSource source;
+    return source;
+}
+
+}  // namespace
+
+void setFigureSource(FigureSource source) { figureSource() = std::move(source); }
+
 void fillPage(const PageDef& page) {
     const std::string& window = page.window.name;
+    const FigureSource& figureOf = figureSource();
     for (const FieldSource& source : page.fields)
-        gui::writeText(window, source.label, gui::readText("InputWindow", fieldInfo(source.field).control));
+        gui::writeText(window, source.label, figureOf ? figureOf(source.field) : std::string());
     // The box shares the bytes: they never change, and a large picture is not copied.
     gui::writePicture(window, page.pictureBox, productPicture().shared());
 }

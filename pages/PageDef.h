@@ -1,7 +1,8 @@
 #pragma once
-// A page window: its definition, and which field of the input window fills
-// which of its labels, in the order they are filled.
+// A page window: its definition, and which typed field fills which of its
+// labels, in the order they are filled.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace pages {
 
 struct FieldSource {
     std::string label;  // a transparent label of the page
-    Field field;        // the figure typed into InputWindow that it shows
+    Field field;        // the typed figure it shows
 };
 
 struct PageDef {
@@ -27,8 +28,15 @@ struct PageDef {
 const PageDef& veloraPage();
 const PageDef& sundokPage();
 
-// Copies the current texts of the input window's fields into the page's labels,
-// as typed, then hands the product picture to the page's picture box.
+// Where a page takes its typed figures from as it fills: the input window's
+// edit boxes while that window is open, or the values a command was given, cut
+// as those boxes cut (gui::cutToEditLimit). Set by whichever opens pages; a
+// page without a source shows its labels empty.
+using FigureSource = std::function<std::string(Field)>;
+void setFigureSource(FigureSource source);
+
+// Writes the figures of the source into the page's labels, as they are, then
+// hands the product picture to the page's picture box.
 void fillPage(const PageDef& page);
 
 // Opens the page modally; returns when the user has closed it.

@@ -107,7 +107,7 @@ std::string readText(const std::string& window, const std::string& control) {
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
     const QString t = QString::fromStdString(text);
     QObject* c = controlNamed(window, control);
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->setText(t);
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->setText(QString::fromStdString(cutToEditLimit(text, edit->maxLength())));
     if (auto* lines = qobject_cast<QPlainTextEdit*>(c)) {
         lines->setPlainText(t);
         lines->moveCursor(QTextCursor::End);  // the newest line in view

@@ -132,16 +132,15 @@ void writeText(const std::string& window, const std::string& control, const std:
     LiveControl* c = controlOf(w, control);
     if (c && c->def->kind == ControlKind::TransLabel) return w->setLabelText(*c, os::widen(text));
     if (!c || !c->hwnd) return;
-    std::wstring wide = os::widen(text);
     // An edit box's limit holds for typing only; a text written takes the same cut.
-    if (c->def->kind == ControlKind::EditBox) {
-        if (c->def->multiLine) {
-            std::wstring lines;
-            for (const wchar_t ch : wide) lines += ch == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, ch);
-            wide = std::move(lines);
-        }
-        const auto limit = std::size_t(SendMessageW(c->hwnd, EM_GETLIMITTEXT, 0, 0));
-        if (wide.size() > limit) wide.resize(limit);
+    const int limit = c->def->kind == ControlKind::EditBox ? int(SendMessageW(c->hwnd, EM_GETLIMITTEXT, 0, 0)) : 0;
+    std::wstring wide = os::widen(limit > 0 && !c->def->multiLine ? cutToEditLimit(text, limit) : text);
+    if (limit > 0 && c->def->multiLine) {
+        std::wstring lines;
+        for (const wchar_t ch : wide) lines += ch == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, ch);
+        wide = std::move(lines);
+        if (wide.size() > std::size_t(limit)) wide.resize(std::size_t(limit));
+        if (!wide.empty() && IS_HIGH_SURROGATE(wide.back())) wide.pop_back();  // a character is whole or gone
     }
     SetWindowTextW(c->hwnd, wide.c_str());
     if (c->def->multiLine) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/gui/EditLimitCases.h"
 #include "gui/WindowDef.h"
 #include "input/InputWindowDef.h"
 
@@ -79,4 +80,12 @@ TEST(WindowDefinition, ClientSizeAndCentring) {
     const Point odd = centredOn(1001, 601, 1000, 600);
     EXPECT_EQ(odd.x, 0);
     EXPECT_EQ(odd.y, 0);
+}
+
+TEST(EditLimit, AWrittenTextKeepsItsFirstUnitsAndACharacterWholeOrNotAtAll) {
+    for (const edit_limit::Case& c : edit_limit::kCases)
+        EXPECT_EQ(cutToEditLimit(c.written, edit_limit::kLimit), c.kept) << c.written;
+    // A malformed byte is what the control shows for it, one unit.
+    EXPECT_EQ(cutToEditLimit("ab\xFF" "cdef", 4), "ab\xEF\xBF\xBD" "c");
+    EXPECT_EQ(cutToEditLimit("abc", 0), "");
 }

@@ -15,6 +15,7 @@
 #include "gui/Skin.h"
 #include "gui/qt/LiveWindow.h"
 #include "input/InputWindowDef.h"
+#include "tests/gui/EditLimitCases.h"
 
 using gui::LiveWindow;
 
@@ -267,5 +268,16 @@ TEST_F(InputWindowTest, TheMarketplaceNamesAreDrawnWholeWithinTheirBoxes) {
             EXPECT_GT(rightmost, image.width() / 2);
             EXPECT_LT(rightmost, image.width() - 1) << "cut at the control's edge";
         }
+    }
+}
+
+// The commands fill a page with no input window, cutting each figure by the
+// rule the edit boxes keep; here the real box keeps what that rule says.
+TEST_F(InputWindowTest, AnEditBoxKeepsWhatTheSharedCutSays) {
+    auto* stock = get<QLineEdit>("编辑框6");
+    ASSERT_EQ(stock->maxLength(), edit_limit::kLimit);
+    for (const edit_limit::Case& c : edit_limit::kCases) {
+        gui::writeText("InputWindow", "编辑框6", c.written);
+        EXPECT_EQ(gui::readText("InputWindow", "编辑框6"), c.kept) << c.written;
     }
 }

@@ -12,6 +12,7 @@
 #include "os/win32/Text.h"
 #include "pages/PageDef.h"
 #include "shell/SheetWindowDef.h"
+#include "tests/gui/EditLimitCases.h"
 #include "tests/gui/win32/Pump.h"
 #include "tests/support/SameColours.h"
 
@@ -126,6 +127,12 @@ TEST_F(InputWindowWin, FieldsTakeTheirLimitsTypedOrWritten) {
     EXPECT_EQ(gui::readText(def.name, "编辑框6"), "陶瓷马克杯");
     gui::writeText(def.name, "编辑框1", "陶瓷马克杯 礼盒装");
     EXPECT_EQ(gui::readText(def.name, "编辑框1"), "陶瓷马克杯 礼盒装");
+    // The commands fill pages with no input window, by the rule the box keeps.
+    ASSERT_EQ(SendMessageW(hwndOf("编辑框6"), EM_GETLIMITTEXT, 0, 0), edit_limit::kLimit);
+    for (const edit_limit::Case& c : edit_limit::kCases) {
+        gui::writeText(def.name, "编辑框6", c.written);
+        EXPECT_EQ(gui::readText(def.name, "编辑框6"), c.kept) << c.written;
+    }
 }
 
 TEST_F(InputWindowWin, TabWalksTheTablesOrderBothWaysAndWraps) {
