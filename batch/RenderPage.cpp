@@ -37,6 +37,25 @@ bool kept(const snapshot::SaveTarget& target, os::Existing existing, PageResult&
     return true;
 }
 
+// Each figure as its edit box in the input window would hold it, typed; a note
+// for each that the box would cut.
+pages::FigureSource figuresOf(const PageRequest& request, std::vector<std::string>& notes) {
+    std::map<pages::Field, std::string> figures;
+    for (const pages::FieldInfo& field : pages::typedFields()) {
+        const std::string& value = valueOf(request, field.field);
+        const gui::ControlDef* box = gui::findControl(input::inputWindowDef(), field.control);
+        std::string taken = box ? gui::cutToEditLimit(value, gui::editLimit(*box)) : value;
+        if (taken != value)
+            notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) + " 个字符，“" +
+                            sheet::shownValue(value) + "”截为“" + sheet::shownValue(taken) + "”。");
+        figures.emplace(field.field, std::move(taken));
+    }
+    return [figures = std::move(figures)](pages::Field field) {
+        const auto it = figures.find(field);
+        return it != figures.end() ? it->second : std::string();
+    };
+}
+
 }  // namespace
 
 PageResult renderPage(const PageRequest& request, os::Existing existing, os::Durability durability) {
@@ -57,26 +76,20 @@ PageResult renderPage(const PageRequest& request, os::Existing existing, const P
     const snapshot::SaveTarget target = snapshot::saveTargetFor(request.output);
     if (kept(target, existing, result)) return result;
 
-    // Each figure as its edit box in the input window would hold it, typed.
-    std::map<pages::Field, std::string> figures;
-    for (const pages::FieldInfo& field : pages::typedFields()) {
-        const std::string& value = valueOf(request, field.field);
-        const gui::ControlDef* box = gui::findControl(input::inputWindowDef(), field.control);
-        std::string taken = box ? gui::cutToEditLimit(value, gui::editLimit(*box)) : value;
-        if (taken != value)
-            result.notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) +
-                                   " 个字符，“" + sheet::shownValue(value) + "”截为“" + sheet::shownValue(taken) + "”。");
-        figures.emplace(field.field, std::move(taken));
-    }
-    pages::setFigureSource([figures = std::move(figures)](pages::Field field) {
-        const auto it = figures.find(field);
-        return it != figures.end() ? it->second : std::string();
-    });
-
+    pages::setFigureSource(figuresOf(request, result.notes));
     if (!picture) {
         result.made = picture.problem();
         result.pictureRefused = true;
         return result;
+    }
+    // The page's window is made while the picture still decodes, once for each
+    // market: it stays open, and filled again it is the page a new window would
+    // be, without building its controls once a page.
+    if (!gui::windowLoaded(page.window.name)) {
+        if (const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless); !loaded) {
+            result.made = base::failure("无法创建页面窗口：" + loaded.why());
+            return result;
+        }
     }
     // Decoded once for all the rows that share the file (of an animation, its
     // first frame; the page plays it from its bytes): why not, when it is not.
@@ -88,18 +101,7 @@ PageResult renderPage(const PageRequest& request, os::Existing existing, const P
         }
     }
     pages::productPicture().replaceShared(*picture);
-
-    // The page fills itself from the fields and the picture as it is created.
-    // Its window then stays open for the next page of its market: filled
-    // again, it is the page a new window would be, without building its
-    // controls once a page.
-    if (gui::windowLoaded(page.window.name)) {
-        pages::fillPage(page);
-    } else if (const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless); !loaded) {
-        pages::productPicture().release();
-        result.made = base::failure("无法创建页面窗口：" + loaded.why());
-        return result;
-    }
+    pages::fillPage(page);
     if (*picture && !gui::showsPicture(page.window.name, page.pictureBox)) {
         // Decoded above, yet not shown: its animation would not start.
         result.made = pictureNotShown(request, picture::damaged());
