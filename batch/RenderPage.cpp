@@ -5,7 +5,6 @@
 
 #include "base/Utf8.h"
 #include "gui/Services.h"
-#include "input/InputWindowDef.h"
 #include "os/System.h"
 #include "pages/Market.h"
 #include "pages/ProductPicture.h"
@@ -43,8 +42,7 @@ pages::FigureSource figuresOf(const PageRequest& request, std::vector<std::strin
     std::map<pages::Field, std::string> figures;
     for (const pages::FieldInfo& field : pages::typedFields()) {
         const std::string& value = valueOf(request, field.field);
-        const gui::ControlDef* box = gui::findControl(input::inputWindowDef(), field.control);
-        std::string taken = box ? gui::cutToEditLimit(value, gui::editLimit(*box)) : value;
+        std::string taken = gui::cutToEditLimit(value, gui::editLimit(field.limit));
         if (taken != value)
             notes.push_back(std::string(field.label) + "只能填 " + std::to_string(characters(taken)) + " 个字符，“" +
                             sheet::shownValue(value) + "”截为“" + sheet::shownValue(taken) + "”。");

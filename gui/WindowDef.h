@@ -129,8 +129,9 @@ void deliverEvent(const WindowDef& def, const std::string& control, EventKind ki
 void unknownControl(const std::string& window, const std::string& control);
 void setUnknownControlHook(std::function<void(const std::string& window, const std::string& control)> hook);
 
-// The characters an edit box takes: its row's limit, or a classic edit control's.
-inline int editLimit(const ControlDef& c) { return c.maxLength > 0 ? c.maxLength : 32767; }
+// The characters an edit box of that row limit takes: the limit, or a classic
+// edit control's when the row sets none (0).
+inline int editLimit(int maxLength) { return maxLength > 0 ? maxLength : 32767; }
 
 // `text` as an edit box of that limit keeps it when it is written: its first
 // `limit` UTF-16 units, less the first half of a pair that the limit would

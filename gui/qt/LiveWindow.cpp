@@ -42,7 +42,7 @@ static QWidget* createEditBox(const ControlDef& c, const QString& text, QWidget*
     auto* edit = new QLineEdit(text, parent);
     edit->setReadOnly(c.readOnly);
     // Without a limit of our own the box takes as much as a classic edit control.
-    edit->setMaxLength(editLimit(c));
+    edit->setMaxLength(editLimit(c.maxLength));
     edit->setAlignment(alignmentOf(c.align));
     return edit;
 }

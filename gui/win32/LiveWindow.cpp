@@ -174,7 +174,7 @@ void LiveWindow::setUpControl(const ControlDef& c, HWND hwnd) {
     if (c.kind == ControlKind::DrawPanel || c.kind == ControlKind::PicBox)
         SetWindowSubclass(hwnd, childProc, kChildSubclass, reinterpret_cast<DWORD_PTR>(this));
     if (c.kind == ControlKind::EditBox || c.kind == ControlKind::GroupBox) skinControl(hwnd, c.kind == ControlKind::EditBox);
-    if (c.kind == ControlKind::EditBox) SendMessageW(hwnd, EM_LIMITTEXT, editLimit(c), 0);
+    if (c.kind == ControlKind::EditBox) SendMessageW(hwnd, EM_LIMITTEXT, editLimit(c.maxLength), 0);
     if (c.kind == ControlKind::ProgressBar) {
         SendMessageW(hwnd, PBM_SETRANGE32, 0, kProgressSteps);
         if (const ColorScheme* skin = currentSkin()) SendMessageW(hwnd, PBM_SETBARCOLOR, 0, colourOf(skin->mark));

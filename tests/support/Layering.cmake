@@ -16,7 +16,7 @@ set(layers
   "pages:base picture os gui snapshot"
   "input:base picture os gui snapshot pages"
   "sheet:base os"
-  "batch:base picture os gui snapshot pages input sheet"
+  "batch:base picture os gui snapshot pages sheet"
   "cli:base picture os gui snapshot pages sheet batch"
   "shell:base picture os gui snapshot pages input sheet batch"
   "app:base picture os gui gui/qt gui/win32 snapshot sheet batch cli shell")
