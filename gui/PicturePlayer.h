@@ -14,7 +14,8 @@ namespace gui {
 class PicturePlayer {
 public:
     // Takes the bytes (nothing shown for none) and gives the first frame, or the
-    // still picture, decoded to cover `inner`; a null image when they show nothing.
+    // still picture, at the size of `inner`; a null image when they show nothing.
+    // Only where the memory for that size cannot be had is a frame of another.
     picture::Image load(base::SharedBytes bytes, picture::Size inner);
     // Whether frames follow the one shown, and how long the one shown stays.
     bool playing() const { return animation_ != nullptr; }
@@ -24,6 +25,9 @@ public:
     picture::Image next();
 
 private:
+    picture::Image fitted(picture::Image frame) const;
+
+    picture::Size inner_;
     base::SharedBytes bytes_;  // what an animation reads its frames from
     std::unique_ptr<picture::Animation> animation_;
 };

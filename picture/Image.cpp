@@ -18,4 +18,8 @@ Image::Image(int width, int height) {
 
 void Image::fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
 
+bool Image::isOpaque() const {
+    return !isNull() && std::all_of(pixels_.begin(), pixels_.end(), [](Pixel p) { return alphaOf(p) == 255; });
+}
+
 }  // namespace picture

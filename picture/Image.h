@@ -43,6 +43,8 @@ public:
     Pixel* data() { return pixels_.data(); }
     const Pixel* data() const { return pixels_.data(); }
     void fill(Pixel p);
+    // Whether every pixel's alpha is 255 (a null image is not).
+    bool isOpaque() const;
 
 private:
     int width_ = 0, height_ = 0;

@@ -2,6 +2,7 @@
 
 #include "picture/Decoders.h"
 #include "picture/GifAnimation.h"
+#include "picture/Resize.h"
 
 #include <algorithm>
 #include <deque>
@@ -11,6 +12,22 @@
 #include <utility>
 
 namespace picture {
+
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+    switch (recognise(data, size)) {
+    case PictureFormat::Bmp: return decodeBmp(data, size, target);
+    case PictureFormat::Jpeg: return decodeJpeg(data, size, target);
+    case PictureFormat::Icon:
+    case PictureFormat::Cursor: return decodeIcon(data, size, target);
+    case PictureFormat::Gif: return decodeGifFirstFrame(data, size, target);
+    case PictureFormat::Pcx8:
+    case PictureFormat::Pcx1: return decodePcx(data, size, target);
+    case PictureFormat::Png: return decodePng(data, size, target);
+    case PictureFormat::Webp: return decodeWebp(data, size, target);
+    case PictureFormat::None: break;
+    }
+    return notAPictureShown(data, size);
+}
 
 namespace {
 
@@ -41,20 +58,15 @@ KeptDecodes& keptDecodes() {
     return k;
 }
 
-Decoded decodeNow(const std::uint8_t* data, std::size_t size, Size target) {
-    switch (recognise(data, size)) {
-    case PictureFormat::Bmp: return decodeBmp(data, size, target);
-    case PictureFormat::Jpeg: return decodeJpeg(data, size, target);
-    case PictureFormat::Icon:
-    case PictureFormat::Cursor: return decodeIcon(data, size, target);
-    case PictureFormat::Gif: return decodeGifFirstFrame(data, size, target);
-    case PictureFormat::Pcx8:
-    case PictureFormat::Pcx1: return decodePcx(data, size, target);
-    case PictureFormat::Png: return decodePng(data, size, target);
-    case PictureFormat::Webp: return decodeWebp(data, size, target);
-    case PictureFormat::None: break;
-    }
-    return notAPictureShown(data, size);
+// At the box's very size: a box shows it as it is, and whatever rows share it
+// are not scaled again a page. Should the memory for that not be had, the box
+// scales what was decoded.
+Decoded decodeExact(const std::uint8_t* data, std::size_t size, Size box) {
+    Decoded decoded = decodePicture(data, size, box);
+    if (!decoded || box.isEmpty() || decoded->size() == box) return decoded;
+    Image exact = resized(*decoded, box);
+    if (exact.isNull()) return decoded;
+    return exact;
 }
 
 base::Done doneOf(const Decoded& decoded) { return decoded ? base::Done() : base::Done(decoded.problem()); }
@@ -64,7 +76,7 @@ base::Done doneOf(const Decoded& decoded) { return decoded ? base::Done() : base
 void decodeAhead(base::SharedBytes bytes, Size target) {
     if (!bytes || bytes->empty()) return;
     std::future<Decoded> result = std::async(std::launch::async, [bytes, target] {
-        return decodeNow(bytes->data(), bytes->size(), target);
+        return decodeExact(bytes->data(), bytes->size(), target);
     });
     std::future<Decoded> replaced;
     {
@@ -88,7 +100,7 @@ base::Done keepDecoded(base::SharedBytes bytes, Size target) {
                 return doneOf(k.kept.front().decoded);
             }
     }
-    Decoded decoded = decodePicture(bytes->data(), bytes->size(), target);
+    Decoded decoded = decodeForBox(bytes->data(), bytes->size(), target);
     const base::Done done = doneOf(decoded);
     if (bytes->size() > kKeptBytes) return done;
     std::lock_guard hold(k.lock);
@@ -102,24 +114,24 @@ base::Done keepDecoded(base::SharedBytes bytes, Size target) {
     return done;
 }
 
-Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodeForBox(const std::uint8_t* data, std::size_t size, Size box) {
     {
         KeptDecodes& k = keptDecodes();
         std::lock_guard hold(k.lock);
         for (const Kept& kept : k.kept)
-            if (kept.bytes->data() == data && kept.bytes->size() == size && kept.target == target) return kept.decoded;
+            if (kept.bytes->data() == data && kept.bytes->size() == size && kept.target == box) return kept.decoded;
     }
     std::future<Decoded> early;
     base::SharedBytes held;
     {
         Ahead& a = ahead();
         std::lock_guard hold(a.lock);
-        if (a.result.valid() && a.bytes->data() == data && a.bytes->size() == size && a.target == target) {
+        if (a.result.valid() && a.bytes->data() == data && a.bytes->size() == size && a.target == box) {
             early = std::move(a.result);
             held = std::move(a.bytes);
         }
     }
-    return early.valid() ? early.get() : decodeNow(data, size, target);
+    return early.valid() ? early.get() : decodeExact(data, size, box);
 }
 
 }  // namespace picture

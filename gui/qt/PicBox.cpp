@@ -2,45 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
-#include <cstring>
-#include <deque>
 
 #include "gui/qt/Capture.h"
 
 namespace gui {
-
-namespace {
-
-// The rows of a sheet often share one photo, shown in the box of either
-// market: the last few smooth scalings are kept, keyed by their source's pixels
-// and size, so that a batch scales the photo once a box rather than once a
-// page. Comparing the pixels costs a small part of scaling them again.
-QImage scaledForBox(const picture::Image& source, QSize size) {
-    struct Scaled {
-        picture::Image source;
-        QImage image;
-    };
-    static std::deque<Scaled> kept;  // the latest first
-    constexpr std::size_t kKept = 4;
-    if (source.size() == picture::Size{size.width(), size.height()}) return viewOf(source);  // nothing to scale
-    const std::size_t bytes = std::size_t(source.width()) * std::size_t(source.height()) * sizeof(picture::Pixel);
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (it->image.size() == size && it->source.size() == source.size() &&
-            std::memcmp(it->source.data(), source.data(), bytes) == 0) {
-            std::rotate(kept.begin(), it, std::next(it));
-            return kept.front().image;
-        }
-    // Premultiplied once here, the picture draws without a conversion on every paint.
-    QImage scaled = viewOf(source)
-                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    kept.push_front({source, scaled});
-    if (kept.size() > kKept) kept.pop_back();
-    return scaled;
-}
-
-}  // namespace
 
 PicBox::PicBox(QWidget* parent) : QWidget(parent) {
     frameTimer_.setSingleShot(true);
@@ -59,8 +24,8 @@ void PicBox::setPicture(base::SharedBytes bytes) {
 QImage PicBox::currentImage() const { return viewOf(picture_).copy(); }
 
 void PicBox::show(picture::Image frame) {
+    scaled_ = QImage();  // a view of the picture it replaces
     picture_ = std::move(frame);
-    scaled_ = QImage();
     update();
 }
 
@@ -78,8 +43,14 @@ void PicBox::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect inner = innerRect();
     if (picture_.isNull() || inner.isEmpty()) return;
-    if (scaled_.size() != inner.size())
-        scaled_ = scaledForBox(picture_, inner.size());
+    if (scaled_.size() != inner.size()) {
+        // A picture comes at the box's size, drawn as it is (a photo as opaque,
+        // which draws fastest); only a box resized since is scaled to.
+        const QImage view = viewOf(picture_, picture_.isOpaque());
+        scaled_ = picture_.size() == picture::Size{inner.width(), inner.height()}
+                      ? view
+                      : view.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     p.drawImage(inner.topLeft(), scaled_);
 }
 

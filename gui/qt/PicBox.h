@@ -44,7 +44,7 @@ private:
 
     PicturePlayer player_;
     picture::Image picture_;
-    QImage scaled_;  // picture_ at the inner size, made when first painted
+    QImage scaled_;  // picture_ as drawn in the inner rectangle, made when first painted
     QTimer frameTimer_;
 };
 

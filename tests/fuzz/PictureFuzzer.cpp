@@ -1,5 +1,5 @@
 // libFuzzer target: every byte string goes the way a user's file goes, through
-// recognition and decoding at the picture box's size, and for an animation
+// recognition, decoding at the picture box's size and resizing to it, and for an animation
 // through its frames, round the end and back. Run with -timeout=1: a second
 // is a finding.
 #include "FuzzLimits.h"
@@ -17,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     // A picture decoded is one; a refusal says why.
     if (boxed ? boxed->isNull() : boxed.why().empty()) __builtin_trap();
+    // As the box shows it: of its very size, whatever the picture's.
+    if (boxed) {
+        const picture::Decoded shown = picture::decodeForBox(data, size, box);
+        if (!shown || shown->size() != box) __builtin_trap();
+    }
     if (const auto animation = picture::openAnimation(data, size, box))
         for (int frame = 0; frame < 12 && animation->advance(); ++frame) {
         }
