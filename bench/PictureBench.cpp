@@ -1,8 +1,7 @@
 // Decoding a 4000 x 3000 JPEG for the picture box (recognise, decode at the
-// DCT scale that covers the box, stretch to the box) against the floor: a bare
+// DCT scale that covers the box, resize to the box) against the floor: a bare
 // libjpeg decode of the same file at the same scale. Prints medians and the
 // peak memory each adds, measured in a child process of its own.
-#include <QImage>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -11,7 +10,6 @@
 #include "BareJpeg.h"
 #include "BenchUtil.h"
 #include "Fixtures.h"
-#include "gui/qt/Capture.h"
 #include "picture/Picture.h"
 
 namespace {
@@ -19,13 +17,12 @@ namespace {
 const QSize kBox(355, 375);
 
 std::size_t ours(const fixtures::Bytes& file) {
-    const picture::Image decoded = picture::decodePicture(file.data(), file.size(), {kBox.width(), kBox.height()}).valueOr({});
-    const QImage shown = gui::viewOf(decoded).scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return std::size_t(shown.sizeInBytes());
+    const picture::Image shown = picture::decodeForBox(file.data(), file.size(), {kBox.width(), kBox.height()}).valueOr({});
+    return std::size_t(shown.width()) * std::size_t(shown.height());
 }
 
 // Peak resident memory that one run adds, in a fresh process of its own that
-// only reads the file: a forked child would inherit Qt's thread pool half-dead.
+// only reads the file, so that nothing this one holds is counted.
 double addedPeakMb(const char* what, const std::string& path) {
     const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak " + what + " " + path;
     FILE* child = popen(command.c_str(), "r");
@@ -79,7 +76,7 @@ int main(int argc, char** argv) {
     unlink(path);
     std::printf("4000x3000 JPEG (%.1f MB) into a %dx%d box, median of %d runs\n", file.size() / 1e6, kBox.width(),
                 kBox.height(), runs);
-    std::printf("  %-44s %8.2f ms   added peak %6.2f MB\n", "recognise, decode at 1/8, stretch (ours)", ourMs, ourMb);
+    std::printf("  %-44s %8.2f ms   added peak %6.2f MB\n", "recognise, decode at 1/8, resize (ours)", ourMs, ourMb);
     std::printf("  %-44s %8.2f ms   added peak %6.2f MB\n", "bare libjpeg decode at 1/8 (floor)", floorMs, floorMb);
     std::printf("  ratio %.2f (aim <= 1.30); memory above the floor %.2f MB (aim <= 10)\n", ourMs / floorMs,
                 ourMb - floorMb);
