@@ -54,15 +54,17 @@ Taps tapsFor(int source, int target) {
             if (source > 1) w[1] = t;
         }
         taps.first[std::size_t(i)] = first;
+        // Rounded as running totals: the weights add up to exactly kOne, which
+        // keeps a flat colour flat, and none is below zero however many there are.
         std::uint32_t* fixed = taps.weights.data() + std::size_t(i) * std::size_t(taps.count);
-        std::uint32_t sum = 0;
-        int largest = 0;
+        double total = 0;
+        std::uint32_t given = 0;
         for (int k = 0; k < taps.count; ++k) {
-            fixed[k] = std::uint32_t(std::lround(w[std::size_t(k)] * kOne));
-            sum += fixed[k];
-            if (fixed[k] > fixed[largest]) largest = k;
+            total += w[std::size_t(k)];
+            const std::uint32_t upTo = k + 1 == taps.count ? kOne : std::min(kOne, std::uint32_t(std::lround(total * kOne)));
+            fixed[k] = upTo - given;
+            given = upTo;
         }
-        fixed[largest] += kOne - sum;  // rounding left over: exact sums keep flat colours flat
     }
     return taps;
 }

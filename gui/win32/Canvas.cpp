@@ -100,9 +100,11 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, POINT at) const {
     frameRect(dc, r, kPicBoxFrame);
     InflateRect(&r, -kPictureFrame, -kPictureFrame);
     if (box.shown.isNull() || IsRectEmpty(&r)) return;
-    // Stretched over the whole inside, proportions not kept, smoothly.
+    // The picture comes at the inside's size and is copied as it is; one of
+    // another size is stretched over it, proportions not kept, smoothly.
     const BITMAPINFO info = bitmapInfoOf(box.shown);
-    SetStretchBltMode(dc, HALFTONE);
+    const bool exact = box.shown.width() == r.right - r.left && box.shown.height() == r.bottom - r.top;
+    SetStretchBltMode(dc, exact ? COLORONCOLOR : HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
     StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, box.shown.width(), box.shown.height(),
                   box.shown.data(), &info, DIB_RGB_COLORS, SRCCOPY);

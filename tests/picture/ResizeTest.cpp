@@ -85,6 +85,11 @@ TEST(Resize, EachOutputPixelAveragesWhatItCoversOrBlendsItsNeighbours) {
         {"down a column as across a row", made(1, 4, [&](int, int y) { return y < 2 ? black : white; }), {1, 2}, {black, white}},
         {"a checker of 2 x 2 into one grey", made(2, 2, [&](int x, int y) { return (x + y) % 2 ? white : black; }), {1, 1},
          {grey(128)}},
+        // A panorama's strip into a box: 46 columns to a pixel, then 600.
+        {"stripes, 46 to a pixel", made(2 * 46, 1, [&](int x, int) { return x % 2 ? white : black; }), {2, 1},
+         {grey(128), grey(128)}},
+        {"stripes, 600 to a pixel", made(1200, 2, [&](int x, int) { return x % 2 ? white : black; }), {2, 1},
+         {grey(128), grey(128)}},
     };
     for (const auto& c : cases) {
         const Image out = picture::resized(c.source, c.to);
