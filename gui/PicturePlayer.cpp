@@ -5,7 +5,7 @@
 
 namespace gui {
 
-picture::Image PicturePlayer::fitted(picture::Image frame) const {
+picture::Image PicturePlayer::fitted(const picture::Image& frame) const {
     if (frame.isNull() || inner_.isEmpty() || frame.size() == inner_) return frame;
     picture::Image exact = picture::resized(frame, inner_);
     if (exact.isNull()) return frame;

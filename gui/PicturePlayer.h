@@ -25,7 +25,7 @@ public:
     picture::Image next();
 
 private:
-    picture::Image fitted(picture::Image frame) const;
+    picture::Image fitted(const picture::Image& frame) const;
 
     picture::Size inner_;
     base::SharedBytes bytes_;  // what an animation reads its frames from

@@ -81,11 +81,14 @@ std::uint64_t lanesOf(Pixel p, bool opaque) {
     return (x | x << 8) & kLanes;
 }
 
-// The weighed sum of `n` words, back to 8 bits a lane, rounded.
+// A weighed sum of words back to 8 bits a lane, rounded.
+std::uint64_t rounded(std::uint64_t sum) { return ((sum + 0x0080008000800080ull) >> kWeightBits) & kLanes; }
+
+// The weighed sum of `n` words.
 std::uint64_t weighed(const std::uint64_t* p, const std::uint32_t* w, int n) {
     std::uint64_t sum = 0;
     for (int k = 0; k < n; ++k) sum += std::uint64_t(w[k]) * p[k];
-    return ((sum + 0x0080008000800080ull) >> kWeightBits) & kLanes;
+    return rounded(sum);
 }
 
 Pixel pixelOf(std::uint64_t lanes) {
@@ -123,11 +126,12 @@ Image resized(const Image& source, Size target) {
     }
     std::vector<int> held(std::size_t(down.count), -1);
     std::vector<const std::uint64_t*> taken(std::size_t(down.count));
+    auto slotOf = [&](int y) { return rows.data() + std::size_t(y % down.count) * std::size_t(tw); };
     auto scaledAcross = [&](int y) {
-        const std::size_t slot = std::size_t(y % down.count);
-        std::uint64_t* dest = rows.data() + slot * std::size_t(tw);
-        if (held[slot] == y) return;
-        held[slot] = y;
+        std::uint64_t* dest = slotOf(y);
+        int& holds = held[std::size_t(y % down.count)];
+        if (holds == y) return;
+        holds = y;
         const Pixel* src = source.row(y);
         std::uint64_t* unpacked = sameWidth ? dest : sourceRow.data();
         for (int x = 0; x < sw; ++x) unpacked[x] = lanesOf(src[x], opaque);
@@ -142,7 +146,7 @@ Image resized(const Image& source, Size target) {
         Pixel* dest = out.row(y);
         if (sameHeight) {
             scaledAcross(y);
-            const std::uint64_t* row = rows.data() + std::size_t(y % down.count) * std::size_t(tw);
+            const std::uint64_t* row = slotOf(y);
             for (int x = 0; x < tw; ++x) dest[x] = pixelOf(row[x]);
             continue;
         }
@@ -150,11 +154,11 @@ Image resized(const Image& source, Size target) {
         const int n = std::min(down.count, sh - first);
         for (int k = 0; k < n; ++k) scaledAcross(first + k);
         const std::uint32_t* w = down.of(y);
-        for (int k = 0; k < n; ++k) taken[std::size_t(k)] = rows.data() + std::size_t((first + k) % down.count) * std::size_t(tw);
+        for (int k = 0; k < n; ++k) taken[std::size_t(k)] = slotOf(first + k);
         for (int x = 0; x < tw; ++x) {
             std::uint64_t sum = 0;
             for (int k = 0; k < n; ++k) sum += std::uint64_t(w[k]) * taken[std::size_t(k)][x];
-            dest[x] = pixelOf(((sum + 0x0080008000800080ull) >> kWeightBits) & kLanes);
+            dest[x] = pixelOf(rounded(sum));
         }
     }
     return out;
