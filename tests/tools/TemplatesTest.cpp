@@ -58,20 +58,40 @@ QImage withCaption(QImage page, const char* face, QPointF at) {
 
 }  // namespace
 
+// Every scale the program carries: the one drawing at 1, 2 and 3 times.
 TEST(Templates, TheToolRedrawsTheCommittedTemplates) {
     const struct {
-        const char* templateName;
-        QImage drawn;
+        const char* market;
+        QImage (*draw)(int);
         QSize size;
-    } pages[] = {{"velora.jpg", templates::drawVelora(), {982, 507}},
-                 {"sundok.jpg", templates::drawSundok(), {823, 366}}};
-    for (const auto& p : pages) {
-        const QImage stored = committed(p.templateName);
-        ASSERT_EQ(stored.size(), p.size) << p.templateName;
-        ASSERT_EQ(p.drawn.size(), p.size);
-        const TileDifference d = worstTile(stored, p.drawn.convertToFormat(QImage::Format_RGB32));
-        std::printf("%s: worst tile at %d,%d differs by %.2f\n", p.templateName, d.where.x(), d.where.y(), d.worst);
-        EXPECT_LT(d.worst, kTileLimit) << p.templateName << ": the tile at " << d.where.x() << "," << d.where.y();
+    } pages[] = {{"velora", templates::drawVelora, templates::kVeloraSize},
+                 {"sundok", templates::drawSundok, templates::kSundokSize}};
+    for (const auto& p : pages)
+        for (const int scale : templates::kScales) {
+            const std::string name = templates::templateFileName(p.market, scale).toStdString();
+            SCOPED_TRACE(name);
+            const QImage stored = committed(name.c_str());
+            const QImage drawn = p.draw(scale);
+            ASSERT_EQ(stored.size(), p.size * scale);
+            ASSERT_EQ(drawn.size(), p.size * scale);
+            const TileDifference d = worstTile(stored, drawn.convertToFormat(QImage::Format_RGB32));
+            std::printf("%s: worst tile at %d,%d differs by %.2f\n", name.c_str(), d.where.x(), d.where.y(), d.worst);
+            EXPECT_LT(d.worst, kTileLimit) << "the tile at " << d.where.x() << "," << d.where.y();
+        }
+}
+
+// A line one pixel wide at 100 % covers whole pixels at 2 and 3, never a blur
+// across three: the rule under the Sundok price rows (y 161, x 476 to 814).
+TEST(Templates, ThinLinesStayCrispAtWholeScales) {
+    for (const int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        const QImage drawn = templates::drawSundok(scale);
+        const int x = 600 * scale;
+        const QRgb rule = drawn.pixel(x, 161 * scale);
+        for (int row = 0; row < scale; ++row) EXPECT_EQ(drawn.pixel(x, 161 * scale + row), rule) << "the line's own rows";
+        EXPECT_EQ(drawn.pixel(x, 161 * scale - 1), qRgb(255, 255, 255)) << "white above";
+        EXPECT_EQ(drawn.pixel(x, 162 * scale), qRgb(255, 255, 255)) << "white below";
+        EXPECT_NE(rule, qRgb(255, 255, 255));
     }
 }
 

@@ -132,14 +132,27 @@ void button(QPainter& p, QRectF r, QColor top, QColor bottom, QColor border, con
     text(p, caption, r.center().x() + textShift, baseline, font, ink, Anchor::Centre);
 }
 
-}  // namespace
-
-QImage drawVelora() {
-    QImage img(982, 507, QImage::Format_RGB32);
+// A white page of `size` (at 100 %) drawn at `scale` times: every length of
+// the drawing below is in 100 % pixels, so that a line one pixel wide covers
+// `scale` whole pixels and the text is set at `scale` times its size.
+QImage blankPage(QSize size, int scale) {
+    QImage img(size * scale, QImage::Format_RGB32);
     img.fill(Qt::white);
-    QPainter p(&img);
+    return img;
+}
+
+void startDrawing(QPainter& p, int scale) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+}
+
+}  // namespace
+
+QImage drawVelora(int scale) {
+    QImage img = blankPage(kVeloraSize, scale);
+    QPainter p(&img);
+    startDrawing(p, scale);
 
     const QColor grey999 = rgb(153, 153, 153), grey666 = rgb(102, 102, 102), ink = rgb(60, 60, 60);
     const QFont small = sans(12);
@@ -285,12 +298,10 @@ QImage drawVelora() {
     return img;
 }
 
-QImage drawSundok() {
-    QImage img(823, 366, QImage::Format_RGB32);
-    img.fill(Qt::white);
+QImage drawSundok(int scale) {
+    QImage img = blankPage(kSundokSize, scale);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+    startDrawing(p, scale);
 
     const QColor caption = rgb(153, 153, 153), ink = rgb(102, 102, 102), dark = rgb(60, 60, 60);
     const QColor orange = rgb(255, 102, 0), rule = rgb(232, 232, 232);
@@ -381,6 +392,10 @@ QImage drawSundok() {
         x += w + 8;
     }
     return img;
+}
+
+QString templateFileName(const char* market, int scale) {
+    return QString::fromUtf8(market) + (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) + QStringLiteral(".jpg");
 }
 
 }  // namespace templates

@@ -15,18 +15,20 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     const struct {
-        const char* name;
-        QImage image;
-    } pages[] = {{"velora.jpg", templates::drawVelora()}, {"sundok.jpg", templates::drawSundok()}};
-    for (const auto& page : pages) {
-        const auto bytes = picture::encodeJpeg(gui::toImage(page.image), 95);
-        const std::string path = std::string(argv[1]) + "/" + page.name;
-        const base::Done written = bytes ? os::writeFileAtomic(path, *bytes) : base::Done(bytes.problem());
-        if (!written) {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), written.why().c_str());
-            return 1;
+        const char* market;
+        QImage (*draw)(int scale);
+    } pages[] = {{"velora", templates::drawVelora}, {"sundok", templates::drawSundok}};
+    for (const auto& page : pages)
+        for (const int scale : templates::kScales) {
+            const QImage image = page.draw(scale);
+            const auto bytes = picture::encodeJpeg(gui::toImage(image), 95);
+            const std::string path = std::string(argv[1]) + "/" + templates::templateFileName(page.market, scale).toStdString();
+            const base::Done written = bytes ? os::writeFileAtomic(path, *bytes) : base::Done(bytes.problem());
+            if (!written) {
+                std::fprintf(stderr, "%s: %s\n", path.c_str(), written.why().c_str());
+                return 1;
+            }
+            std::printf("%s: %dx%d, %zu bytes\n", path.c_str(), image.width(), image.height(), bytes->size());
         }
-        std::printf("%s: %dx%d, %zu bytes\n", path.c_str(), page.image.width(), page.image.height(), bytes->size());
-    }
     return 0;
 }
