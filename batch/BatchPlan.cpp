@@ -67,6 +67,7 @@ struct RowReading {
     std::size_t first = 0;  // the table's first column, from 0
     std::string sheetFolder, outFolder;
     snapshot::SaveFormat unnamed = snapshot::SaveFormat::Jpeg;  // the type of a name that gives none
+    double scale = 1;                                            // every page's
 
     // As the spreadsheet numbers it: a workbook says, a text sheet's first line is row 1.
     static int rowOf(const sheet::CsvRecord& record, std::size_t index) {
@@ -77,6 +78,7 @@ struct RowReading {
     PageRequest requestOf(const sheet::CsvRecord& record, std::size_t index, std::string& name) const {
         PageRequest page;
         page.row = rowOf(record, index);
+        page.scale = scale;
         for (std::size_t i = 0; i < columns.size() && first + i < record.fields.size(); ++i)
             valueOf(page, columns[i]) = record.fields[first + i];
         // Names and paths around a value are no part of it; the figures stay exactly as written.
@@ -194,12 +196,12 @@ private:
 }  // namespace
 
 base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
-                                   const std::string& outFolder, snapshot::SaveFormat unnamed) {
+                                   const std::string& outFolder, snapshot::SaveFormat unnamed, double scale) {
     if (records.empty())
         return unusable("文件是空的：第一行应当是列名（market,title,price,… 或 平台,标题,价格,…）。");
     const std::size_t headerAt = headerIndex(records);
     const sheet::CsvRecord header = records[headerAt];
-    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder, .unnamed = unnamed};
+    RowReading reading{.sheetFolder = sheetFolder, .outFolder = outFolder, .unnamed = unnamed, .scale = scale};
     if (const base::Done read = readHeader(header, headerAt > 0, reading); !read) return read.problem();
 
     BatchPlan plan;
@@ -248,7 +250,7 @@ std::string describeSheet(const std::string& kind, const BatchPlan& plan) {
 
 base::Outcome<PlannedSheet> planSheetFile(const std::string& path, const std::string& sheetName,
                                           const std::string& shown, const std::string& outFolder,
-                                          snapshot::SaveFormat unnamed) {
+                                          snapshot::SaveFormat unnamed, double scale) {
     const auto failed = [&](const char* what, const base::Problem& problem, const std::string& more = "") {
         return base::problem(problem.kind, what + shown + "：" + problem.text + more);
     };
@@ -263,7 +265,7 @@ base::Outcome<PlannedSheet> planSheetFile(const std::string& path, const std::st
     if (!text) return unread(text.problem());
     base::Outcome<sheet::Sheet> read = sheet::readSheet(std::move(*text), sheetName);
     if (!read) return unread(read.problem());
-    base::Outcome<BatchPlan> plan = planBatch(std::move(read->records), os::folderOfPath(path), outFolder, unnamed);
+    base::Outcome<BatchPlan> plan = planBatch(std::move(read->records), os::folderOfPath(path), outFolder, unnamed, scale);
     if (!plan) return failed("无法使用表格 ", plan.problem());
     return PlannedSheet{std::move(read->description), std::move(*plan)};
 }

@@ -45,10 +45,11 @@ std::optional<pages::Field> columnField(const std::string& name);
 // picture type is written as `unnamed`, and a row without one as "<row
 // number>.jpg" (or .png, .bmp). A problem when the header cannot be used
 // (an unknown or repeated column, no market column). The plan keeps the
-// records, and makes each page's request from its row when it is asked for.
+// records, and makes each page's request from its row when it is asked for,
+// each at `scale`.
 base::Outcome<BatchPlan> planBatch(sheet::Records records, const std::string& sheetFolder,
                                    const std::string& outFolder,
-                                   snapshot::SaveFormat unnamed = snapshot::SaveFormat::Jpeg);
+                                   snapshot::SaveFormat unnamed = snapshot::SaveFormat::Jpeg, double scale = 1);
 
 // A sheet file read and planned, as a run of either front end begins.
 struct PlannedSheet {
@@ -64,7 +65,7 @@ struct PlannedSheet {
 // reason names them already), "无法使用表格 …：" when its header cannot be used.
 base::Outcome<PlannedSheet> planSheetFile(const std::string& path, const std::string& sheetName,
                                           const std::string& shown, const std::string& outFolder,
-                                          snapshot::SaveFormat unnamed);
+                                          snapshot::SaveFormat unnamed, double scale = 1);
 
 // Makes the output folder and the folders in it that the plan's pages go to,
 // and clears what a run killed outright left in them; gives how many such

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "gui/WindowDef.h"
+#include "gui/PicturePlayer.h"
 #include "os/FileIO.h"
 #include "os/System.h"
 #include "pages/Market.h"
@@ -52,12 +52,10 @@ base::Outcome<base::SharedBytes> readShared(const std::string& path) {
     return shared;
 }
 
-// The area inside the page's picture box, which a picture is decoded to cover.
-picture::Size boxArea(const pages::PageDef& page) {
-    for (const gui::ControlDef& control : page.window.controls)
-        if (control.name == page.pictureBox)
-            return {control.width - 2 * gui::kPictureFrame, control.height - 2 * gui::kPictureFrame};
-    return {};
+// The area inside the page's picture box at the page's scale, which a picture is decoded to cover.
+picture::Size boxArea(const pages::PageDef& page, double scale) {
+    const gui::ControlDef* box = gui::findControl(page.window, page.pictureBox);
+    return box ? gui::pictureArea(box->width, box->height, scale) : picture::Size{};
 }
 
 bool isAnimation(const base::SharedBytes& bytes) { return picture::isAnimation(bytes->data(), bytes->size()); }
@@ -86,11 +84,11 @@ void decodeAheadFor(const PageRequest& request, const PagePicture& picture) {
     const auto market = pages::marketNamed(request.market);
     // An animation plays frame by frame from its bytes: there is nothing to decode ahead.
     if (!market || !picture || !*picture || isAnimation(*picture)) return;
-    picture::decodeAhead(*picture, boxArea(pages::pageOf(*market)));
+    picture::decodeAhead(*picture, boxArea(pages::pageOf(*market), request.scale));
 }
 
-base::Done keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes) {
-    return picture::keepDecoded(bytes, boxArea(page));
+base::Done keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes, double scale) {
+    return picture::keepDecoded(bytes, boxArea(page, scale));
 }
 
 }  // namespace batch

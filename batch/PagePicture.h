@@ -21,8 +21,9 @@ base::Problem pictureNotShown(const PageRequest& request, const base::Problem& w
 // own, so that it is ready when the page is made.
 void decodeAheadFor(const PageRequest& request, const PagePicture& picture);
 
-// Keeps the picture decoded for the page's picture box, for the rows that share
-// it (of an animation, its first frame); why it cannot be shown, when it cannot.
-base::Done keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes);
+// Keeps the picture decoded for the page's picture box at the page's scale, for
+// the rows that share it (of an animation, its first frame); why it cannot be
+// shown, when it cannot.
+base::Done keepDecodedFor(const pages::PageDef& page, const base::SharedBytes& bytes, double scale);
 
 }  // namespace batch

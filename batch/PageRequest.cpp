@@ -1,5 +1,9 @@
 #include "batch/PageRequest.h"
 
+#include <charconv>
+
+#include "gui/WindowDef.h"
+
 namespace batch {
 
 std::string& valueOf(PageRequest& page, pages::Field field) {
@@ -15,6 +19,25 @@ std::string& valueOf(PageRequest& page, pages::Field field) {
     case pages::Field::Output: return page.output;
     }
     return page.output;  // every field is listed above
+}
+
+std::optional<double> scaleNamed(const std::string& text) {
+    // Digits with at most one point among them: no sign, exponent or word.
+    const std::size_t point = text.find('.');
+    if (text.empty() || text.size() > 16 || text.find_first_not_of("0123456789.") != std::string::npos ||
+        (point != std::string::npos && text.find('.', point + 1) != std::string::npos) || text == ".")
+        return std::nullopt;
+    double scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(scale >= gui::kMinScale && scale <= gui::kMaxScale)) return std::nullopt;
+    return scale;
+}
+
+std::string scaleText(double scale) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, scale, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::string("1");
 }
 
 const std::string& valueOf(const PageRequest& page, pages::Field field) {

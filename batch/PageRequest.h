@@ -2,6 +2,7 @@
 // One page to make without windows, and what came of it: what the user would
 // have typed, ticked and loaded, where the page goes, and whether it was written.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,14 @@ struct PageRequest {
     std::string title, price, sales, deals, reviews, stock;
     std::string picture;  // a path, or empty for none
     std::string output;
+    double scale = 1;  // the page drawn at this many times its size, from 1 to 3
 };
+
+// A page's scale as people write it ("2", "1.5"): a plain decimal from 1 to 3,
+// whatever the locale; nothing for anything else ("0.5", "abc", "nan", "1e0").
+std::optional<double> scaleNamed(const std::string& text);
+// A scale written as scaleNamed reads it back, exactly.
+std::string scaleText(double scale);
 
 // The value a request holds for one of the page's fields.
 std::string& valueOf(PageRequest& page, pages::Field field);

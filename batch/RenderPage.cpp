@@ -92,20 +92,22 @@ PageResult renderPage(const PageRequest& request, os::Existing existing, const P
     // Decoded once for all the rows that share the file (of an animation, its
     // first frame; the page plays it from its bytes): why not, when it is not.
     if (*picture) {
-        if (const base::Done decoded = keepDecodedFor(page, *picture); !decoded) {
+        if (const base::Done decoded = keepDecodedFor(page, *picture, request.scale); !decoded) {
             result.made = pictureNotShown(request, decoded.problem());
             result.pictureRefused = true;
             return result;
         }
     }
     pages::productPicture().replaceShared(*picture);
+    // Nobody sees the window: its picture box decodes for the scale the page is saved at.
+    gui::setPictureScale(page.window.name, request.scale);
     pages::fillPage(page);
     if (*picture && !gui::showsPicture(page.window.name, page.pictureBox)) {
         // Decoded above, yet not shown: its animation would not start.
         result.made = pictureNotShown(request, picture::damaged());
         result.pictureRefused = true;
     } else {
-        result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability);
+        result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability, request.scale);
         if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();
     }
     pages::productPicture().release();

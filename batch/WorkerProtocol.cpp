@@ -67,6 +67,7 @@ std::string message(int index, const std::string& bytes) {
 std::string encodeRequest(const PageRequest& page, os::Existing existing) {
     std::string out(1, existing == os::Existing::Replace ? 'R' : 'K');
     putField(out, std::to_string(page.row));
+    putField(out, scaleText(page.scale));
     for (const pages::FieldInfo& f : pages::pageFields()) putField(out, valueOf(page, f.field));
     return out;
 }
@@ -78,6 +79,11 @@ std::optional<WorkerRequest> decodeRequest(const std::string& in) {
     std::string row;
     if (!takeField(in, at, row) || !countIn(row)) return std::nullopt;
     read.page.row = *countIn(row);
+    std::string scale;
+    if (!takeField(in, at, scale)) return std::nullopt;
+    const std::optional<double> scaleRead = scaleNamed(scale);
+    if (!scaleRead) return std::nullopt;
+    read.page.scale = *scaleRead;
     for (const pages::FieldInfo& f : pages::pageFields())
         if (!takeField(in, at, valueOf(read.page, f.field))) return std::nullopt;
     if (at != in.size()) return std::nullopt;

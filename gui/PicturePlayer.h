@@ -6,10 +6,15 @@
 #include <memory>
 
 #include "base/Bytes.h"
+#include "gui/WindowDef.h"
 #include "picture/Animation.h"
 #include "picture/Image.h"
 
 namespace gui {
+
+// The inside of a picture box of that size (at 100 %) drawn at a scale: the
+// pixels a picture is decoded for, each side rounded as scaledLength rounds.
+picture::Size pictureArea(int boxWidth, int boxHeight, double scale);
 
 class PicturePlayer {
 public:
@@ -23,13 +28,20 @@ public:
     // The next frame: after the last, the first again. A null image when not even
     // that can be shown, and the playing ends.
     picture::Image next();
+    // What is shown (`shown`, at the size it was given for) at the size of
+    // another inner area, for a box drawn at another scale: a picture decoded
+    // again for that size, an animation's frame resized from its own pixels.
+    picture::Image shownAt(const picture::Image& shown, picture::Size inner) const;
+    // The bytes it shows.
+    const base::SharedBytes& bytes() const { return bytes_; }
 
 private:
-    picture::Image fitted(const picture::Image& frame) const;
+    static picture::Image fitted(const picture::Image& frame, picture::Size inner);
 
     picture::Size inner_;
     base::SharedBytes bytes_;  // what an animation reads its frames from
     std::unique_ptr<picture::Animation> animation_;
+    bool ended_ = false;  // an animation that stopped on the frame it showed
 };
 
 }  // namespace gui

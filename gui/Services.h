@@ -49,6 +49,9 @@ bool showFolder(const std::string& path);
 
 // Gives a picture box the bytes to hold and show; bytes that are no picture leave it white.
 void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes);
+// The scale a window's picture boxes decode the pictures written to them for,
+// instead of the screen's: that of the pages saved from a window nobody sees.
+void setPictureScale(const std::string& window, double scale);
 // Whether a picture box shows a picture (and is not left white).
 bool showsPicture(const std::string& window, const std::string& control);
 
@@ -62,9 +65,11 @@ bool showFileDialog(const std::string& window, const std::string& control);
 // The path in the system's own bytes: on Linux a name need not be valid UTF-8.
 std::string dialogFileName(const std::string& window, const std::string& control);
 
-// What a control shows on screen, at exactly its size, with everything that lies
-// over it in its window; a null image when there is no such control.
-picture::Image captureControl(const std::string& window, const std::string& control);
+// What a control shows on screen, with everything that lies over it in its
+// window, drawn at `scale` (from kMinScale to kMaxScale): its size times the
+// scale, each side rounded as scaledLength rounds, whatever the screen's own
+// scaling. A null image when there is no such control.
+picture::Image captureControl(const std::string& window, const std::string& control, double scale = 1);
 
 // The working directory becomes the folder that holds the program.
 void enterProgramFolder();

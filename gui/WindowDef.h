@@ -4,6 +4,7 @@
 // the tables can be checked without a display.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -54,6 +55,8 @@ struct ControlDef {
     HAlign align = HAlign::Left;
     bool paintsBackground = false;  // labels that cover what lies beneath
     std::span<const unsigned char> picture;  // canvases: the background picture, bytes the program carries
+    // Canvases: the same drawing at 2 and 3 times its size, for pages drawn larger; empty where there is none.
+    std::span<const unsigned char> picture2x, picture3x;
 };
 
 // Created, MenuAsked and CopyAsked are the window's own (bound to no control):
@@ -86,6 +89,12 @@ struct WindowDef {
     bool escapeCloses = true;
     std::vector<EventBinding> events;
 };
+
+// The scales a page is drawn at: 100 % up to 3 times its size.
+inline constexpr double kMinScale = 1.0, kMaxScale = 3.0;
+// A length of the tables drawn at `scale` times its size, in whole pixels:
+// rounded half up, the one rule of every system.
+inline int scaledLength(int length, double scale) { return int(std::floor(length * scale + 0.5)); }
 
 // The nominal frame the outer sizes of the tables assume: 3 pixels each side
 // and a 19-pixel caption bar.

@@ -27,14 +27,18 @@ void fillPage(const PageDef& page) {
 
 base::Done loadPage(const PageDef& page) { return gui::loadWindow(page.window, gui::Modality::Modal); }
 
-void savePage(const PageDef& page) { snapshot::saveSnapshot(page.window.name, page.canvas, page.saveDialog); }
+void savePage(const PageDef& page, double scale) {
+    snapshot::saveSnapshot(page.window.name, page.canvas, page.saveDialog, scale);
+}
 
-void copyPage(const PageDef& page) { snapshot::copySnapshot(page.window.name, page.canvas); }
+void copyPage(const PageDef& page, double scale) { snapshot::copySnapshot(page.window.name, page.canvas, scale); }
 
 void pageMenu(const PageDef& page) {
-    switch (gui::chooseFromMenu({"复制图片", "保存图片…"})) {
+    switch (gui::chooseFromMenu({"复制图片", "保存图片…", "复制高清图（2 倍）", "保存高清图（2 倍）…"})) {
     case 0: return copyPage(page);
     case 1: return savePage(page);
+    case 2: return copyPage(page, kSharpScale);
+    case 3: return savePage(page, kSharpScale);
     default: return;
     }
 }

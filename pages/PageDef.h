@@ -42,11 +42,14 @@ void fillPage(const PageDef& page);
 // Opens the page modally; returns when the user has closed it.
 base::Done loadPage(const PageDef& page);
 
-// A press on the page's bare canvas: asks where, then saves what it shows.
-void savePage(const PageDef& page);
-// Ctrl+C on the page: what it shows goes to the clipboard.
-void copyPage(const PageDef& page);
-// A right click on the page: copy it or save it.
+// A press on the page's bare canvas: asks where, then saves what it shows, at
+// 100 % (its size in the tables) or drawn `scale` times as large, whatever the screen's scaling.
+void savePage(const PageDef& page, double scale = 1);
+// Ctrl+C on the page: what it shows goes to the clipboard, at 100 % or drawn larger.
+void copyPage(const PageDef& page, double scale = 1);
+// The scale of the sharp copies the page's menu offers, for phones and dense screens.
+inline constexpr double kSharpScale = 2;
+// A right click on the page: copy it or save it, at 100 % or at kSharpScale.
 void pageMenu(const PageDef& page);
 // The window's own events of every page: the menu and Ctrl+C.
 std::vector<gui::EventBinding> pageCommands(const PageDef& (*page)());

@@ -19,7 +19,8 @@ static PageDef makeVelora() {
     // Rows of one parent are in stacking order: the first lies on top.
     w.controls = {
         {.name = "画板_velora", .kind = ControlKind::DrawPanel, .x = 8, .y = 8, .width = 982, .height = 507,
-         .picture = templateJpeg("velora.jpg")},
+         .picture = templateJpeg("velora.jpg"), .picture2x = templateJpeg("velora@2x.jpg"),
+         .picture3x = templateJpeg("velora@3x.jpg")},
         {.name = "通用对话框1", .kind = ControlKind::CommonDlg, .parent = "画板_velora"},
         {.name = "透明标签1", .kind = ControlKind::TransLabel, .parent = "画板_velora", .x = 400, .y = 128, .width = 352,
          .height = 16, .text = "温馨说明：Dovrek独家提供,酷炫狂拽叼炸天，低调奢华有内涵", .color = {255, 128, 0}},

@@ -9,7 +9,8 @@ namespace snapshot {
 
 const char* const kSaveFilter = "JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|BMP图片(*.bmp)|*.bmp|";
 
-void saveSnapshot(const std::string& window, const std::string& canvas, const std::string& saveDialog) {
+void saveSnapshot(const std::string& window, const std::string& canvas, const std::string& saveDialog,
+                  double scale) {
     gui::setFileDialog(window, saveDialog, gui::DialogKind::Save, kSaveFilter, "jpg");
     if (!gui::showFileDialog(window, saveDialog)) return;
 
@@ -19,12 +20,13 @@ void saveSnapshot(const std::string& window, const std::string& canvas, const st
         !gui::askYesNo(target.path + " 已存在。\n要替换它吗？"))
         return;
 
-    if (const base::Done written = writeSnapshot(window, canvas, target); !written)
+    if (const base::Done written = writeSnapshot(window, canvas, target, os::Existing::Replace, os::Durability::Synced, scale);
+        !written)
         gui::showError("无法保存 " + target.path + "：\n" + written.why());
 }
 
-void copySnapshot(const std::string& window, const std::string& canvas) {
-    const picture::Image shot = gui::captureControl(window, canvas);
+void copySnapshot(const std::string& window, const std::string& canvas, double scale) {
+    const picture::Image shot = gui::captureControl(window, canvas, scale);
     const base::Done copied = shot.isNull() ? base::failure("无法截取页面。") : gui::copyPicture(shot);
     if (!copied) gui::showError("无法复制图片：\n" + copied.why());
 }
@@ -43,8 +45,8 @@ base::Outcome<base::Bytes> encoded(const picture::Image& shot, SaveFormat format
 }  // namespace
 
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
-                         os::Existing existing, os::Durability durability) {
-    const picture::Image shot = gui::captureControl(window, canvas);
+                         os::Existing existing, os::Durability durability, double scale) {
+    const picture::Image shot = gui::captureControl(window, canvas, scale);
     if (shot.isNull()) return base::failure("无法截取页面。");
     const base::Outcome<base::Bytes> file = encoded(shot, target.format);
     if (!file) return file.problem();

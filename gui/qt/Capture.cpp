@@ -1,8 +1,11 @@
 #include "gui/qt/Capture.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 #include <cstring>
+
+#include "gui/WindowDef.h"
 
 namespace gui {
 
@@ -14,25 +17,34 @@ static void renderInto(QWidget* control, QImage& picture) {
     window->render(&picture, QPoint(0, 0), QRegion(area), QWidget::DrawChildren);
 }
 
-QImage grabControl(QWidget* control) {
+// The picture's own device pixel ratio is the scale: the screen's plays no part,
+// so that a page at a scale is the same picture on any display.
+QImage grabControl(QWidget* control, double scale) {
     if (!control) return {};
-    // Device pixel ratio 1: the picture has the control's size on any screen.
-    QImage picture(control->size(), QImage::Format_RGB32);
+    QImage picture(scaledLength(control->width(), scale), scaledLength(control->height(), scale), QImage::Format_RGB32);
     if (picture.isNull()) return {};
+    picture.setDevicePixelRatio(scale);
     renderInto(control, picture);
     return picture;
 }
 
-picture::Image captureWidget(QWidget* control) {
+picture::Image captureWidget(QWidget* control, double scale) {
     if (!control) return {};
-    picture::Image out(control->width(), control->height());
+    picture::Image out(scaledLength(control->width(), scale), scaledLength(control->height(), scale));
     if (out.isNull()) return {};
     // Rendered straight into the program's own pixels: no copy. Qt writes 32-bit
     // RGB with an opaque fourth byte, which is the image's alpha.
     QImage view(reinterpret_cast<uchar*>(out.data()), out.width(), out.height(), qsizetype(out.stride()) * 4,
                 QImage::Format_RGB32);
+    view.setDevicePixelRatio(scale);
     renderInto(control, view);
     return out;
+}
+
+double drawnScale(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
+    return device ? device->devicePixelRatio() : 1.0;
 }
 
 QImage viewOf(const picture::Image& image, bool opaque) {

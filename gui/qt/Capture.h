@@ -1,19 +1,26 @@
 #pragma once
-// What a control shows on screen, as a picture of exactly its size: everything
-// that lies over it in its window (labels of the window included) is in it.
+// What a control shows on screen, as a picture of exactly its size at a scale
+// (1: its size in the tables): everything that lies over it in its window
+// (labels of the window included) is in it, drawn at that scale.
 // And the meeting point of the toolkit's images and the program's own.
 
 #include <QImage>
 
 #include "picture/Image.h"
 
+class QPainter;
 class QWidget;
 
 namespace gui {
 
 // A null picture when there is no such control.
-QImage grabControl(QWidget* control);
-picture::Image captureWidget(QWidget* control);
+QImage grabControl(QWidget* control, double scale = 1);
+picture::Image captureWidget(QWidget* control, double scale = 1);
+
+// The scale a painter draws at: that of the picture a window is rendered into,
+// or of the screen's backing store (the widget's own says the screen's even
+// when the window is rendered into a picture).
+double drawnScale(const QPainter& painter);
 
 // A view of the image's pixels, not a copy: the image must outlive it. An
 // opaque image is seen as 32-bit RGB, which draws fastest.

@@ -1,12 +1,11 @@
 #pragma once
 // A canvas without a border: its background picture drawn from the top-left
-// corner at its natural size over the button face.
+// corner at its natural size over the button face, drawn for the scale of
+// what it paints on (a dense screen, a page saved larger), never enlarged.
 
-#include <QImage>
-#include <memory>
-
-#include "picture/Image.h"
 #include <QWidget>
+
+#include "gui/WindowDef.h"
 
 namespace gui {
 
@@ -15,16 +14,14 @@ class DrawPanel : public QWidget {
 public:
     explicit DrawPanel(QWidget* parent = nullptr);
 
-    // Shared: every page made shows the same template.
-    void setBackgroundPicture(std::shared_ptr<const picture::Image> picture);
-    QImage backgroundPicture() const { return background_; }
+    // The canvas row whose pictures it draws: every page made shares them.
+    void setBackground(const ControlDef& row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::shared_ptr<const picture::Image> picture_;
-    QImage background_;  // a view of picture_
+    ControlDef row_;
 };
 
 }  // namespace gui

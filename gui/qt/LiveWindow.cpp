@@ -49,10 +49,10 @@ static QWidget* createEditBox(const ControlDef& c, const QString& text, QWidget*
 
 // A canvas with its template picture; nullptr when that is no picture.
 static QWidget* createDrawPanel(const ControlDef& c, QWidget* parent) {
-    std::shared_ptr<const picture::Image> background;
-    if (!c.picture.empty() && !(background = canvasPicture(c.picture))) return nullptr;
+    // Decoded now, at 100 %, so that a template that is no picture is known at once.
+    if (!c.picture.empty() && !canvasPicture(c)) return nullptr;
     auto* panel = new DrawPanel(parent);
-    panel->setBackgroundPicture(std::move(background));
+    panel->setBackground(c);
     return panel;
 }
 

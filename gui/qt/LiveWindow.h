@@ -30,6 +30,10 @@ public:
 
     void deliver(const std::string& control, EventKind kind, const EventArgs& args = {});
 
+    // The scale its picture boxes decode for; 0 for the screen's.
+    double pictureScale() const { return pictureScale_; }
+    void setPictureScale(double scale) { pictureScale_ = scale; }
+
 signals:
     void closed();
 
@@ -45,6 +49,7 @@ private:
 
     WindowDef def_;
     std::map<std::string, QObject*> controls_;
+    double pictureScale_ = 0;
 };
 
 // The windows loaded and not yet destroyed.

@@ -14,17 +14,16 @@ PicBox::PicBox(QWidget* parent) : QWidget(parent) {
 
 PicBox::~PicBox() = default;
 
-void PicBox::setPicture(base::SharedBytes bytes) {
+void PicBox::setPicture(base::SharedBytes bytes, double scale) {
     frameTimer_.stop();
-    const QRect inner = innerRect();
-    show(player_.load(std::move(bytes), {inner.width(), inner.height()}));
+    show(player_.load(std::move(bytes), pictureArea(width(), height(), scale)));
     if (player_.playing()) frameTimer_.start(player_.delayMs());
 }
 
 QImage PicBox::currentImage() const { return viewOf(picture_).copy(); }
 
 void PicBox::show(picture::Image frame) {
-    scaled_ = QImage();  // a view of the picture it replaces
+    otherScale_ = {};
     picture_ = std::move(frame);
     update();
 }
@@ -38,23 +37,23 @@ void PicBox::nextFrame() {
 
 void PicBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QColor::fromRgb(kFrameColour));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The frame and the white inside as areas, which cover whole device pixels at any scale.
+    p.fillRect(rect(), QColor::fromRgb(kFrameColour));
     const QRect inner = innerRect();
+    p.fillRect(inner, Qt::white);
     if (picture_.isNull() || inner.isEmpty()) return;
-    if (scaled_.size() != inner.size()) {
-        // A picture comes at the box's size, drawn as it is (a photo as opaque,
-        // which draws fastest); only a box resized since is scaled to.
-        const QImage view = viewOf(picture_, picture_.isOpaque());
-        scaled_ = picture_.size() == picture::Size{inner.width(), inner.height()}
-                      ? view
-                      : view.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    p.drawImage(inner.topLeft(), scaled_);
+    // The picture comes at the size of the inner area in the device's pixels,
+    // drawn as it is (a photo as opaque, which draws fastest). Painted at another
+    // scale (a page saved larger, a screen of another density), it is made for
+    // that scale once, from the bytes.
+    const double scale = drawnScale(p);
+    const picture::Size wanted = pictureArea(width(), height(), scale);
+    if (picture_.size() != wanted && otherScale_.size() != wanted) otherScale_ = player_.shownAt(picture_, wanted);
+    const picture::Image& drawn = picture_.size() == wanted ? picture_ : otherScale_;
+    QImage view = viewOf(drawn, drawn.isOpaque());
+    view.setDevicePixelRatio(scale);
+    p.drawImage(QRectF(inner), view);
 }
-
-void PicBox::resizeEvent(QResizeEvent*) { scaled_ = QImage(); }
 
 // A press on the picture stays here: it must not reach the canvas beneath.
 void PicBox::mousePressEvent(QMouseEvent* event) { event->accept(); }

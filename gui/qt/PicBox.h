@@ -1,6 +1,6 @@
 #pragma once
 // The product picture box: a one-pixel frame, white inside, and the picture
-// stretched over the whole inner area. It holds its own reference to the bytes
+// stretched over the whole inner area, decoded for the device's pixels. It holds its own reference to the bytes
 // (they never change, so sharing them is as good as a copy), and plays a GIF of
 // several frames until it is given another picture or closed.
 
@@ -23,10 +23,12 @@ public:
     explicit PicBox(QWidget* parent = nullptr);
     ~PicBox() override;
 
-    // Shows the bytes; bytes that are no picture, or none, leave the box white.
-    void setPicture(base::SharedBytes bytes);
+    // Shows the bytes, decoded for a device of `scale` (the screen's, for a dense
+    // screen to show it as sharp as it is); bytes that are no picture, or none,
+    // leave the box white.
+    void setPicture(base::SharedBytes bytes, double scale = 1);
 
-    QImage currentImage() const;  // the frame shown, at the size it was decoded
+    QImage currentImage() const;  // the frame shown, at the size it was decoded for the screen
     bool isAnimated() const { return player_.playing(); }
     bool showsPicture() const { return !picture_.isNull(); }
     QRect innerRect() const {
@@ -35,7 +37,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -44,7 +45,7 @@ private:
 
     PicturePlayer player_;
     picture::Image picture_;
-    QImage scaled_;  // picture_ as drawn in the inner rectangle, made when first painted
+    picture::Image otherScale_;  // picture_ for a device of another scale, made when first painted there
     QTimer frameTimer_;
 };
 

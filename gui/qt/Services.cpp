@@ -150,7 +150,14 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
 }
 
 void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
-    if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes));
+    auto* box = find<PicBox>(window, control);
+    if (!box) return;
+    const LiveWindow* w = liveWindow(window);
+    box->setPicture(std::move(bytes), w->pictureScale() > 0 ? w->pictureScale() : box->devicePixelRatio());
+}
+
+void setPictureScale(const std::string& window, double scale) {
+    if (LiveWindow* w = liveWindow(window)) w->setPictureScale(scale);
 }
 
 bool showsPicture(const std::string& window, const std::string& control) {
@@ -177,8 +184,8 @@ std::string dialogFileName(const std::string& window, const std::string& control
     return dlg ? dlg->fileName : std::string();
 }
 
-picture::Image captureControl(const std::string& window, const std::string& control) {
-    return captureWidget(find<QWidget>(window, control));
+picture::Image captureControl(const std::string& window, const std::string& control, double scale) {
+    return captureWidget(find<QWidget>(window, control), scale);
 }
 
 void enterProgramFolder() { QDir::setCurrent(QCoreApplication::applicationDirPath()); }

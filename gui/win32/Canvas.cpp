@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "gui/CanvasPicture.h"
+
 namespace gui::win32 {
 
 namespace {
@@ -45,7 +47,8 @@ RECT LiveWindow::placeInWindow(const ControlDef& c) const {
 }
 
 std::vector<const LiveControl*> LiveWindow::labelsOver(const LiveControl& canvas) const {
-    // Its own labels, then the window's labels listed above it; each from the bottom of the table up.
+    // Its own labels, then the window's labels listed above it; each from the
+    // bottom of the table up. Which lie over it is a matter of the tables, at 100 %.
     std::vector<const LiveControl*> labels;
     const RECT area = placeInWindow(*canvas.def);
     for (const bool own : {true, false}) {
@@ -56,18 +59,20 @@ std::vector<const LiveControl*> LiveWindow::labelsOver(const LiveControl& canvas
             const bool mine = it->parent == canvas.def->name;
             const bool overIt = !own && it->parent.empty() && above;
             RECT meet;
+            const RECT place = placeInWindow(*it);
             const LiveControl& label = controls_.at(it->name);
-            if ((own && mine) || (overIt && IntersectRect(&meet, &label.inWindow, &area))) labels.push_back(&label);
+            if ((own && mine) || (overIt && IntersectRect(&meet, &place, &area))) labels.push_back(&label);
         }
     }
     return labels;
 }
 
-void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const {
-    const RECT area = placeInWindow(*canvas.def);
+void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale) const {
+    const RECT area = scaledRect(placeInWindow(*canvas.def), scale);
     RECT all{0, 0, area.right - area.left, area.bottom - area.top};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    if (const picture::Image* background = canvas.background.get()) {
+    // The template drawn at the scale, one of its pixels to each of the device's.
+    if (const auto background = canvasPicture(*canvas.def, scale)) {
         const BITMAPINFO info = bitmapInfoOf(*background);
         SetDIBitsToDevice(dc, 0, 0, DWORD(background->width()), DWORD(background->height()), 0, 0, 0,
                           UINT(background->height()), background->data(), &info, DIB_RGB_COLORS);
@@ -75,13 +80,17 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) 
     if (withBoxes)
         for (const ControlDef& c : def_.controls)
             if (c.kind == ControlKind::PicBox && c.parent == canvas.def->name)
-                paintPicBox(dc, controls_.at(c.name), POINT{c.x, c.y});
+                paintPicBox(dc, controls_.at(c.name), scale, POINT{0, 0});
+    // The labels' faces at the window's scale are its own; at another, made for this drawing.
+    const bool windowsScale = scale == this->scale();
+    std::vector<Font> faces;
     SetBkMode(dc, TRANSPARENT);
     for (const LiveControl* label : labelsOver(canvas)) {
         if (label->text.empty()) continue;
-        RECT r = label->inWindow;
+        RECT r = windowsScale ? label->inWindow : scaledRect(placeInWindow(*label->def), scale);
         OffsetRect(&r, -area.left, -area.top);
-        const Selected font(dc, label->font);
+        if (!windowsScale) faces.push_back(makeFont(label->def->font, scale));
+        const Selected font(dc, windowsScale ? label->font : faces.back().get());
         SetTextColor(dc, RGB(label->def->color.r, label->def->color.g, label->def->color.b));
         const UINT align = label->def->align == HAlign::Centre  ? DT_CENTER
                            : label->def->align == HAlign::Right ? DT_RIGHT
@@ -94,20 +103,35 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) 
     }
 }
 
-void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, POINT at) const {
-    RECT r{at.x, at.y, at.x + box.def->width, at.y + box.def->height};
+LiveWindow::BoxPlace LiveWindow::boxPlace(const ControlDef& box, double scale) {
+    const RECT outer{box.x, box.y, box.x + box.width, box.y + box.height};
+    RECT inner = outer;
+    InflateRect(&inner, -kPictureFrame, -kPictureFrame);
+    return {scaledRect(outer, scale), scaledRect(inner, scale)};
+}
+
+void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, double scale, POINT canvasOrigin) const {
+    BoxPlace place = boxPlace(*box.def, scale);
+    OffsetRect(&place.outer, canvasOrigin.x, canvasOrigin.y);
+    OffsetRect(&place.inner, canvasOrigin.x, canvasOrigin.y);
+    // The frame and the white inside as areas: the frame is as wide as the scale makes it.
+    const Brush frame(CreateSolidBrush(kPicBoxFrame));
+    FillRect(dc, &place.outer, frame.get());
+    const RECT& r = place.inner;
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    frameRect(dc, r, kPicBoxFrame);
-    InflateRect(&r, -kPictureFrame, -kPictureFrame);
     if (box.shown.isNull() || IsRectEmpty(&r)) return;
-    // The picture comes at the inside's size and is copied as it is; one of
-    // another size is stretched over it, proportions not kept, smoothly.
-    const BITMAPINFO info = bitmapInfoOf(box.shown);
-    const bool exact = box.shown.width() == r.right - r.left && box.shown.height() == r.bottom - r.top;
+    // The picture comes at the inside's size and is copied as it is. Drawn at
+    // another scale than the window's (a page saved larger), it is made for
+    // that scale from the bytes.
+    const picture::Size inside = pictureArea(box.def->width, box.def->height, scale);
+    const picture::Image other = box.shown.size() == inside ? picture::Image() : overWhite(box.player.shownAt(box.shown, inside));
+    const picture::Image& drawn = other.isNull() ? box.shown : other;
+    const BITMAPINFO info = bitmapInfoOf(drawn);
+    const bool exact = drawn.size() == inside;
     SetStretchBltMode(dc, exact ? COLORONCOLOR : HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, box.shown.width(), box.shown.height(),
-                  box.shown.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, r.left, r.top, inside.width, inside.height, 0, 0, drawn.width(), drawn.height(), drawn.data(),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
@@ -124,8 +148,7 @@ void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
 
 bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes) {
     KillTimer(box.hwnd, kFrameTimer);
-    showFrame(box, box.player.load(std::move(bytes), {box.def->width - 2 * kPictureFrame,
-                                                      box.def->height - 2 * kPictureFrame}));
+    showFrame(box, box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, pictureScale_ > 0 ? pictureScale_ : scale())));
     if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
     return !box.shown.isNull();
 }
@@ -143,19 +166,19 @@ void LiveWindow::nextFrame(LiveControl& box) {
     SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
 }
 
-picture::Image LiveWindow::capture(const LiveControl& canvas) {
-    const int width = canvas.def->width, height = canvas.def->height;
+picture::Image LiveWindow::capture(const LiveControl& canvas, double scale) {
+    const int width = scaledLength(canvas.def->width, scale), height = scaledLength(canvas.def->height, scale);
     picture::Image shot(width, height);
     if (shot.isNull()) return {};
-    // Drawn into a bitmap of the canvas's own pixels, not grabbed from the screen:
-    // other windows over it and the screen's scaling change nothing.
+    // Drawn into a bitmap of the canvas's own pixels at the scale, not grabbed
+    // from the screen: other windows over it and the screen's scaling change nothing.
     BITMAPINFO info = bitmapInfoOf(shot);
     void* bits = nullptr;
     const MemoryDC dc;
     const Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return {};
     const Selected selected(dc.get(), bitmap.get());
-    paintCanvas(dc.get(), canvas, true);
+    paintCanvas(dc.get(), canvas, true, scale);
     GdiFlush();
     const auto* pixels = static_cast<const picture::Pixel*>(bits);
     for (int y = 0; y < height; ++y)
@@ -171,9 +194,10 @@ void LiveWindow::pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at)
         OffsetRect(&r, -area.left, -area.top);
         if (PtInRect(&r, at)) return;
     }
+    // Where it was pressed, in the tables' pixels, as at 100 %.
     EventArgs args;
-    args.x = at.x;
-    args.y = at.y;
+    args.x = MulDiv(at.x, int(kBaseDpi), int(dpi_));
+    args.y = MulDiv(at.y, int(kBaseDpi), int(dpi_));
     args.ctrl = keys & MK_CONTROL;
     args.shift = keys & MK_SHIFT;
     args.alt = GetKeyState(VK_MENU) < 0;
@@ -199,8 +223,12 @@ LRESULT LiveWindow::handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT: {
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(hwnd, &ps);
-        if (canvas) paintCanvas(dc, c, false);
-        else paintPicBox(dc, c, POINT{0, 0});
+        if (canvas) {
+            paintCanvas(dc, c, false, scale());
+        } else {
+            const RECT outer = boxPlace(*c.def, scale()).outer;
+            paintPicBox(dc, c, scale(), POINT{-outer.left, -outer.top});
+        }
         EndPaint(hwnd, &ps);
         return 0;
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <windows.h>
 
+#include "gui/WindowDef.h"
+
 namespace gui::win32 {
 
 // The DPI the tables' lengths are given in: 100 % scaling.
@@ -23,6 +25,11 @@ inline int scaledBy(int length, UINT dpi) { return MulDiv(length, int(dpi), int(
 // meet or keep apart at 100 % still do.
 inline RECT scaledBy(const RECT& r, UINT dpi) {
     return {scaledBy(r.left, dpi), scaledBy(r.top, dpi), scaledBy(r.right, dpi), scaledBy(r.bottom, dpi)};
+}
+// A rectangle of the tables drawn at a scale, each edge rounded as scaledLength rounds.
+inline RECT scaledRect(const RECT& r, double scale) {
+    return {scaledLength(r.left, scale), scaledLength(r.top, scale), scaledLength(r.right, scale),
+            scaledLength(r.bottom, scale)};
 }
 // A line of the skin: one pixel at 100 %, thicker where the screen is denser.
 inline int lineWidth(UINT dpi) { return std::max(1, scaledBy(1, dpi)); }

@@ -42,14 +42,16 @@ std::wstring installedFace(const std::string& face) {
     return known[face] = chosen;
 }
 
-HFONT LiveWindow::fontFor(const FontDef& font) {
-    // Never the system's stock GUI font: its size follows the screen's scaling,
-    // and a page's labels would grow with it.
+Font makeFont(const FontDef& font, double scale) {
     const std::string face = font.isDefault() ? kDefaultGuiFace : font.face;
     const int pixels = font.isDefault() ? kDefaultGuiPixels : font.pixelHeight;
-    fonts_.emplace_back(CreateFontW(-scaled(pixels), 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                                    installedFace(face).c_str()));
+    return Font(CreateFontW(-scaledLength(pixels, scale), 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                            installedFace(face).c_str()));
+}
+
+HFONT LiveWindow::fontFor(const FontDef& font) {
+    fonts_.push_back(makeFont(font, scale()));
     return fonts_.back().get();
 }
 

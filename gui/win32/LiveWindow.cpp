@@ -91,9 +91,7 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
     SetWindowSubclass(window->hwnd_, windowProc, kWindowSubclass, reinterpret_cast<DWORD_PTR>(window.get()));
     const std::string failed = window->createControls({}, window->hwnd_, 0, 0);
     if (!failed.empty()) return base::failure(failed);
-    window->followsDpi_ = std::none_of(def.controls.begin(), def.controls.end(),
-                                       [](const ControlDef& c) { return c.kind == ControlKind::DrawPanel; });
-    if (window->followsDpi_) window->dpi_ = dpiOfWindow(window->hwnd_);
+    window->dpi_ = window->fittingDpi(dpiOfWindow(window->hwnd_));
     window->layOut();
     // Centred on the whole screen, by integer division.
     RECT outer;
@@ -125,8 +123,29 @@ void LiveWindow::layOut() {
         const RECT r = scaledBy(live.inParent, dpi_);
         MoveWindow(live.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
         SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c.font)), FALSE);
+        // A picture is decoded anew for the box's pixels at this DPI.
+        if (c.kind == ControlKind::PicBox && !live.shown.isNull()) setPicture(live, live.player.bytes());
     }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+UINT LiveWindow::fittingDpi(UINT screenDpi) const {
+    const bool page = std::any_of(def_.controls.begin(), def_.controls.end(),
+                                  [](const ControlDef& c) { return c.kind == ControlKind::DrawPanel; });
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!page || screenDpi <= kBaseDpi || !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor))
+        return screenDpi;
+    // A page is a picture: shown whole, at the largest DPI up to the screen's at
+    // which the window fits the work area, its frame as the system draws it there.
+    const RECT& work = monitor.rcWork;
+    for (UINT dpi = screenDpi; dpi > kBaseDpi; --dpi) {
+        const RECT outer = outerRect({0, 0, scaledBy(clientWidth(def_), dpi), scaledBy(clientHeight(def_), dpi)},
+                                     kWindowStyle, screenDpi);
+        if (outer.right - outer.left <= work.right - work.left && outer.bottom - outer.top <= work.bottom - work.top)
+            return dpi;
+    }
+    return kBaseDpi;
 }
 
 LiveWindow::~LiveWindow() {
@@ -196,10 +215,8 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         const wchar_t* cls = windowClassOf(c, style);
         if (c.kind == ControlKind::TransLabel) live.text = text;
         if (!cls) continue;
-        if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) {
-            live.background = canvasPicture(c.picture);
-            if (!live.background) return cannotMake(c);
-        }
+        // Decoded now, at 100 %, so that a template that is no picture is known at once.
+        if (c.kind == ControlKind::DrawPanel && !c.picture.empty() && !canvasPicture(c)) return cannotMake(c);
         // Placed, sized and given its font by layOut, once the window's DPI is known.
         live.inParent = RECT{dx + c.x, dy + c.y, dx + c.x + c.width, dy + c.y + c.height};
         live.hwnd = CreateWindowExW(0, cls, text.c_str(), style, 0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr),
@@ -303,10 +320,10 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DPICHANGED: {
         // Moved to a screen of another DPI: where the system suggests, laid out
-        // anew there (a page keeps its pixels; only its frame changes).
+        // and drawn anew there.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (followsDpi_) dpi_ = HIWORD(wParam);
+        dpi_ = fittingDpi(HIWORD(wParam));
         layOut();
         return 0;
     }

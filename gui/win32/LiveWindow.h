@@ -36,8 +36,6 @@ struct LiveControl {
     std::wstring text;
     HFONT font = nullptr;
     RECT inWindow{};
-    // Canvases: the background picture, shared by every page made.
-    std::shared_ptr<const picture::Image> background;
     // Picture boxes: what the bytes show, and the frame shown (over white).
     PicturePlayer player;
     picture::Image shown;
@@ -63,18 +61,21 @@ public:
 
     bool destroyed() const { return hwnd_ == nullptr; }
 
-    // The DPI the window's lengths and fonts are drawn at: its screen's for a
-    // window of controls, always 100 % for a window that holds a canvas (a page
-    // is a picture of fixed pixels, shown one screen pixel for each).
+    // The DPI the window's lengths and fonts are drawn at: its screen's, or for
+    // a page too large for the screen's work area at that DPI, the largest at
+    // which it fits, never below 100 %.
     UINT dpi() const { return dpi_; }
+    double scale() const { return double(dpi_) / kBaseDpi; }
     int scaled(int length) const { return scaledBy(length, dpi_); }
 
     // Labels: a new text, and the canvas beneath repainted at once.
     void setLabelText(LiveControl& label, const std::wstring& text);
+    // The scale its picture boxes decode for; 0 for the window's own.
+    void setPictureScale(double scale) { pictureScale_ = scale; }
     // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
     bool setPicture(LiveControl& box, base::SharedBytes bytes);
-    // What a canvas shows, with its picture boxes and the labels over it, at exactly its size.
-    picture::Image capture(const LiveControl& canvas);
+    // What a canvas shows, with its picture boxes and the labels over it, at its size times `scale`.
+    picture::Image capture(const LiveControl& canvas, double scale);
 
 private:
     explicit LiveWindow(const WindowDef& def) : def_(def) {}
@@ -90,6 +91,8 @@ private:
     // Sizes the window and places every control with its font at the window's
     // DPI: once made, and again when it moves to a screen of another DPI.
     void layOut();
+    // The DPI the window is drawn at on a screen of `screenDpi`.
+    UINT fittingDpi(UINT screenDpi) const;
     // The face of a row at the window's DPI, made for the window; a row without
     // one gets the default GUI font of a Chinese Windows (12-pixel Song at 100 %).
     HFONT fontFor(const FontDef& font);
@@ -97,16 +100,21 @@ private:
     // Canvas.cpp: the labels drawn over a canvas (bottom first), places, painting, the animation.
     std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
     RECT placeInWindow(const ControlDef& c) const;
-    void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes) const;
-    void paintPicBox(HDC dc, const LiveControl& box, POINT at) const;
+    void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale) const;
+    // A picture box's frame and inside at a scale, in its canvas's pixels.
+    struct BoxPlace {
+        RECT outer, inner;
+    };
+    static BoxPlace boxPlace(const ControlDef& box, double scale);
+    void paintPicBox(HDC dc, const LiveControl& box, double scale, POINT canvasOrigin) const;
     void showFrame(LiveControl& box, picture::Image frame);
     void nextFrame(LiveControl& box);
     void pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at);
 
     WindowDef def_;
     HWND hwnd_ = nullptr;
-    bool followsDpi_ = false;
     UINT dpi_ = kBaseDpi;
+    double pictureScale_ = 0;
     std::map<std::string, LiveControl> controls_;
     std::map<HWND, std::string> names_;
     std::vector<Font> fonts_;

@@ -197,15 +197,19 @@ void writePicture(const std::string& window, const std::string& control, base::S
     if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes));
 }
 
+void setPictureScale(const std::string& window, double scale) {
+    if (LiveWindow* w = win32::liveWindow(window)) w->setPictureScale(scale);
+}
+
 bool showsPicture(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
     return c && c->def->kind == ControlKind::PicBox && !c->shown.isNull();
 }
 
-picture::Image captureControl(const std::string& window, const std::string& control) {
+picture::Image captureControl(const std::string& window, const std::string& control, double scale) {
     LiveWindow* w = win32::liveWindow(window);
     const LiveControl* c = controlOf(w, control);
-    return c && c->def->kind == ControlKind::DrawPanel ? w->capture(*c) : picture::Image();
+    return c && c->def->kind == ControlKind::DrawPanel ? w->capture(*c, scale) : picture::Image();
 }
 
 void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,

@@ -16,6 +16,7 @@ PageRequest sample() {
     p.price = "59.00";
     p.picture = "图片/杯.jpg";
     p.output = "页/1";
+    p.scale = 1.75;
     return p;
 }
 
@@ -27,6 +28,7 @@ TEST(WorkerProtocol, ARequestComesBackAsItWasSent) {
         ASSERT_TRUE(read);
         EXPECT_EQ(read->existing, existing);
         EXPECT_EQ(read->page.row, 12);
+        EXPECT_EQ(read->page.scale, 1.75);
         for (const pages::FieldInfo& f : pages::pageFields())
             EXPECT_EQ(valueOf(read->page, f.field), valueOf(sample(), f.field)) << f.key;
     }
@@ -41,6 +43,7 @@ TEST(WorkerProtocol, ARequestThatMakesNoSenseIsNothing) {
         good + "0:",                // a field too many
         "K2:-1" + good.substr(good.find(':', 1) + 3),  // a row that is no count
         "K99999999999:1",           // a length past any field
+        "K2:121:4" + good.substr(good.find(':', 5) + 5),  // a scale past 3
     };
     for (const std::string& text : bad) EXPECT_FALSE(batch::decodeRequest(text)) << text;
 }

@@ -203,8 +203,9 @@ TEST_F(PagesTest, EveryPageShowsTheFieldsAsTyped) {
     });
 }
 
-// A right click on the page offers 复制图片 and 保存图片…; the first, and Ctrl+C,
-// put the page on the clipboard, whose picture reads back as the page's pixels.
+// A right click on the page offers 复制图片 and 保存图片…, and the same at twice
+// the size; the first, and Ctrl+C, put the page on the clipboard, whose picture
+// reads back as the page's pixels, and the third the page drawn at 2.
 TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
     type({{"编辑框1", "复制到剪贴板"}, {"编辑框2", "59.00"}});
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
@@ -227,7 +228,8 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
             // Nothing chosen: nothing copied.
             QGuiApplication::clipboard()->clear();
             rightClick();
-            EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…"}));
+            EXPECT_EQ(offered,
+                      (std::vector<std::string>{"复制图片", "保存图片…", "复制高清图（2 倍）", "保存高清图（2 倍）…"}));
             EXPECT_TRUE(gui::clipboardPicture().isNull());
             choice = 0;
             rightClick();
@@ -235,6 +237,12 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
             QGuiApplication::clipboard()->clear();
             QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
             EXPECT_TRUE(same(gui::clipboardPicture())) << "Ctrl+C";
+            choice = 2;
+            rightClick();
+            const picture::Image sharp = gui::clipboardPicture();
+            EXPECT_EQ(sharp.size(), (picture::Size{2 * shown.width(), 2 * shown.height()}));
+            EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2)))
+                << "复制高清图";
             gui::setMenuHook(nullptr);
         });
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -141,6 +142,42 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
     EXPECT_EQ(requests[0].nameFilters, (QStringList{QString::fromUtf8("JPG图片(*.jpg)"), QString::fromUtf8("PNG图片(*.png)"),
                                                     QString::fromUtf8("BMP图片(*.bmp)")}));
     EXPECT_EQ(requests[0].defaultSuffix, "jpg");
+}
+
+// 保存高清图（2 倍）… writes the page drawn at twice its size: the pixels a
+// capture at 2 shows, whatever the screen's own scaling.
+TEST_F(SaveSnapshotTest, TheSharpSaveWritesThePageDrawnAtTwiceItsSize) {
+    pages::productPicture().replace(fixtures::bmp(40, 30, [](int x, int) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; }));
+    gui::setMenuHook([](const std::vector<std::string>& items) {
+        return int(std::find(items.begin(), items.end(), "保存高清图（2 倍）…") - items.begin());
+    });
+    for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
+        SCOPED_TRACE(page->window.name);
+        const QString name = QString::fromStdString(page->window.name) + ".png";
+        answers = {path(name)};
+        picture::Image sharp;
+        QTimer::singleShot(0, [&] {
+            testing_support::IfCutShort guard;
+            LiveWindow* w = gui::liveWindow(page->window.name);
+            ASSERT_NE(w, nullptr);
+            sharp = gui::captureControl(page->window.name, page->canvas, 2);
+            auto* canvas = w->controlAs<QWidget>(page->canvas);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), canvas->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(canvas, &click);
+            w->close();
+            guard.done();
+        });
+        ASSERT_TRUE(pages::loadPage(*page));
+        EXPECT_TRUE(messages.empty());
+        const QByteArray bytes = fileBytes(path(name));
+        const picture::Image read =
+            picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size())).valueOr({});
+        const gui::ControlDef* canvas = gui::findControl(page->window, page->canvas);
+        ASSERT_EQ(read.size(), (picture::Size{2 * canvas->width, 2 * canvas->height}));
+        ASSERT_EQ(sharp.size(), read.size());
+        EXPECT_EQ(std::memcmp(read.data(), sharp.data(), std::size_t(read.width() * read.height()) * 4), 0);
+    }
+    gui::setMenuHook(nullptr);
 }
 
 TEST_F(SaveSnapshotTest, TheCaptureHoldsTheFiguresWindowLevelOnesIncluded) {

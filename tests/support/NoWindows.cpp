@@ -19,7 +19,8 @@ bool showsPicture(const std::string&, const std::string&) { return false; }
 void setFileDialog(const std::string&, const std::string&, DialogKind, const std::string&, const std::string&) {}
 bool showFileDialog(const std::string&, const std::string&) { return false; }
 std::string dialogFileName(const std::string&, const std::string&) { return {}; }
-picture::Image captureControl(const std::string&, const std::string&) { return {}; }
+void setPictureScale(const std::string&, double) {}
+picture::Image captureControl(const std::string&, const std::string&, double) { return {}; }
 void enterProgramFolder() {}
 int runMessageLoop() { return 0; }
 void applySkin(SkinScheme) {}

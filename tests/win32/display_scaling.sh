@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program at 100, 125, 150 and 200 % display scaling, set as a
 # person sets it (the prefix's LogPixels, then a new session): the windows of
-# controls laid out whole at each (the layer's scaling tests), and the pages
-# that `render` and `batch` make the same pictures at every one, byte for byte.
+# controls laid out whole and the pages drawn at each (the layer's scaling
+# tests), and the pages that `render` and `batch` make, at 100 % and at 2, the
+# same pictures at every one, byte for byte.
 # Runs on the display and Wine prefix it is given; leaves the prefix at 100 %
 # with a warmed-up server, as the other tests expect it.
 set -u
@@ -35,18 +36,20 @@ for dpi in 96 120 144 192; do
     MOCKSHOT_EXPECTED_DPI=$dpi "$WINE" "$tests_exe" --gtest_filter='*Scaling*' --gtest_brief=1 </dev/null \
         || fail "the windows at $dpi DPI"
     for market in velora sundok; do
-        ( cd "$out" && "$WINE" "$exe" render --market "$market" --title '陶瓷马克杯 礼盒装' --price 59.00 --sales 3562 \
-            --deals 2987 --reviews 1856 --stock 1200 --picture mug.jpg -o "$market-$dpi.bmp" ) </dev/null >/dev/null 2>&1 \
-            || fail "render $market at $dpi DPI"
+        for scale in 1 2; do
+            ( cd "$out" && "$WINE" "$exe" render --market "$market" --title '陶瓷马克杯 礼盒装' --price 59.00 --sales 3562 \
+                --deals 2987 --reviews 1856 --stock 1200 --picture mug.jpg --scale "$scale" -o "$market-$scale-$dpi.bmp" ) \
+                </dev/null >/dev/null 2>&1 || fail "render $market at $scale at $dpi DPI"
+        done
     done
     ( cd "$out" && "$WINE" "$exe" batch rows.csv -o "batch-$dpi" --jobs 2 ) </dev/null >/dev/null 2>"$out/batch.err" \
         || fail "batch at $dpi DPI: $(cat "$out/batch.err")"
     [ "$dpi" = 96 ] && continue
-    for page in velora sundok; do
+    for page in velora-1 sundok-1 velora-2 sundok-2; do
         cmp -s "$out/$page-96.bmp" "$out/$page-$dpi.bmp" || fail "render's $page page at $dpi DPI is not the one at 96"
     done
     for page in v.jpg s.bmp; do
         cmp -s "$out/batch-96/$page" "$out/batch-$dpi/$page" || fail "batch's $page at $dpi DPI is not the one at 96"
     done
 done
-echo "the same pages and whole windows at 96, 120, 144 and 192 DPI"
+echo "the same pages at 1 and 2, and whole windows, at 96, 120, 144 and 192 DPI"

@@ -1,15 +1,17 @@
 // The Windows program at the display scalings people have (100 to 200 %): the
 // windows of controls laid out whole at each DPI, at creation and when the
-// system says a window has moved to a screen of another DPI; pages that keep
-// their pixels whatever the screen.
+// system says a window has moved to a screen of another DPI; pages drawn at
+// their screen's scale, and saved at 100 % whatever the screen.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "gui/CanvasPicture.h"
 #include "gui/Services.h"
 #include "gui/Skin.h"
 #include "gui/win32/Gdi.h"
@@ -221,13 +223,38 @@ TEST(DisplayScalingAwareness, TheProgramScalesItsWindowsItselfPerScreen) {
     EXPECT_EQ(awareness(context()), 2);  // DPI_AWARENESS_PER_MONITOR_AWARE
 }
 
-// A page is the same picture on any screen: made at the system's DPI or moved
-// to a screen of another, its client area and its capture keep their pixels.
-TEST(DisplayScalingPages, APageKeepsItsPixelsOnEveryScreen) {
+// What a window shows of one of its controls, read back from the screen.
+picture::Image onScreen(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    picture::Image shown(r.right, r.bottom);
+    const gui::win32::WindowDC screen(control);
+    const gui::win32::MemoryDC dc;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const gui::win32::Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return {};
+    const gui::win32::Selected into(dc.get(), bitmap.get());
+    BitBlt(dc.get(), 0, 0, r.right, r.bottom, screen.get(), 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const picture::Pixel*>(bits);
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) shown.row(y)[x] = pixels[std::size_t(y) * r.right + x] | 0xFF000000u;
+    return shown;
+}
+
+// A page window is drawn at its screen's scale, whole: made at the system's
+// DPI or moved to a screen of another, it shows the page drawn at the window's
+// DPI (at the largest at which it fits the work area, never below 100 %), its
+// labels in faces of that size. What is saved stays the page at 100 %.
+TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
     const base::Done input = gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless);
     ASSERT_TRUE(input) << input.why();
-    gui::writeText("InputWindow", "编辑框1", "陶瓷马克杯 礼盒装");
-    gui::writeText("InputWindow", "编辑框5", "1856");
+    const std::pair<const char*, const char*> fields[] = {{"编辑框1", "陶瓷马克杯 礼盒装"}, {"编辑框2", "59.00"},
+                                                          {"编辑框3", "3562"}, {"编辑框4", "2987"},
+                                                          {"编辑框5", "1856"}, {"编辑框6", "1200"}};
+    for (const auto& [field, text] : fields) gui::writeText("InputWindow", field, text);
     int defaultFaced = 0;
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
         SCOPED_TRACE(page->window.name);
@@ -236,34 +263,115 @@ TEST(DisplayScalingPages, APageKeepsItsPixelsOnEveryScreen) {
         pump();
         gui::win32::LiveWindow* window = gui::win32::liveWindow(page->window.name);
         const picture::Image first = gui::captureControl(page->window.name, page->canvas);
+        const gui::ControlDef& canvasRow = *gui::findControl(page->window, page->canvas);
         ASSERT_FALSE(first.isNull());
         for (const UINT dpi : kScalings) {
+            SCOPED_TRACE(std::to_string(dpi) + " DPI");
             moveToScreenOf(window->hwnd(), dpi);
-            EXPECT_EQ(window->dpi(), gui::win32::kBaseDpi);
-            RECT client;
+            const UINT drawn = window->dpi();
+            EXPECT_LE(drawn, dpi);
+            EXPECT_GE(drawn, gui::win32::kBaseDpi);
+            RECT client, outer;
             GetClientRect(window->hwnd(), &client);
-            EXPECT_EQ(client.right, gui::clientWidth(page->window));
-            EXPECT_EQ(client.bottom, gui::clientHeight(page->window));
-            const picture::Image again = gui::captureControl(page->window.name, page->canvas);
-            ASSERT_EQ(again.width(), first.width());
-            ASSERT_EQ(again.height(), first.height());
-            EXPECT_TRUE(std::equal(again.data(), again.data() + std::size_t(again.width()) * again.height(), first.data()))
-                << "at " << dpi << " DPI";
-        }
-        // The labels without a face of their own are the 12-pixel Song face, whatever the system's GUI font.
-        for (const ControlDef& c : page->window.controls)
-            if (c.kind == ControlKind::TransLabel && c.font.isDefault()) {
-                LOGFONTW font{};
-                ASSERT_NE(GetObjectW(window->control(c.name)->font, sizeof font, &font), 0) << c.name;
-                EXPECT_EQ(font.lfHeight, -gui::kDefaultGuiPixels) << c.name;
-                ++defaultFaced;
+            EXPECT_EQ(client.right, scaledBy(gui::clientWidth(page->window), drawn));
+            EXPECT_EQ(client.bottom, scaledBy(gui::clientHeight(page->window), drawn));
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(window->hwnd(), MONITOR_DEFAULTTONEAREST), &monitor);
+            // Wholly on the screen and on top, to be read back from it.
+            SetWindowPos(window->hwnd(), HWND_TOP, monitor.rcWork.left, monitor.rcWork.top, 0, 0, SWP_NOSIZE);
+            pump();
+            if (drawn < dpi) {
+                // Drawn smaller only where the window at the screen's DPI would not fit.
+                GetWindowRect(window->hwnd(), &outer);
+                EXPECT_LE(outer.right - outer.left, monitor.rcWork.right - monitor.rcWork.left);
+                EXPECT_LE(outer.bottom - outer.top, monitor.rcWork.bottom - monitor.rcWork.top);
+                EXPECT_GT(scaledBy(gui::clientWidth(page->window), dpi), monitor.rcWork.right - monitor.rcWork.left);
             }
+            // The canvas on the screen is the page drawn at the window's scale.
+            const double scale = double(drawn) / gui::win32::kBaseDpi;
+            const HWND canvas = window->control(page->canvas)->hwnd;
+            const picture::Image shown = onScreen(canvas);
+            const picture::Image drawnAt = gui::captureControl(page->window.name, page->canvas, scale);
+            ASSERT_EQ(shown.size(), drawnAt.size());
+            EXPECT_TRUE(std::equal(shown.data(), shown.data() + std::size_t(shown.width()) * shown.height(), drawnAt.data()))
+                << "the screen shows the page at " << scale;
+            // Every figure is on it, in its label's place at that scale, the window's labels over the canvas too.
+            const auto art = gui::canvasPicture(canvasRow, scale);
+            ASSERT_TRUE(art);
+            for (const pages::FieldSource& source : page->fields) {
+                const ControlDef& label = *gui::findControl(page->window, source.label);
+                RECT r = tableRect(page->window, label);
+                OffsetRect(&r, -canvasRow.x, -canvasRow.y);
+                r = gui::win32::scaledRect(r, scale);
+                int ink = 0;
+                for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shown.height()); ++y)
+                    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shown.width()); ++x) {
+                        const picture::Pixel p = shown.pixel(x, y), q = art->pixel(x, y);
+                        ink += std::abs(picture::redOf(p) - picture::redOf(q)) + std::abs(picture::greenOf(p) - picture::greenOf(q)) +
+                                   std::abs(picture::blueOf(p) - picture::blueOf(q)) > 120;
+                    }
+                EXPECT_GT(ink, 0) << source.label << " shows nothing";
+            }
+            // What is saved is the page at 100 %, the same at every DPI.
+            const picture::Image again = gui::captureControl(page->window.name, page->canvas);
+            ASSERT_EQ(again.size(), first.size());
+            EXPECT_TRUE(std::equal(again.data(), again.data() + std::size_t(again.width()) * again.height(), first.data()));
+            // The labels without a face of their own are the 12-pixel Song face at the window's scale,
+            // whatever the system's GUI font.
+            for (const ControlDef& c : page->window.controls)
+                if (c.kind == ControlKind::TransLabel && c.font.isDefault()) {
+                    LOGFONTW font{};
+                    ASSERT_NE(GetObjectW(window->control(c.name)->font, sizeof font, &font), 0) << c.name;
+                    EXPECT_EQ(font.lfHeight, -scaledBy(gui::kDefaultGuiPixels, drawn)) << c.name;
+                    ++defaultFaced;
+                }
+        }
         gui::unloadWindow(page->window.name);
         pump();
     }
     gui::unloadWindow("InputWindow");
     pump();
     EXPECT_GT(defaultFaced, 0) << "no label of a page without a face of its own";
+}
+
+// A press on a scaled page lands where it would at 100 %: on a figure it stays
+// there, on the bare canvas it saves, and the handler hears the place in the
+// table's pixels.
+TEST(DisplayScalingPages, APressOnAScaledPageIsWhereItIsAt100) {
+    std::vector<gui::EventArgs> pressed;
+    gui::WindowDef def;
+    def.name = "ScaledCanvas";
+    def.caption = "画板";
+    def.outerWidth = 300;
+    def.outerHeight = 200;
+    def.controls = {
+        {.name = "画板", .kind = ControlKind::DrawPanel, .x = 8, .y = 8, .width = 280, .height = 150},
+        {.name = "数字", .kind = ControlKind::TransLabel, .parent = "画板", .x = 100, .y = 40, .width = 60, .height = 20,
+         .text = "88888"},
+    };
+    def.events = {{"画板", gui::EventKind::LeftPressed, [&](const gui::EventArgs& args) { pressed.push_back(args); }}};
+    ASSERT_TRUE(gui::loadWindow(def, gui::Modality::Modeless));
+    pump();
+    gui::win32::LiveWindow* window = gui::win32::liveWindow(def.name);
+    const HWND canvas = window->control("画板")->hwnd;
+    for (const UINT dpi : {UINT(144), UINT(192)}) {
+        SCOPED_TRACE(dpi);
+        moveToScreenOf(window->hwnd(), dpi);
+        pressed.clear();
+        const auto press = [&](int x, int y) {  // at 100 %
+            SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(scaledBy(x, dpi), scaledBy(y, dpi)));
+            SendMessageW(canvas, WM_LBUTTONUP, 0, MAKELPARAM(scaledBy(x, dpi), scaledBy(y, dpi)));
+        };
+        press(130, 50);  // on the figure
+        EXPECT_TRUE(pressed.empty()) << "a press on a figure saves nothing";
+        press(200, 100);
+        ASSERT_EQ(pressed.size(), 1u);
+        EXPECT_EQ(pressed[0].x, 200);
+        EXPECT_EQ(pressed[0].y, 100);
+    }
+    gui::unloadWindow(def.name);
+    pump();
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "gui/CanvasPicture.h"
 #include "gui/Services.h"
 #include "gui/win32/LiveWindow.h"
 #include "input/InputWindowDef.h"
@@ -233,6 +235,8 @@ TEST_F(InputWindowWin, AClickOnAMarketplaceClearsTheOtherAndEscCloses) {
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
 #include "picture/Picture.h"
+#include "picture/Resize.h"
+#include "tests/support/PictureDifference.h"
 
 namespace {
 
@@ -327,7 +331,7 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     ASSERT_EQ(shot.width(), 982);
     ASSERT_EQ(shot.height(), 507);
     // The template where nothing lies over it.
-    const auto templ = gui::win32::liveWindow(page.window.name)->control(page.canvas)->background;
+    const auto templ = gui::canvasPicture(*gui::findControl(page.window, page.canvas));
     ASSERT_TRUE(templ);
     for (const auto& [x, y] : {std::pair{980, 505}, std::pair{700, 300}, std::pair{380, 480}})
         EXPECT_EQ(shot.pixel(x, y), templ->pixel(x, y) | 0xFF000000u) << x << "," << y;
@@ -349,6 +353,38 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     gui::unloadWindow(page.window.name);
 }
 
+// A page is drawn at any scale from 1 to 3: its size times the scale, which
+// averaged down is the page at 100 % up to what drawing text at another size
+// changes; and drawing it larger changes nothing of the page at 100 %.
+TEST_F(PagesWin, APageAtAnyScaleAveragedDownIsThePageAt100) {
+    gui::writeText("InputWindow", "编辑框1", "景德镇手绘陶瓷马克杯 大容量办公室咖啡杯 情侣款礼盒装 送勺");
+    for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
+        SCOPED_TRACE(page->window.name);
+        const base::Done loaded = gui::loadWindow(page->window, gui::Modality::Modeless);
+        ASSERT_TRUE(loaded) << loaded.why();
+        pump();
+        const picture::Image unit = gui::captureControl(page->window.name, page->canvas);
+        ASSERT_FALSE(unit.isNull());
+        const picture::Image softUnit = testing_support::softened(unit);
+        const gui::ControlDef& canvas = *gui::findControl(page->window, page->canvas);
+        for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(scale);
+            const picture::Image large = gui::captureControl(page->window.name, page->canvas, scale);
+            ASSERT_EQ(large.size(), (picture::Size{gui::scaledLength(canvas.width, scale), gui::scaledLength(canvas.height, scale)}));
+            const testing_support::Difference d = testing_support::differenceOf(
+                testing_support::softened(picture::resized(large, unit.size())), softUnit, {}, testing_support::kSamePageSlack);
+            std::printf("%s at %.2f: mean %.2f, worst tile %.2f at %d,%d\n", page->window.name.c_str(), scale, d.mean,
+                        d.worstTile, d.tileX, d.tileY);
+            EXPECT_LT(d.mean, testing_support::kSamePageMean);
+            EXPECT_LT(d.worstTile, testing_support::kSamePageTile) << "the tile at " << d.tileX << "," << d.tileY;
+        }
+        const picture::Image again = gui::captureControl(page->window.name, page->canvas);
+        EXPECT_TRUE(testing_support::sameColours(again, unit)) << "the page at 100 % after the larger ones";
+        gui::unloadWindow(page->window.name);
+        pump();
+    }
+}
+
 // Characters outside the basic plane reach the drawing as one surrogate pair
 // each, and read back whole. (Wine 8's DrawTextW and ExtTextOutW still draw
 // each half as a box, where its Uniscribe and Windows draw the character.)
@@ -363,8 +399,9 @@ TEST_F(PagesWin, ATitleOutsideTheBasicPlaneGoesToTheDrawingAsPairs) {
     pump();
 }
 
-// A right click on the page offers 复制图片 and 保存图片…; the first, and Ctrl+C,
-// put the page on the clipboard as a bitmap (CF_DIB) that reads back as its pixels.
+// A right click on the page offers 复制图片 and 保存图片…, and the same at twice
+// the size; the first, and Ctrl+C, put the page on the clipboard as a bitmap
+// (CF_DIB) that reads back as its pixels, and the third the page drawn at 2.
 TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
         SCOPED_TRACE(page->window.name);
@@ -389,8 +426,14 @@ TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
         // The canvas passes a right click up to its window, as the system's own controls do.
         clear();
         SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
-        EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…"}));
+        EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…", "复制高清图（2 倍）", "保存高清图（2 倍）…"}));
         EXPECT_TRUE(gui::clipboardPicture().isNull());
+        choice = 2;
+        SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
+        const picture::Image sharp = gui::clipboardPicture();
+        EXPECT_EQ(sharp.size(), (picture::Size{2 * shown.width(), 2 * shown.height()}));
+        EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2)))
+            << "复制高清图";
         choice = 0;
         SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
         EXPECT_TRUE(same(gui::clipboardPicture())) << "复制图片";

@@ -1,0 +1,179 @@
+// Pages drawn larger: the same page at every scale, drawn afresh, never enlarged.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "TemplateArt.h"
+#include "gui/Services.h"
+#include "gui/qt/Capture.h"
+#include "pages/PageDef.h"
+#include "pages/ProductPicture.h"
+#include "picture/Resize.h"
+#include "tests/support/PictureDifference.h"
+
+namespace {
+
+using pages::Field;
+using testing_support::Area;
+using testing_support::differenceOf;
+using testing_support::Difference;
+using testing_support::softened;
+
+// A page filled with figures as a user types them, a photo, and a title as long as the page takes.
+struct Filled {
+    bool figures = true;
+    bool photo = true;
+};
+
+base::Bytes sampleProduct() {
+    std::ifstream in(MOCKSHOT_SOURCE_DIR "/docs/sample-product.jpg", std::ios::binary);
+    return base::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the page's canvas shows, drawn at `scale`.
+picture::Image pageAt(const pages::PageDef& page, double scale, Filled filled = {}) {
+    pages::setFigureSource([filled](Field field) -> std::string {
+        if (!filled.figures) return {};
+        switch (field) {
+        case Field::Title: return "景德镇手绘陶瓷马克杯 大容量办公室咖啡杯 情侣款礼盒装 送勺";
+        case Field::Price: return "128.00";
+        case Field::Sales: return "35620";
+        case Field::Deals: return "29871";
+        case Field::Reviews: return "18563";
+        case Field::Stock: return "1200";
+        default: return {};
+        }
+    });
+    if (filled.photo) pages::productPicture().replace(sampleProduct());
+    else pages::productPicture().release();
+    EXPECT_TRUE(gui::loadWindow(page.window, gui::Modality::Modeless));
+    picture::Image shot = gui::captureControl(page.window.name, page.canvas, scale);
+    gui::unloadWindow(page.window.name);
+    pages::productPicture().release();
+    pages::setFigureSource(nullptr);
+    return shot;
+}
+
+const gui::ControlDef& canvasOf(const pages::PageDef& page) { return *gui::findControl(page.window, page.canvas); }
+
+// A rectangle of the tables in the canvas's pixels at 100 %: a label of the window lies over the canvas.
+QRect inCanvas(const pages::PageDef& page, const gui::ControlDef& c) {
+    const gui::ControlDef& canvas = canvasOf(page);
+    return c.parent.empty() ? QRect(c.x - canvas.x, c.y - canvas.y, c.width, c.height) : QRect(c.x, c.y, c.width, c.height);
+}
+
+// The same at a scale, each edge rounded as the program rounds it.
+QRect scaled(const QRect& r, double scale) {
+    const int left = gui::scaledLength(r.x(), scale), top = gui::scaledLength(r.y(), scale);
+    return QRect(left, top, gui::scaledLength(r.x() + r.width(), scale) - left,
+                 gui::scaledLength(r.y() + r.height(), scale) - top);
+}
+
+const pages::PageDef* const kPages[] = {&pages::veloraPage(), &pages::sundokPage()};
+
+// The template art at a scale as the program draws its template: a whole
+// scale as drawn, another averaged down from the next whole one.
+picture::Image artAt(const pages::PageDef& page, double scale) {
+    const bool velora = &page == &pages::veloraPage();
+    const int whole = int(std::ceil(scale));
+    const picture::Image drawn = gui::toImage(velora ? templates::drawVelora(whole) : templates::drawSundok(whole));
+    const gui::ControlDef& canvas = canvasOf(page);
+    const picture::Size size{gui::scaledLength(canvas.width, scale), gui::scaledLength(canvas.height, scale)};
+    return drawn.size() == size ? drawn : picture::resized(drawn, size);
+}
+
+}  // namespace
+
+// Averaged down to 100 %, a page at any scale is the page at 100 %, up to what
+// drawing text at another size changes (see kSamePageTile).
+TEST(PageScale, APageAtAnyScaleAveragedDownIsThePageAt100) {
+    constexpr double kMeanLimit = testing_support::kSamePageMean, kTileLimit = testing_support::kSamePageTile;
+    constexpr int kSlack = testing_support::kSamePageSlack;
+    for (const pages::PageDef* page : kPages) {
+        const picture::Image unit = pageAt(*page, 1);
+        const picture::Image softUnit = softened(unit);
+        ASSERT_FALSE(unit.isNull());
+        for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(page->window.name + " at " + std::to_string(scale));
+            const picture::Image large = pageAt(*page, scale);
+            const gui::ControlDef& canvas = canvasOf(*page);
+            ASSERT_EQ(large.size(), (picture::Size{gui::scaledLength(canvas.width, scale), gui::scaledLength(canvas.height, scale)}));
+            const Difference d = differenceOf(softened(picture::resized(large, unit.size())), softUnit, {}, kSlack);
+            std::printf("%s at %.2f: mean %.2f, worst tile %.2f at %d,%d\n", page->window.name.c_str(), scale, d.mean,
+                        d.worstTile, d.tileX, d.tileY);
+            EXPECT_LT(d.mean, kMeanLimit);
+            EXPECT_LT(d.worstTile, kTileLimit) << "the tile at " << d.tileX << "," << d.tileY;
+        }
+        // The measure has teeth: the page without its figures, or four pixels to
+        // the right (a label placed by the unscaled rule is further off), differs by more.
+        const Difference bare = differenceOf(softened(pageAt(*page, 1, {.figures = false})), softUnit, {}, kSlack);
+        picture::Image shifted(unit.width(), unit.height());
+        for (int y = 0; y < unit.height(); ++y)
+            for (int x = 0; x < unit.width(); ++x) shifted.row(y)[x] = unit.pixel(std::max(0, x - 4), y);
+        const Difference off = differenceOf(softened(shifted), softUnit, {}, kSlack);
+        std::printf("%s without its figures: worst tile %.2f; four pixels off: %.2f\n", page->window.name.c_str(),
+                    bare.worstTile, off.worstTile);
+        EXPECT_GT(bare.worstTile, kTileLimit) << "no figures";
+        EXPECT_GT(off.worstTile, kTileLimit) << "four pixels off";
+    }
+}
+
+// Nothing of a page drawn larger is the page at 100 % enlarged: outside the
+// labels and the picture box it is the template art drawn at that scale, and
+// the template at 100 % enlarged is not.
+TEST(PageScale, ThePageAtAScaleIsTheTemplateArtDrawnAtThatScale) {
+    constexpr double kTileLimit = 8.0;  // the JPEG's loss on the densest text of the templates
+    for (const pages::PageDef* page : kPages) {
+        std::vector<QRect> covered;
+        for (const gui::ControlDef& c : page->window.controls)
+            if (c.kind == gui::ControlKind::TransLabel || c.kind == gui::ControlKind::PicBox) covered.push_back(inCanvas(*page, c));
+        for (const double scale : {1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(page->window.name + " at " + std::to_string(scale));
+            std::vector<Area> skipped;
+            for (const QRect& r : covered) {
+                const QRect grown = scaled(r, scale).adjusted(-2, -2, 2, 2);
+                skipped.push_back({grown.x(), grown.y(), grown.width(), grown.height()});
+            }
+            const picture::Image shown = pageAt(*page, scale, {.figures = false, .photo = false});
+            const picture::Image art = artAt(*page, scale);
+            ASSERT_EQ(shown.size(), art.size());
+            const Difference d = differenceOf(shown, art, skipped);
+            std::printf("%s at %.2f against the art: worst tile %.2f at %d,%d\n", page->window.name.c_str(), scale,
+                        d.worstTile, d.tileX, d.tileY);
+            EXPECT_LT(d.worstTile, kTileLimit) << "the tile at " << d.tileX << "," << d.tileY;
+            const picture::Image enlarged = picture::resized(pageAt(*page, 1, {.figures = false, .photo = false}), shown.size());
+            EXPECT_GT(differenceOf(enlarged, art, skipped).worstTile, kTileLimit) << "the page at 100 % enlarged";
+        }
+    }
+}
+
+// The figures are drawn at the scale in their labels' rectangles scaled: all
+// their ink lies there (a pixel of antialiasing aside), and each label has some.
+TEST(PageScale, TheLabelsInkLiesWithinTheirScaledRectangles) {
+    for (const pages::PageDef* page : kPages)
+        for (const double scale : {1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(page->window.name + " at " + std::to_string(scale));
+            const picture::Image filled = pageAt(*page, scale, {.photo = false});
+            const picture::Image blank = pageAt(*page, scale, {.figures = false, .photo = false});
+            ASSERT_EQ(filled.size(), blank.size());
+            std::vector<std::pair<std::string, QRect>> labels;
+            for (const pages::FieldSource& source : page->fields)
+                labels.emplace_back(source.label,
+                                    scaled(inCanvas(*page, *gui::findControl(page->window, source.label)), scale).adjusted(-1, -1, 1, 1));
+            std::map<std::string, int> ink;
+            int astray = 0;
+            for (int y = 0; y < filled.height(); ++y)
+                for (int x = 0; x < filled.width(); ++x) {
+                    if (filled.pixel(x, y) == blank.pixel(x, y)) continue;
+                    const auto in = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.second.contains(x, y); });
+                    if (in == labels.end()) ++astray;
+                    else ++ink[in->first];
+                }
+            EXPECT_EQ(astray, 0) << "pixels changed outside every label";
+            for (const auto& [name, rect] : labels) EXPECT_GT(ink[name], 0) << name << " shows nothing";
+        }
+}
