@@ -76,6 +76,11 @@ struct OptionReader {
             const auto format = snapshot::formatNamed(text);
             if (!format) return invalid("--format 应为 jpg、png 或 bmp，而不是“" + text + "”。");
             parsed.format = *format;
+        } else if (option == "--scale") {
+            if (base::Done got = valueOf(text); !got) return got;
+            const std::optional<double> scale = batch::scaleNamed(text);
+            if (!scale) return invalid("--scale 应为 1 到 3 之间的倍数（如 2 或 1.5），而不是“" + text + "”。");
+            parsed.page.scale = *scale;
         } else if (!render && option == "--timeout") {
             if (base::Done got = valueOf(text); !got) return got;
             if (!parseCount(text, 3600, parsed.pageTimeout))

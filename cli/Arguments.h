@@ -12,7 +12,7 @@ namespace cli {
 
 struct Arguments {
     enum class Action { Help, Version, Render, Batch } action = Action::Help;
-    batch::PageRequest page;  // render
+    batch::PageRequest page;  // render; its scale, batch's too
     std::string csv;          // batch: the sheet
     std::string sheet;        // batch: a workbook's sheet by name; "" is the first
     std::string outFolder;    // batch; "" is the current folder

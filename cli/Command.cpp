@@ -119,7 +119,7 @@ RunEnd makePagesWithWorkers(batch::PageList pages, os::Existing existing, int jo
 int runBatch(const Arguments& args) {
     const std::string outFolder = args.outFolder.empty() ? "." : args.outFolder;
     base::Outcome<batch::PlannedSheet> planned =
-        batch::planSheetFile(args.csv, args.sheet, args.csv, outFolder, args.format);
+        batch::planSheetFile(args.csv, args.sheet, args.csv, outFolder, args.format, args.page.scale);
     if (!planned) return usage(planned.why());
     batch::BatchPlan& plan = planned->plan;
 

@@ -34,6 +34,8 @@ struct Words {
     const char* limitUnit;        // after it
     const char* andWord;
     const char* forceRender;
+    const char* scaleValue;
+    const char* scale;
     const char* batchUsage;
     std::vector<std::string> batchAbout;
     const char* folder;  // what -o, --format, --sheet and --timeout take
@@ -58,7 +60,7 @@ const Words& words(Language language) {
         "打开图形界面",
         "显示帮助",
         "显示版本",
-        "mockshot render --market velora|sundok [字段…] [--picture 图片] -o 输出文件 [--force]",
+        "mockshot render --market velora|sundok [字段…] [--picture 图片] -o 输出文件 [--scale 倍数] [--force]",
         "不打开窗口，生成一页并保存，与在页面窗口中点击保存得到的文件完全相同。",
         "平台",
         "文件",
@@ -67,7 +69,9 @@ const Words& words(Language language) {
         " 个字符，多出的部分截掉并提示。",
         "和",
         "替换已有的文件（默认不替换）",
-        "mockshot batch 表格 [-o 输出文件夹] [--format jpg|png|bmp] [--sheet 工作表] [--jobs N] [--timeout 秒] [--force]",
+        "倍数",
+        "整页按倍数重新画大，1 到 3，如 2 或 1.5（默认 1）：给手机和高分屏用的清晰截图",
+        "mockshot batch 表格 [-o 输出文件夹] [--format jpg|png|bmp] [--scale 倍数] [--sheet 工作表] [--jobs N] [--timeout 秒] [--force]",
         {"表格的每一行生成一页。表头是第一个写了两个以上列名的行（上面可以有标题或说明），\n"
          "列名顺序随意：",
          "  " + pages::fieldKeys() + "\n  或 " + pages::fieldLabels(),
@@ -108,7 +112,9 @@ const Words& words(Language language) {
         " characters each; a longer value is cut, and said so.",
         " and ",
         "replace a file that is there (kept by default)",
-        "mockshot batch SHEET [-o FOLDER] [--format jpg|png|bmp] [--sheet NAME] [--jobs N] [--timeout SECONDS] [--force]",
+        "SCALE",
+        "the page drawn afresh 1 to 3 times as large, say 2 or 1.5 (1 by default): sharp for phones and dense screens",
+        "mockshot batch SHEET [-o FOLDER] [--format jpg|png|bmp] [--scale SCALE] [--sheet NAME] [--jobs N] [--timeout SECONDS] [--force]",
         {"Makes a page of each row of the sheet. The header is the first row that names two known\n"
          "columns (a title or notes may stand above it); the columns come in any order:",
          "  " + pages::fieldKeys() + "\n  or " + pages::fieldLabels(),
@@ -163,6 +169,7 @@ HelpCommand renderCommand(Language language) {
                                  w.limitUnit});
     c.options.push_back({"--picture " + std::string(w.file), fieldHelp(Field::Picture, language)});
     c.options.push_back({"-o, --output " + std::string(w.file), fieldHelp(Field::Output, language)});
+    c.options.push_back({"--scale " + std::string(w.scaleValue), w.scale});
     c.options.push_back({"--force", w.forceRender});
     return c;
 }
@@ -175,6 +182,7 @@ HelpCommand batchCommand(Language language) {
             w.batchAbout,
             {{"-o, --output " + std::string(w.folder), w.outFolder},
              {"--format " + std::string(w.formatValue), w.format},
+             {"--scale " + std::string(w.scaleValue), w.scale},
              {"--sheet " + std::string(w.sheetName), w.sheet},
              {"-j, --jobs N", w.jobs},
              {"--timeout " + std::string(w.seconds), w.timeout + deadline + w.timeoutUnit},

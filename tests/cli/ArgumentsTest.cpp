@@ -43,6 +43,7 @@ TEST(Arguments, RenderTakesTheSixFieldsThePictureAndTheOutput) {
     EXPECT_EQ(a.page.picture, "mug.jpg");
     EXPECT_EQ(a.page.output, "mug.jpg");
     EXPECT_TRUE(a.force);
+    EXPECT_EQ(a.page.scale, 1) << "100 %, unless asked";
     // A value may start with a dash, or be empty: it is what the user would type.
     ASSERT_TRUE(parse({"render", "--market", "sundok", "--price", "-5", "--title", "", "-o", "x"}, a, &why));
     EXPECT_EQ(a.page.price, "-5");
@@ -64,6 +65,26 @@ TEST(Arguments, BatchTakesTheSheetTheFolderAndTheJobs) {
     EXPECT_EQ(a.jobs, 1);
     EXPECT_TRUE(a.force);
     EXPECT_EQ(a.outFolder, "");
+}
+
+// A page's scale, written as people write it; both commands take it.
+TEST(Arguments, BothCommandsTakeAScaleFromOneToThree) {
+    const struct {
+        const char* text;
+        double scale;
+    } cases[] = {{"1", 1}, {"1.25", 1.25}, {"1.5", 1.5}, {"2", 2}, {"2.0", 2}, {"2.5", 2.5}, {"3", 3}, {"03.00", 3}};
+    for (const auto& c : cases)
+        for (const char* command : {"render", "batch"}) {
+            SCOPED_TRACE(std::string(command) + " --scale " + c.text);
+            cli::Arguments a;
+            std::string why;
+            const std::vector<std::string> args =
+                std::string(command) == "render"
+                    ? std::vector<std::string>{"render", "--market", "velora", "-o", "x", "--scale", c.text}
+                    : std::vector<std::string>{"batch", "p.csv", std::string("--scale=") + c.text};
+            ASSERT_TRUE(parse(args, a, &why)) << why;
+            EXPECT_EQ(a.page.scale, c.scale);
+        }
 }
 
 TEST(Arguments, HelpAndVersion) {
@@ -155,6 +176,17 @@ TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
         {{"batch", "a.csv", "--title", "x"}, "没有选项 --title"},
         {{"batch", "a.xlsx", "--sheet"}, "--sheet 缺少值"},
         {{"--help", "foo"}, "多余的参数“foo”"},
+        {{"render", "--market", "velora", "-o", "x", "--scale", "4"}, "--scale 应为 1 到 3 之间的倍数（如 2 或 1.5），而不是“4”"},
+        {{"batch", "a.csv", "--scale", "0.5"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "3.01"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "two"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "2x"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "1,5"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "-2"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "nan"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", "1e0"}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale", ""}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"batch", "a.csv", "--scale"}, "--scale 缺少值"},
         {{"--help", "batch", "more"}, "多余的参数“more”"},
     };
     for (const auto& c : cases) {

@@ -209,16 +209,60 @@ TEST_F(Command, APngPageHoldsExactlyTheBitmapsPixels) {
 }
 
 // The toolkit's own screen scaling (which also turns its font hinting off)
-// changes nothing of a page: a page is a picture of fixed pixels.
+// changes nothing of a page: a page at a scale is a picture of fixed pixels.
 TEST_F(Command, APageIsTheSamePictureAtAnyScreenScaling) {
-    for (const std::string market : {"velora", "sundok"}) {
-        ASSERT_EQ(mockshot(renderArgs(market, "陶瓷马克杯 礼盒装 𠮷", market + "-1.bmp")).code, 0);
-        for (const std::string factor : {"1.25", "1.5", "2"}) {
-            const std::string name = market + "-" + factor + ".bmp";
-            const Outcome run = mockshot(renderArgs(market, "陶瓷马克杯 礼盒装 𠮷", name), {{"QT_SCALE_FACTOR", factor}});
-            ASSERT_EQ(run.code, 0) << run.err;
-            EXPECT_TRUE(get(name) == get(market + "-1.bmp")) << market << " at " << factor;
+    for (const std::string market : {"velora", "sundok"})
+        for (const std::string scale : {"1", "2"}) {
+            auto args = [&](const std::string& name) {
+                auto a = renderArgs(market, "陶瓷马克杯 礼盒装 𠮷", name);
+                a.insert(a.end(), {"--scale", scale});
+                return a;
+            };
+            const std::string plain = market + "-at-" + scale + ".bmp";
+            ASSERT_EQ(mockshot(args(plain)).code, 0);
+            for (const std::string factor : {"1.25", "1.5", "2"}) {
+                const std::string name = market + "-" + factor + "-at-" + scale + ".bmp";
+                const Outcome run = mockshot(args(name), {{"QT_SCALE_FACTOR", factor}});
+                ASSERT_EQ(run.code, 0) << run.err;
+                EXPECT_TRUE(get(name) == get(plain)) << market << " at " << scale << " on a screen at " << factor;
+            }
         }
+}
+
+// --scale draws the page larger: its size times the scale, rounded half up;
+// a batch's pages, made here or by workers, are each the page rendered alone.
+TEST_F(Command, AScaleDrawsThePageLargerForEveryCommand) {
+    const struct {
+        std::string market, scale;
+        std::pair<int, int> size;
+    } cases[] = {{"velora", "1.5", {1473, 761}}, {"sundok", "2", {1646, 732}}, {"velora", "3", {2946, 1521}},
+                 {"sundok", "1.25", {1029, 458}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.market + " at " + c.scale);
+        auto args = renderArgs(c.market, "陶瓷马克杯", c.market + c.scale + ".bmp");
+        args.insert(args.end(), {"--scale", c.scale});
+        const Outcome run = mockshot(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(pageSize(c.market + c.scale + ".bmp"), c.size);
+    }
+    put("rows.csv", "market,title,picture,output\nvelora,陶瓷马克杯,mug.jpg,v.bmp\nsundok,陶瓷马克杯,mug.jpg,s.bmp\n");
+    for (const char* jobs : {"1", "2"}) {
+        const std::string out = std::string("run") + jobs;
+        const Outcome run = mockshot({"batch", "rows.csv", "-o", out, "--jobs", jobs, "--scale", "2"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        for (const auto& [market, file] : {std::pair{"velora", "v.bmp"}, std::pair{"sundok", "s.bmp"}}) {
+            const Outcome alone = mockshot({"render", "--market", market, "--title", "陶瓷马克杯", "--picture", "mug.jpg",
+                                            "-o", std::string("alone-") + file, "--scale", "2", "--force"});
+            ASSERT_EQ(alone.code, 0) << alone.err;
+            EXPECT_EQ(get(out + "/" + file), get(std::string("alone-") + file)) << "--jobs " << jobs << ", " << market;
+        }
+    }
+    EXPECT_EQ(pageSize("run2/v.bmp"), (std::pair{1964, 1014}));
+    for (const std::string bad : {"0.5", "4", "二", "2x"}) {
+        const Outcome refused = mockshot({"batch", "rows.csv", "-o", "bad", "--scale", bad});
+        EXPECT_EQ(refused.code, 2) << bad;
+        EXPECT_NE(refused.err.find("--scale 应为 1 到 3 之间的倍数"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(dir / "bad"));
     }
 }
 
