@@ -37,8 +37,9 @@ struct PreparedSheet {
     std::vector<bool> there;  // for each page planned, whether its file is there already
 };
 
-PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, snapshot::SaveFormat format) {
-    PreparedSheet prepared{batch::planSheetFile(sheetPath, "", fileNameOf(sheetPath), folder, format)};
+PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, snapshot::SaveFormat format,
+                      double scale) {
+    PreparedSheet prepared{batch::planSheetFile(sheetPath, "", fileNameOf(sheetPath), folder, format, scale)};
     // The files already there are looked for here too, where a million of them
     // cannot hold the window up; in folders not made yet, none is.
     if (!prepared.planned) return prepared;
@@ -50,20 +51,29 @@ PreparedSheet prepare(const std::string& sheetPath, const std::string& folder, s
     return prepared;
 }
 
-// The format boxes: one ticked, as a choice of one.
+// The format boxes and the scale boxes: in each row one ticked, as a choice of one.
 const std::pair<snapshot::SaveFormat, const char*> kFormatBoxes[] = {
     {snapshot::SaveFormat::Jpeg, "格式_jpg"}, {snapshot::SaveFormat::Png, "格式_png"}, {snapshot::SaveFormat::Bmp, "格式_bmp"}};
-// The user's choice of format, kept from run to run.
+const std::pair<double, const char*> kScaleBoxes[] = {{1, "倍率_1"}, {2, "倍率_2"}, {3, "倍率_3"}};
+// The user's choices, kept from run to run.
 const char* const kFormatSetting = "batch.format";
+const char* const kScaleSetting = "batch.scale";
 
 snapshot::SaveFormat chosenFormat() {
     return snapshot::formatNamed(os::readSetting(kFormatSetting)).value_or(snapshot::SaveFormat::Jpeg);
 }
+double chosenScale() {
+    const std::optional<double> scale = batch::scaleNamed(os::readSetting(kScaleSetting));
+    const bool offered = scale && std::any_of(std::begin(kScaleBoxes), std::end(kScaleBoxes),
+                                              [&](const auto& box) { return box.first == *scale; });
+    return offered ? *scale : 1.0;
+}
 
-// While pages are being made the boxes show the run's format and cannot change.
-void showFormat(snapshot::SaveFormat format, bool changeable) {
-    for (const auto& [boxFormat, box] : kFormatBoxes) {
-        gui::writeChecked(kWindow, box, boxFormat == format);
+// While pages are being made a row's boxes show the run's choice and cannot change.
+template <class Value, std::size_t N>
+void showChoice(const std::pair<Value, const char*> (&boxes)[N], Value chosen, bool changeable) {
+    for (const auto& [value, box] : boxes) {
+        gui::writeChecked(kWindow, box, value == chosen);
         gui::writeEnabled(kWindow, box, changeable);
     }
 }
@@ -72,6 +82,7 @@ void showFormat(snapshot::SaveFormat format, bool changeable) {
 struct SheetRun {
     std::string sheetPath, program, folder;
     snapshot::SaveFormat format = snapshot::SaveFormat::Jpeg;  // of the pages whose names give none
+    double scale = 1;                                            // of every page
     std::future<PreparedSheet> reading;  // until the sheet is read
     batch::Tally tally;
     int doneBeforeStart = 0;  // rows refused and files kept: no time was spent on them
@@ -134,7 +145,8 @@ struct SheetRun {
         gui::writeEnabled(kWindow, "取消", false);
         gui::writeEnabled(kWindow, "关闭", true);
         gui::writeEnabled(kWindow, "打开文件夹", os::isFolder(folder));
-        showFormat(format, true);
+        showChoice(kFormatBoxes, format, true);
+        showChoice(kScaleBoxes, scale, true);
     }
     // A sheet that cannot be used: one message, and the window goes.
     void refuse(const std::string& message) {
@@ -212,12 +224,13 @@ std::string outputFolderFor(const std::string& sheetPath) {
 namespace {
 
 // A run of the sheet in the window that is open: the window shows it from its start.
-void startRun(const std::string& sheetPath, const std::string& program, snapshot::SaveFormat format) {
+void startRun(const std::string& sheetPath, const std::string& program, snapshot::SaveFormat format, double scale) {
     auto run = std::make_unique<SheetRun>();
     run->sheetPath = sheetPath;
     run->program = program;
     run->folder = outputFolderFor(sheetPath);
     run->format = format;
+    run->scale = scale;
     currentRun() = std::move(run);
     SheetRun& r = *currentRun();
     gui::writeText(kWindow, "表格", "正在读取 " + fileNameOf(sheetPath) + "…");
@@ -227,16 +240,17 @@ void startRun(const std::string& sheetPath, const std::string& program, snapshot
     gui::writeEnabled(kWindow, "关闭", false);
     gui::writeEnabled(kWindow, "取消", true);
     gui::writeEnabled(kWindow, "打开文件夹", false);
-    showFormat(format, false);
+    showChoice(kFormatBoxes, format, false);
+    showChoice(kScaleBoxes, scale, false);
     // A big sheet is read off the window's thread.
-    r.reading = std::async(std::launch::async, prepare, sheetPath, r.folder, format);
+    r.reading = std::async(std::launch::async, prepare, sheetPath, r.folder, format, scale);
 }
 
 // A format ticked: kept for the runs to come, and after a run in another
 // format, offered for this sheet at once.
 void formatChosen(snapshot::SaveFormat format) {
     SheetRun& r = *currentRun();
-    showFormat(format, r.finished);
+    showChoice(kFormatBoxes, format, r.finished);
     if (const base::Done kept = os::writeSetting(kFormatSetting, snapshot::extensionFor(format)); !kept)
         gui::showError("无法记住所选的格式：" + kept.why());
     if (!r.finished || format == r.format) return;
@@ -244,8 +258,16 @@ void formatChosen(snapshot::SaveFormat format) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     if (gui::askYesNo("按 " + name + " 格式重新生成这张表格的页面吗？\n\n已经生成的页面保留不动。")) {
         const std::string sheetPath = r.sheetPath, program = r.program;  // the run they belong to ends here
-        startRun(sheetPath, program, format);
+        startRun(sheetPath, program, format, chosenScale());
     }
+}
+
+// A scale ticked: kept for the runs to come. The pages made are not offered
+// again: they would have the names of the pages there, which a run keeps.
+void scaleChosen(double scale) {
+    showChoice(kScaleBoxes, scale, currentRun()->finished);
+    if (const base::Done kept = os::writeSetting(kScaleSetting, batch::scaleText(scale)); !kept)
+        gui::showError("无法记住所选的倍率：" + kept.why());
 }
 
 }  // namespace
@@ -272,6 +294,8 @@ int runSheetWindow(const std::string& sheetPath, const std::string& program) {
     };
     for (const auto& [format, box] : kFormatBoxes)
         def.events.push_back({box, gui::EventKind::Clicked, [format = format](const gui::EventArgs&) { formatChosen(format); }});
+    for (const auto& [scale, box] : kScaleBoxes)
+        def.events.push_back({box, gui::EventKind::Clicked, [scale = scale](const gui::EventArgs&) { scaleChosen(scale); }});
     // The pages under way finish before the program ends, whichever way the window goes.
     static int exitCode = 0;
     gui::setExitRoutine([] {
@@ -284,7 +308,7 @@ int runSheetWindow(const std::string& sheetPath, const std::string& program) {
         gui::showError("无法创建窗口。\n" + loaded.why());
         return base::code(base::Exit::CannotStart);
     }
-    startRun(sheetPath, program, chosenFormat());
+    startRun(sheetPath, program, chosenFormat(), chosenScale());
     gui::startTicking(kWindow, 50, [] { currentRun()->tick(); });
     gui::runMessageLoop();
     return exitCode;

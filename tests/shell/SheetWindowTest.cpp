@@ -83,15 +83,16 @@ protected:
         EXPECT_FALSE(cutShort) << "the window was still open";
         return code;
     }
-    // The pages in the folder beside the sheet, each a whole page that decodes.
-    std::vector<std::string> pages(const std::string& folder) const {
+    // The pages in the folder beside the sheet, each a whole page that decodes,
+    // of the Sundok page's width at `scale`.
+    std::vector<std::string> pages(const std::string& folder, int scale = 1) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir / fs::u8path(folder))) {
             const std::string name = entry.path().filename().string();
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), {});
             const picture::Image page = picture::decodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).valueOr({});
-            EXPECT_EQ(page.width(), 823) << name << " is not a whole page";
+            EXPECT_EQ(page.width(), 823 * scale) << name << " is not a whole page at " << scale;
             names.push_back(name);
         }
         std::sort(names.begin(), names.end());
@@ -259,6 +260,38 @@ TEST_F(SheetWindow, TheFormatChosenIsKeptAndOffersTheSheetAgainInIt) {
     EXPECT_TRUE(checkedAtStart);
     EXPECT_EQ(os::readSetting("batch.format"), "bmp");
     EXPECT_EQ(pages("表-截图").size(), 4u);  // the PNG pages kept, nothing in BMP
+}
+
+// The scale chosen is kept for the runs to come, without a question (pages made
+// again would have the names of those there, which a run keeps), and the pages
+// of the next run are drawn at it.
+TEST_F(SheetWindow, TheScaleChosenIsKeptAndThePagesOfTheNextRunAreDrawnAtIt) {
+    put("表.csv", rows(2));
+    const char* const boxes[] = {"倍率_1", "倍率_2", "倍率_3"};
+    // Each run's boxes at its start, ticked and changeable, and once it has ended.
+    const auto watch = [&](std::vector<bool>& atStart, std::vector<bool>& atEnd, const char* choose) {
+        return [&, choose] {
+            if (text("总结").empty() && atStart.empty() && !text("表格").empty())
+                for (const char* box : boxes) atStart.push_back(gui::readChecked(kWindow, box)), atStart.push_back(enabled(box));
+            if (text("总结").empty() || !enabled("关闭")) return;
+            if (choose) click(choose);
+            for (const char* box : boxes) atEnd.push_back(gui::readChecked(kWindow, box)), atEnd.push_back(enabled(box));
+            click("关闭");
+        };
+    };
+    std::vector<bool> start, end;
+    run("表.csv", watch(start, end, "倍率_2"));
+    EXPECT_EQ(start, (std::vector<bool>{true, false, false, false, false, false})) << "100 %, fixed while it runs";
+    EXPECT_EQ(end, (std::vector<bool>{false, true, true, true, false, true}));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(os::readSetting("batch.scale"), "2");
+    EXPECT_EQ(pages("表-截图").size(), 2u);
+
+    fs::remove_all(dir / "表-截图");
+    start.clear(), end.clear();
+    run("表.csv", watch(start, end, nullptr));
+    EXPECT_EQ(start, (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_EQ(pages("表-截图", 2), (std::vector<std::string>{"杯子1.jpg", "杯子2.jpg"}));
 }
 
 TEST_F(SheetWindow, CancelStopsBetweenPagesAndLeavesOnlyWholeOnes) {
