@@ -2,7 +2,9 @@
 // ImageMagick script (bench/peer_page.sh), and against the floor of their own
 // work (toolkit_floor for one page, render_floor for a batch): whole
 // processes, timed from start to exit, on pages with a 12-megapixel JPEG picture. Also the peak memory of a batch, summed
-// over all its processes, for one and two jobs and 10 and 50 rows.
+// over all its processes, for one and two jobs and 10 and 50 rows. Pages drawn at
+// 2 (--scale 2) against the page at 100 % and against the floor at the larger
+// page, and the memory of a batch at 3 against the same at 1.
 // Usage: command_bench MOCKSHOT RENDER_FLOOR PEER_PAGE_SCRIPT TEMPLATES_FOLDER
 #include <chrono>
 #include <cstdio>
@@ -166,12 +168,15 @@ int main(int argc, char** argv) {
                                                "photo.jpg", "17", "100", "355", "375", "floor.jpg"};
     const std::vector<std::string> peerRun = {peer, templates, r.market, r.title, r.price, r.sales, r.deals,
                                               r.reviews, r.stock, "photo.jpg", "peer-one.jpg"};
-    run(render, work), run(floorRun, work), run(peerRun, work);  // warm the caches
-    std::vector<double> ours, floors, peers, oursCpu, floorsCpu;
+    std::vector<std::string> renderAt2 = render;
+    renderAt2.insert(renderAt2.end(), {"--scale", "2"});
+    run(render, work), run(floorRun, work), run(peerRun, work), run(renderAt2, work);  // warm the caches
+    std::vector<double> ours, floors, peers, oursCpu, floorsCpu, oursAt2;
     for (int i = 0; i < 31; ++i) {
         const Measure mine = run(render, work), bare = run(floorRun, work);
         ours.push_back(mine.ms), oursCpu.push_back(mine.cpuMs);
         floors.push_back(bare.ms), floorsCpu.push_back(bare.cpuMs);
+        oursAt2.push_back(run(renderAt2, work).ms);
         if (i < 5) peers.push_back(run(peerRun, work).ms);
     }
     const double one = bench::median(ours), oneFloor = bench::median(floors), onePeer = bench::median(peers);
@@ -180,6 +185,9 @@ int main(int argc, char** argv) {
                 one, oneFloor, one / oneFloor, onePeer, onePeer / one);
     std::printf("  the same, CPU time             render %7.1f ms   toolkit floor %6.1f ms (ratio %.2f)\n", oneCpu,
                 oneFloorCpu, oneCpu / oneFloorCpu);
+    const double oneAt2 = bench::median(oursAt2);
+    std::printf("  one page at 2 (--scale 2)      render %7.1f ms   render at 1 %8.1f ms (ratio %.2f)\n", oneAt2, one,
+                oneAt2 / one);
 
     // Fifty pages.
     std::vector<double> batches;
@@ -219,6 +227,19 @@ int main(int argc, char** argv) {
                 own50, 50000 / own50, floorOwn, cores, own50 / floorOwn);
     std::printf("  peer (its 50-page rate) %.2f pages/s: the batch of one photo %.0f times its rate\n", 50000 / peerBatch,
                 (200000 / one200) / (50000 / peerBatch));
+
+    // The same 200 pages drawn at 2, against the floor at the larger page: the
+    // box's picture decoded for a box twice as large, and pages of twice the sides.
+    std::vector<double> sharp, floorsSharp;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all(work / "out");
+        sharp.push_back(run({mockshot, "batch", "rows200.csv", "-o", "out", "--scale", "2"}, work).ms);
+        floorsSharp.push_back(run({floor, "photo.jpg", "710", "750", "1964", "1014", "floor200", "200"}, work).ms / cores);
+    }
+    const double sharp200 = bench::median(sharp), floorSharp200 = bench::median(floorsSharp);
+    std::printf("  200 pages at 2 (--scale 2)     batch  %7.0f ms = %5.1f pages/s   floor %5.0f ms (one decode, 200 encodes "
+                "of 1964 x 1014, over %u cores; ratio %.2f)\n",
+                sharp200, 200000 / sharp200, floorSharp200, cores, sharp200 / floorSharp200);
 
     // The same 200 rows as PNG pages (--format png), against a floor that decodes
     // the photo once and encodes the two pages' own pixels 200 times with the
@@ -265,6 +286,19 @@ int main(int argc, char** argv) {
                                   work, true);
             std::printf("    --jobs %d, %2d rows: %6.1f MiB\n", jobs, count, m.peakKb / 1024.0);
         }
+    for (const int jobs : {1, 2}) {
+        double peak[2] = {};
+        for (const int scale : {1, 3}) {
+            fs::remove_all(work / "out");
+            peak[scale == 3] = run({mockshot, "batch", "rows50.csv", "-o", "out", "--jobs", std::to_string(jobs), "--scale",
+                                    std::to_string(scale)},
+                                   work, true)
+                                   .peakKb /
+                               1024.0;
+        }
+        std::printf("    --jobs %d, 50 rows at 3 (--scale 3): %6.1f MiB, at 1 %6.1f MiB (ratio %.2f)\n", jobs, peak[1], peak[0],
+                    peak[1] / peak[0]);
+    }
     fs::remove_all(work);
     return 0;
 }

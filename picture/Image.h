@@ -18,6 +18,25 @@ constexpr int redOf(Pixel p) { return int((p >> 16) & 0xFF); }
 constexpr int greenOf(Pixel p) { return int((p >> 8) & 0xFF); }
 constexpr int blueOf(Pixel p) { return int(p & 0xFF); }
 
+// Where a picture's pixels are kept. A page at 2 or 3 is 8 to 18 MB: taken
+// fresh from the system in 4 KiB pages, the first touch of each costs a fault
+// (25 ms for 8 MB on a virtual machine), so a large buffer asks for the
+// system's 2 MiB pages where it has them (Linux); elsewhere it is plain memory.
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freePixels(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const { return true; }
+
+    static void* allocatePixels(std::size_t bytes);
+    static void freePixels(void* p, std::size_t bytes);
+};
+
 struct Size {
     int width = 0, height = 0;
     bool isEmpty() const { return width <= 0 || height <= 0; }
@@ -48,7 +67,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<Pixel> pixels_;
+    std::vector<Pixel, PixelAllocator<Pixel>> pixels_;
 };
 
 }  // namespace picture

@@ -124,7 +124,8 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, double scale, POINT
     // another scale than the window's (a page saved larger), it is made for
     // that scale from the bytes.
     const picture::Size inside = pictureArea(box.def->width, box.def->height, scale);
-    const picture::Image other = box.shown.size() == inside ? picture::Image() : overWhite(box.player.shownAt(box.shown, inside));
+    const picture::Image other =
+        box.shown.size() == inside ? picture::Image() : overWhite(box.player.shownAt(box.shown, inside));
     const picture::Image& drawn = other.isNull() ? box.shown : other;
     const BITMAPINFO info = bitmapInfoOf(drawn);
     const bool exact = drawn.size() == inside;
@@ -148,7 +149,9 @@ void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
 
 bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes) {
     KillTimer(box.hwnd, kFrameTimer);
-    showFrame(box, box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, pictureScale_ > 0 ? pictureScale_ : scale())));
+    // Decoded for the inside's pixels at the scale the box is drawn at.
+    const double drawnAt = pictureScale_ > 0 ? pictureScale_ : scale();
+    showFrame(box, box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt)));
     if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
     return !box.shown.isNull();
 }
