@@ -25,6 +25,7 @@ QImage PicBox::currentImage() const { return viewOf(picture_).copy(); }
 void PicBox::show(picture::Image frame) {
     otherScale_ = {};
     picture_ = std::move(frame);
+    opaque_ = picture_.isOpaque();
     update();
 }
 
@@ -48,9 +49,12 @@ void PicBox::paintEvent(QPaintEvent*) {
     // that scale once, from the bytes.
     const double scale = drawnScale(p);
     const picture::Size wanted = pictureArea(width(), height(), scale);
-    if (picture_.size() != wanted && otherScale_.size() != wanted) otherScale_ = player_.shownAt(picture_, wanted);
-    const picture::Image& drawn = picture_.size() == wanted ? picture_ : otherScale_;
-    QImage view = viewOf(drawn, drawn.isOpaque());
+    if (picture_.size() != wanted && otherScale_.size() != wanted) {
+        otherScale_ = player_.shownAt(picture_, wanted);
+        otherOpaque_ = otherScale_.isOpaque();
+    }
+    const bool own = picture_.size() == wanted;
+    QImage view = viewOf(own ? picture_ : otherScale_, own ? opaque_ : otherOpaque_);
     view.setDevicePixelRatio(scale);
     p.drawImage(QRectF(inner), view);
 }

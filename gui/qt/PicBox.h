@@ -1,8 +1,9 @@
 #pragma once
 // The product picture box: a one-pixel frame, white inside, and the picture
-// stretched over the whole inner area, decoded for the device's pixels. It holds its own reference to the bytes
-// (they never change, so sharing them is as good as a copy), and plays a GIF of
-// several frames until it is given another picture or closed.
+// stretched over the whole inner area, decoded for the device's pixels. It
+// holds its own reference to the bytes (they never change, so sharing them is
+// as good as a copy), and plays a GIF of several frames until it is given
+// another picture or closed.
 
 #include <QImage>
 #include <QTimer>
@@ -45,7 +46,9 @@ private:
 
     PicturePlayer player_;
     picture::Image picture_;
+    bool opaque_ = false;        // picture_ has no see-through pixel: it draws fastest as 32-bit RGB
     picture::Image otherScale_;  // picture_ for a device of another scale, made when first painted there
+    bool otherOpaque_ = false;
     QTimer frameTimer_;
 };
 
