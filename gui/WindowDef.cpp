@@ -1,6 +1,7 @@
 #include "gui/WindowDef.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -27,6 +28,22 @@ const char* kindName(ControlKind kind) {
 
 Point centredOn(int screenWidth, int screenHeight, int outerWidth, int outerHeight) {
     return {(screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2};
+}
+
+const ControlDef* pageCanvas(const WindowDef& def) {
+    const auto canvas = std::find_if(def.controls.begin(), def.controls.end(),
+                                     [](const ControlDef& c) { return c.kind == ControlKind::DrawPanel; });
+    return canvas == def.controls.end() ? nullptr : &*canvas;
+}
+
+double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight) {
+    const auto fits = [&](double scale) {
+        return scaledLength(width, scale) <= roomWidth && scaledLength(height, scale) <= roomHeight;
+    };
+    if (screen <= 1 || fits(screen)) return screen;
+    for (int step = int(std::ceil(screen * 96)) - 1; step > 96; --step)
+        if (fits(step / 96.0)) return step / 96.0;
+    return 1;
 }
 
 const ControlDef* findControl(const WindowDef& def, const std::string& name) {

@@ -96,6 +96,15 @@ inline constexpr double kMinScale = 1.0, kMaxScale = 3.0;
 // rounded half up, the one rule of every system.
 inline int scaledLength(int length, double scale) { return int(std::floor(length * scale + 0.5)); }
 
+// The canvas of a window that shows a page (drawn at the screen's scale, or
+// smaller where that does not fit the screen); nullptr for any other window.
+const ControlDef* pageCanvas(const WindowDef& def);
+// The scale a page window's client area (`width` x `height` at 100 %) is drawn
+// at on a screen of scale `screen`, where `room` device pixels each way are
+// free for it: the screen's where it fits, else the largest that fits, in
+// steps of 1/96 (a step of DPI); never below 100 %, even where that does not fit.
+double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight);
+
 // The nominal frame the outer sizes of the tables assume: 3 pixels each side
 // and a 19-pixel caption bar.
 constexpr int kFrameSide = 3;

@@ -1,6 +1,7 @@
 #include "gui/win32/LiveWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/CanvasPicture.h"
 #include "os/win32/Text.h"
@@ -130,22 +131,18 @@ void LiveWindow::layOut() {
 }
 
 UINT LiveWindow::fittingDpi(UINT screenDpi) const {
-    const bool page = std::any_of(def_.controls.begin(), def_.controls.end(),
-                                  [](const ControlDef& c) { return c.kind == ControlKind::DrawPanel; });
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!page || screenDpi <= kBaseDpi || !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor))
+    if (!pageCanvas(def_) || screenDpi <= kBaseDpi ||
+        !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor))
         return screenDpi;
-    // A page is a picture: shown whole, at the largest DPI up to the screen's at
-    // which the window fits the work area, its frame as the system draws it there.
+    // A page is a picture: shown whole, in the work area less the frame as the system draws it at the screen's DPI.
     const RECT& work = monitor.rcWork;
-    for (UINT dpi = screenDpi; dpi > kBaseDpi; --dpi) {
-        const RECT outer = outerRect({0, 0, scaledBy(clientWidth(def_), dpi), scaledBy(clientHeight(def_), dpi)},
-                                     kWindowStyle, screenDpi);
-        if (outer.right - outer.left <= work.right - work.left && outer.bottom - outer.top <= work.bottom - work.top)
-            return dpi;
-    }
-    return kBaseDpi;
+    const RECT frame = outerRect({0, 0, 0, 0}, kWindowStyle, screenDpi);
+    const double scale = fittingScale(clientWidth(def_), clientHeight(def_), screenDpi / double(kBaseDpi),
+                                      (work.right - work.left) - (frame.right - frame.left),
+                                      (work.bottom - work.top) - (frame.bottom - frame.top));
+    return UINT(std::lround(scale * kBaseDpi));
 }
 
 LiveWindow::~LiveWindow() {

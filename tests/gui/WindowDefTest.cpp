@@ -82,6 +82,29 @@ TEST(WindowDefinition, ClientSizeAndCentring) {
     EXPECT_EQ(odd.y, 0);
 }
 
+// A page window's client area of 988 x 569 (Velora's) on screens of several
+// scales and sizes, the room each way in device pixels.
+TEST(WindowDefinition, APageWindowIsDrawnAtTheLargestScaleThatFitsNeverBelow100) {
+    struct Case {
+        double screen;
+        int roomWidth, roomHeight;
+        double drawn;
+    } const cases[] = {
+        {1, 800, 600, 1},              // 100 %: as it is, whether it fits or not
+        {0.75, 800, 600, 0.75},        // below 100 %: the screen's, as every window
+        {2, 3840, 2100, 2},            // fits at the screen's scale
+        {1.5, 1482, 854, 1.5},         // fits exactly
+        {1.5, 1481, 854, 143 / 96.0},  // a pixel short: one DPI step down
+        {2, 1588, 850, 143 / 96.0},    // a laptop at 200 %: 1472 x 848 fits, 1482 x 854 would not
+        {2, 2000, 700, 118 / 96.0},    // the height decides: 699 fits, 705 would not
+        {2, 900, 500, 1},              // not even 100 % fits: 100 %
+        {1.25, 990, 700, 1},           // 988 wide at 100 % fits, 998 at 97/96 does not
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(fittingScale(988, 569, c.screen, c.roomWidth, c.roomHeight), c.drawn)
+            << c.screen << " " << c.roomWidth << "x" << c.roomHeight;
+}
+
 TEST(EditLimit, AWrittenTextKeepsItsFirstUnitsAndACharacterWholeOrNotAtAll) {
     for (const edit_limit::Case& c : edit_limit::kCases)
         EXPECT_EQ(cutToEditLimit(c.written, edit_limit::kLimit), c.kept) << c.written;
