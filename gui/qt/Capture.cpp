@@ -44,7 +44,10 @@ picture::Image captureWidget(QWidget* control, double scale) {
 double drawnScale(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
-    return device ? device->devicePixelRatio() : 1.0;
+    // A window shown smaller than the screen's scale draws through a scaling view.
+    const QTransform& world = painter.worldTransform();
+    const double zoom = world.type() <= QTransform::TxScale ? world.m11() : 1.0;
+    return (device ? device->devicePixelRatio() : 1.0) * zoom;
 }
 
 QImage viewOf(const picture::Image& image, bool opaque) {

@@ -19,7 +19,7 @@ picture::Image captureWidget(QWidget* control, double scale = 1);
 
 // The scale a painter draws at: that of the picture a window is rendered into,
 // or of the screen's backing store (the widget's own says the screen's even
-// when the window is rendered into a picture).
+// when the window is rendered into a picture), times the zoom of a view it is shown through.
 double drawnScale(const QPainter& painter);
 
 // A view of the image's pixels, not a copy: the image must outlive it. An

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
 
 #include "gui/CanvasPicture.h"
 #include "gui/qt/AppIcon.h"
@@ -199,12 +205,102 @@ void LiveWindow::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+// Moves the controls of one parent to another, each still shown or hidden as it was.
+static void moveControls(QWidget* from, QWidget* to) {
+    const QObjectList children = from->children();  // a copy: each move takes one out of the list
+    for (QObject* child : children) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (!control || control->isWindow() || control == to) continue;
+        const bool hidden = control->isHidden();
+        control->setParent(to);
+        control->setHidden(hidden);
+    }
+}
+
+void LiveWindow::setZoom(double zoom) {
+    zoom_ = std::min(zoom, 1.0);
+    const QSize full(clientWidth(def_), clientHeight(def_));
+    if (zoom_ == 1) {
+        if (!zoomView_) return;
+        std::unique_ptr<QGraphicsView> view(std::exchange(zoomView_, nullptr));  // and its scene
+        QGraphicsProxyWidget* proxy = std::exchange(zoomStage_, nullptr);
+        std::unique_ptr<QWidget> stage(proxy->widget());
+        proxy->setWidget(nullptr);
+        moveControls(stage.get(), this);
+        setFixedSize(full);
+        return;
+    }
+    if (!zoomView_) {
+        // The controls move onto a stage of the page's own size, which a view
+        // shows scaled: they are laid out, hit and saved at 100 % as ever.
+        auto* stage = new QWidget;
+        stage->setFixedSize(full);
+        moveControls(this, stage);
+        zoomView_ = new QGraphicsView(this);
+        auto* scene = new QGraphicsScene(zoomView_);
+        zoomStage_ = scene->addWidget(stage);
+        scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(full)));
+        zoomView_->setScene(scene);
+        zoomView_->setFrameShape(QFrame::NoFrame);
+        zoomView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        zoomView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        zoomView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        zoomView_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        // The scene would swallow a right click: it is the window's, as at 100 %.
+        zoomView_->viewport()->installEventFilter(this);
+        zoomView_->show();
+    }
+    zoomView_->setTransform(QTransform::fromScale(zoom_, zoom_));
+    // The page's canvas starts on a whole pixel of the screen, as it does in a
+    // picture of it: what lies on it is then drawn as in a page saved at that scale.
+    const double scale = zoom_ * devicePixelRatioF();
+    QPointF shift;
+    if (const ControlDef* canvas = pageCanvas(def_)) {
+        const QPoint at = controlAs<QWidget>(canvas->name)->mapTo(zoomStage_->widget(), QPoint(0, 0));
+        shift = QPointF((std::round(at.x() * scale) - at.x() * scale) / scale,
+                        (std::round(at.y() * scale) - at.y() * scale) / scale);
+    }
+    zoomStage_->setPos(shift);
+    const QSize shown(scaledLength(full.width(), zoom_), scaledLength(full.height(), zoom_));
+    zoomView_->setGeometry(QRect(QPoint(0, 0), shown));
+    setFixedSize(shown);
+}
+
+void LiveWindow::fitScreen() {
+    const QScreen* screen = this->screen();
+    if (!pageCanvas(def_) || !screen) return;
+    // The frame the window manager drew, once it has; the tables' nominal one before.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty()) frame = QSize(2 * kFrameSide, 2 * kFrameSide + kCaptionHeight);
+    const double dpr = screen->devicePixelRatio();
+    const QSize room = screen->availableGeometry().size() - frame;
+    const double scale = fittingScale(clientWidth(def_), clientHeight(def_), dpr, int(room.width() * dpr),
+                                      int(room.height() * dpr));
+    setZoom(scale / dpr);
+    // A window that grew with the frame it was given stays inside the work area.
+    const QRect work = screen->availableGeometry(), outer = frameGeometry();
+    if (isVisible() && !work.contains(outer))
+        move(std::clamp(outer.x(), work.left(), std::max(work.left(), work.right() + 1 - outer.width())),
+             std::clamp(outer.y(), work.top(), std::max(work.top(), work.bottom() + 1 - outer.height())));
+}
+
+void LiveWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitScreen();
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &LiveWindow::fitScreen, Qt::UniqueConnection);
+}
+
 void LiveWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
 
 bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (zoomView_ && watched == zoomView_->viewport() && event->type() == QEvent::ContextMenu) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
     // Only a plain press: the second press of a double click arrives as its own event type.
     if (event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);

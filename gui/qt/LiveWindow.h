@@ -12,6 +12,9 @@
 #include "gui/LiveRegistry.h"
 #include "gui/WindowDef.h"
 
+class QGraphicsProxyWidget;
+class QGraphicsView;
+
 namespace gui {
 
 class LiveWindow : public QWidget {
@@ -34,6 +37,15 @@ public:
     double pictureScale() const { return pictureScale_; }
     void setPictureScale(double scale) { pictureScale_ = scale; }
 
+    // How much smaller than the screen's scale a page window is shown, so that it
+    // fits the screen's work area: 1, or below 1 for a window whose controls are
+    // shown through a view that scales them (they keep their sizes at 100 %, so
+    // what is saved of them does not change).
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    // A page window at the largest scale that fits its screen's work area.
+    void fitScreen();
+
 signals:
     void closed();
 
@@ -41,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -50,6 +63,10 @@ private:
     WindowDef def_;
     std::map<std::string, QObject*> controls_;
     double pictureScale_ = 0;
+    double zoom_ = 1;
+    // While zoomed: the view, and in its scene the stage that holds the controls.
+    QGraphicsView* zoomView_ = nullptr;
+    QGraphicsProxyWidget* zoomStage_ = nullptr;
 };
 
 // The windows loaded and not yet destroyed.

@@ -41,11 +41,13 @@ LiveWindow* liveWindow(const std::string& window) {
     return liveWindows().newest(window, [](const LiveWindow&) { return true; });
 }
 
-static void centreOnScreen(QWidget* w, const WindowDef& def) {
+static void centreOnScreen(QWidget* w) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect whole = screen->geometry();
-    const Point at = centredOn(whole.width(), whole.height(), def.outerWidth, def.outerHeight);
+    // Its size as shown, which for a page window may be less than the table's.
+    const Point at = centredOn(whole.width(), whole.height(), w->width() + 2 * kFrameSide,
+                               w->height() + 2 * kFrameSide + kCaptionHeight);
     w->move(whole.x() + at.x, whole.y() + at.y);
 }
 
@@ -56,7 +58,8 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
     liveWindows().add(window.get());
 
     window->deliver({}, EventKind::Created);
-    centreOnScreen(window.get(), def);
+    window->fitScreen();
+    centreOnScreen(window.get());
 
     if (modality == Modality::Modeless) {
         LiveWindow* w = window.release();
