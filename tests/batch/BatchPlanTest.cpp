@@ -234,7 +234,9 @@ TEST(BatchPlan, ASheetFileIsReadAndPlannedOrTheFailedStepIsNamed) {
         EXPECT_TRUE(failed.why().starts_with(c.starts)) << failed.why();
         const std::size_t first = failed.why().find(formats);
         EXPECT_EQ(first != std::string::npos, c.namesFormatsOnce) << failed.why();
-        if (first != std::string::npos) EXPECT_EQ(failed.why().find(formats, first + 1), std::string::npos) << failed.why();
+        if (first != std::string::npos) {
+            EXPECT_EQ(failed.why().find(formats, first + 1), std::string::npos) << failed.why();
+        }
     }
     // A text sheet with a workbook's sheet named: the option is wrong, not the file.
     const auto option = batch::planSheetFile(good, "Sheet2", "表", "out", snapshot::SaveFormat::Jpeg);
