@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 
 #include "gui/FileFilter.h"
@@ -77,7 +79,13 @@ bool CommonDlg::show(QWidget* owner) {
         // Qt's own dialog rather than the desktop's, so the skin reaches its controls.
         FileDialog dlg(owner, r.title);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.resize(760, 480);  // Qt's own size cuts the file sizes and dates short
+        // Qt's own size cuts the file sizes and dates short; but no larger than the
+        // screen's work area, which on a small laptop screen at 200 % is less than that.
+        QSize size(760, 480);
+        if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() -
+                                  QSize(2 * kFrameSide, 2 * kFrameSide + kCaptionHeight));
+        dlg.resize(size);
         dlg.setAcceptMode(r.kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(r.kind == DialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!r.nameFilters.isEmpty()) dlg.setNameFilters(r.nameFilters);

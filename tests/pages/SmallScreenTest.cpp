@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGraphicsView>
 #include <QScreen>
 #include <QTest>
@@ -177,4 +178,27 @@ TEST(PageOnASmallDenseScreen, ClicksMenuAndCopyWorkAsAt100) {
             EXPECT_TRUE(testing_support::sameColours(byKeys, plain)) << "Ctrl+C";
         });
     }
+}
+
+// The dialog a press on the page opens fits the same small screen, its buttons in reach.
+TEST(PageOnASmallDenseScreen, TheSaveDialogFitsTheWorkArea) {
+    withPage(pages::veloraPage(), [](LiveWindow* w) {
+        auto* view = w->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            testing_support::IfCutShort guard;
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            const QRect work = dialog->screen()->availableGeometry();
+            EXPECT_TRUE(work.contains(dialog->frameGeometry()))
+                << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " in " << work.width()
+                << "x" << work.height();
+            dialog->reject();
+            guard.done();
+        });
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, throughView(w, pages::veloraPage().canvas.c_str(), QPoint(5, 300)));
+        EXPECT_TRUE(seen);
+    });
 }
