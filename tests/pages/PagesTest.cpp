@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include "Fixtures.h"
 #include "gui/Services.h"
@@ -21,7 +20,7 @@
 #include "pages/ProductPicture.h"
 #include "pages/Templates.h"
 #include "picture/Picture.h"
-#include "tests/support/IfCutShort.h"
+#include "tests/support/WithPage.h"
 #include "tests/support/SameColours.h"
 
 using gui::LiveWindow;
@@ -51,21 +50,8 @@ protected:
     void type(std::map<std::string, QString> fields) {
         for (const auto& [name, text] : fields) gui::writeText("InputWindow", name, text.toStdString());
     }
-    // Opens the page, hands it to `check` while it is up, then closes it with Esc.
-    void withPage(const pages::PageDef& page, std::function<void(LiveWindow*)> check) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            testing_support::IfCutShort guard;
-            LiveWindow* w = gui::liveWindow(page.window.name);
-            ASSERT_NE(w, nullptr);
-            ran = true;
-            check(w);
-            QTest::keyClick(w, Qt::Key_Escape);
-            guard.done();
-        });
-        ASSERT_TRUE(pages::loadPage(page));
-        EXPECT_TRUE(ran);
-        EXPECT_EQ(gui::liveWindow(page.window.name), nullptr) << "closed and destroyed";
+    void withPage(const pages::PageDef& page, const std::function<void(LiveWindow*)>& check) {
+        testing_support::withPage(page, check);
     }
     // What the page shows, as a picture of its canvas (labels that lie over it included).
     static QImage canvasShot(LiveWindow* w, const char* canvas) {

@@ -25,6 +25,7 @@
 #include "tests/support/IfCutShort.h"
 #include "tests/support/PictureDifference.h"
 #include "tests/support/SameColours.h"
+#include "tests/support/WithPage.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ base::Bytes sampleProduct() {
     return base::Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs `check` on the page window once it is up, then closes it with Esc.
+// The page with figures and a photo, as a user fills it.
 void withPage(const pages::PageDef& page, const std::function<void(LiveWindow*)>& check) {
     pages::setFigureSource([](pages::Field field) -> std::string {
         switch (field) {
@@ -46,18 +47,7 @@ void withPage(const pages::PageDef& page, const std::function<void(LiveWindow*)>
         }
     });
     pages::productPicture().replace(sampleProduct());
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        testing_support::IfCutShort guard;
-        LiveWindow* w = gui::liveWindow(page.window.name);
-        ASSERT_NE(w, nullptr);
-        ran = true;
-        check(w);
-        QTest::keyClick(w, Qt::Key_Escape);
-        guard.done();
-    });
-    ASSERT_TRUE(pages::loadPage(page));
-    EXPECT_TRUE(ran);
+    testing_support::withPage(page, check);
     pages::productPicture().release();
     pages::setFigureSource(nullptr);
 }
