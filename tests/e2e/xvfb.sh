@@ -77,13 +77,13 @@ paste_text() {
 # completer lists a folder's entries when the listing arrives, which can be after
 # the path is typed, so its list may still be up, matching a part of the path:
 # then Return only closes the list and leaves the text as typed, and a person
-# presses Return again.
+# presses Return again. On a loaded machine the dialog can take seconds to go.
 accept_dialog() {
     local dialog
     dialog=$(xdotool getwindowfocus)
     for _ in 1 2 3; do
         xdotool key Return
-        for _ in $(seq 20); do
+        for _ in $(seq 100); do
             [ "$(xdotool getwindowfocus)" = "$dialog" ] || return 0
             sleep 0.05
         done
