@@ -30,6 +30,7 @@ public:
     void setPicture(base::SharedBytes bytes, double scale = 1);
 
     QImage currentImage() const;  // the frame shown, at the size it was decoded for the screen
+    const base::SharedBytes& bytes() const { return player_.bytes(); }
     bool isAnimated() const { return player_.playing(); }
     bool showsPicture() const { return !picture_.isNull(); }
     QRect innerRect() const {

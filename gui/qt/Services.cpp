@@ -57,8 +57,9 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
     std::unique_ptr<LiveWindow> window = std::move(*built);
     liveWindows().add(window.get());
 
-    window->deliver({}, EventKind::Created);
+    // Fitted before it is filled, so that a picture is decoded for the scale it is shown at.
     window->fitScreen();
+    window->deliver({}, EventKind::Created);
     centreOnScreen(window.get());
 
     if (modality == Modality::Modeless) {
@@ -156,7 +157,8 @@ void writePicture(const std::string& window, const std::string& control, base::S
     auto* box = find<PicBox>(window, control);
     if (!box) return;
     const LiveWindow* w = liveWindow(window);
-    box->setPicture(std::move(bytes), w->pictureScale() > 0 ? w->pictureScale() : box->devicePixelRatio());
+    // Decoded for the scale the box is drawn at: the screen's, less the zoom of a window shown smaller.
+    box->setPicture(std::move(bytes), w->pictureScale() > 0 ? w->pictureScale() : box->devicePixelRatio() * w->zoom());
 }
 
 void setPictureScale(const std::string& window, double scale) {

@@ -19,6 +19,7 @@
 #include "gui/qt/Capture.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/LiveWindow.h"
+#include "gui/qt/PicBox.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
 #include "picture/Resize.h"
@@ -84,6 +85,11 @@ TEST(PageOnASmallDenseScreen, ShowsThePageAtTheLargestScaleThatFitsDrawnAtThatSc
             const int width = gui::clientWidth(page->window), height = gui::clientHeight(page->window);
             EXPECT_TRUE(gui::scaledLength(width, larger) > (work.width() - frame.width()) * 2 ||
                         gui::scaledLength(height, larger) > (work.height() - frame.height()) * 2);
+
+            // The photo is decoded once, for the box as the window draws it.
+            auto* box = w->controlAs<gui::PicBox>("图片");
+            const picture::Size area = gui::pictureArea(box->width(), box->height(), scale);
+            EXPECT_EQ(box->currentImage().size(), QSize(area.width, area.height));
 
             const picture::Image drawn = gui::captureControl(page->window.name, page->canvas, scale);
             const picture::Image shown = gui::toImage(w->grab().toImage());
