@@ -228,35 +228,11 @@ void LiveWindow::setZoom(double zoom) {
     zoom_ = zoom;
     const QSize full(clientWidth(def_), clientHeight(def_));
     if (zoom_ == 1) {
-        if (!zoomView_) return;
-        std::unique_ptr<QGraphicsView> view(std::exchange(zoomView_, nullptr));  // and its scene
-        QGraphicsProxyWidget* proxy = std::exchange(zoomStage_, nullptr);
-        std::unique_ptr<QWidget> stage(proxy->widget());
-        proxy->setWidget(nullptr);
-        moveControls(stage.get(), this);
+        leaveView();
         setFixedSize(full);
         return;
     }
-    if (!zoomView_) {
-        // The controls move onto a stage of the page's own size, which a view
-        // shows scaled: they are laid out, hit and saved at 100 % as ever.
-        auto* stage = new QWidget;
-        stage->setFixedSize(full);
-        moveControls(this, stage);
-        zoomView_ = new QGraphicsView(this);
-        auto* scene = new QGraphicsScene(zoomView_);
-        zoomStage_ = scene->addWidget(stage);
-        scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(full)));
-        zoomView_->setScene(scene);
-        zoomView_->setFrameShape(QFrame::NoFrame);
-        zoomView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        zoomView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        zoomView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        zoomView_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        // The scene would swallow a right click: it is the window's, as at 100 %.
-        zoomView_->viewport()->installEventFilter(this);
-        zoomView_->show();
-    }
+    if (!zoomView_) enterView();
     zoomView_->setTransform(QTransform::fromScale(zoom_, zoom_));
     // The page's canvas starts on a whole pixel of the screen, as it does in a
     // picture of it: what lies on it is then drawn as in a page saved at that scale.
@@ -271,6 +247,37 @@ void LiveWindow::setZoom(double zoom) {
     const QSize shown(scaledLength(full.width(), zoom_), scaledLength(full.height(), zoom_));
     zoomView_->setGeometry(QRect(QPoint(0, 0), shown));
     setFixedSize(shown);
+}
+
+// The controls move onto a stage of the page's own size, which a view shows
+// scaled: they are laid out, hit and saved at 100 % as ever.
+void LiveWindow::enterView() {
+    auto* stage = new QWidget;
+    stage->setFixedSize(clientWidth(def_), clientHeight(def_));
+    moveControls(this, stage);
+    zoomView_ = new QGraphicsView(this);
+    auto* scene = new QGraphicsScene(zoomView_);
+    zoomStage_ = scene->addWidget(stage);
+    scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(stage->size())));
+    zoomView_->setScene(scene);
+    zoomView_->setFrameShape(QFrame::NoFrame);
+    zoomView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zoomView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zoomView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    zoomView_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // The scene would swallow a right click: it is the window's, as at 100 %.
+    zoomView_->viewport()->installEventFilter(this);
+    zoomView_->show();
+}
+
+// The controls come back to the window; the view, its scene and the stage go.
+void LiveWindow::leaveView() {
+    if (!zoomView_) return;
+    std::unique_ptr<QGraphicsView> view(std::exchange(zoomView_, nullptr));
+    QGraphicsProxyWidget* proxy = std::exchange(zoomStage_, nullptr);
+    std::unique_ptr<QWidget> stage(proxy->widget());
+    proxy->setWidget(nullptr);
+    moveControls(stage.get(), this);
 }
 
 void LiveWindow::fitScreen() {

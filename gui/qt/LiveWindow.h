@@ -59,6 +59,8 @@ protected:
 private:
     explicit LiveWindow(const WindowDef& def);
     QString createChildren(const std::string& parentName, QWidget* parent);
+    void enterView();
+    void leaveView();
 
     WindowDef def_;
     std::map<std::string, QObject*> controls_;
