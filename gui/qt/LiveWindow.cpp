@@ -219,13 +219,14 @@ static void moveControls(QWidget* from, QWidget* to) {
 
 void LiveWindow::setZoom(double zoom) {
     zoom = std::min(zoom, 1.0);
-    if (zoom != zoom_ && pictureScale_ <= 0) {
+    const double decodedFor = pictureScale();
+    zoom_ = zoom;
+    if (pictureScale() != decodedFor) {
         // A picture shown is decoded anew for the scale its box is now drawn at.
         for (const auto& [name, control] : controls_)
             if (auto* box = qobject_cast<PicBox*>(control); box && box->showsPicture())
-                box->setPicture(box->bytes(), devicePixelRatioF() * zoom);
+                box->setPicture(box->bytes(), pictureScale());
     }
-    zoom_ = zoom;
     const QSize full(clientWidth(def_), clientHeight(def_));
     if (zoom_ == 1) {
         leaveView();

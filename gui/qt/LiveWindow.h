@@ -33,8 +33,9 @@ public:
 
     void deliver(const std::string& control, EventKind kind, const EventArgs& args = {});
 
-    // The scale its picture boxes decode for; 0 for the screen's.
-    double pictureScale() const { return pictureScale_; }
+    // The scale its picture boxes decode for: the one set for a window nobody
+    // sees (0 for none), else the scale the window is drawn at, the screen's less its zoom.
+    double pictureScale() const { return pictureScale_ > 0 ? pictureScale_ : devicePixelRatioF() * zoom_; }
     void setPictureScale(double scale) { pictureScale_ = scale; }
 
     // How much smaller than the screen's scale a page window is shown, so that it

@@ -154,11 +154,7 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
 }
 
 void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
-    auto* box = find<PicBox>(window, control);
-    if (!box) return;
-    const LiveWindow* w = liveWindow(window);
-    // Decoded for the scale the box is drawn at: the screen's, less the zoom of a window shown smaller.
-    box->setPicture(std::move(bytes), w->pictureScale() > 0 ? w->pictureScale() : box->devicePixelRatio() * w->zoom());
+    if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes), liveWindow(window)->pictureScale());
 }
 
 void setPictureScale(const std::string& window, double scale) {
