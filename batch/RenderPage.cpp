@@ -110,6 +110,9 @@ PageResult renderPage(const PageRequest& request, os::Existing existing, const P
         result.made = snapshot::writeSnapshot(page.window.name, page.canvas, target, existing, durability, request.scale);
         if (result.made.failedWith(base::Problem::Kind::Exists)) result.made = keptProblem();
     }
+    // The box lets its pixels go: the decode kept for the rows that share the
+    // file has them, and a page at 3 would hold them once more for each market.
+    gui::writePicture(page.window.name, page.pictureBox, nullptr);
     pages::productPicture().release();
     return result;
 }

@@ -14,6 +14,7 @@
 #include "gui/Skin.h"
 #include "gui/WindowDef.h"
 #include "picture/Image.h"
+#include "picture/RowEncoder.h"
 
 namespace gui {
 
@@ -69,7 +70,17 @@ std::string dialogFileName(const std::string& window, const std::string& control
 // window, drawn at `scale` (from kMinScale to kMaxScale): its size times the
 // scale, each side rounded as scaledLength rounds, whatever the screen's own
 // scaling. A null image when there is no such control.
+// Put together from the bands of captureControlRows (gui/Capture.cpp).
 picture::Image captureControl(const std::string& window, const std::string& control, double scale = 1);
+// The same picture given to an encoder a band of rows at a time, top to bottom,
+// so that a page at 3 is never held whole: its size first, then its rows. Says
+// why when there is no such control, the memory for a band cannot be had, or
+// the encoder fails; the encoder is left for the caller to finish.
+base::Done captureControlRows(const std::string& window, const std::string& control, double scale,
+                              picture::RowEncoder& into);
+// Rows of a band: at a few hundred kilobytes a band, a page's text is drawn in
+// a few dozen passes.
+inline constexpr int kCaptureBandRows = 64;
 
 // The working directory becomes the folder that holds the program.
 void enterProgramFolder();

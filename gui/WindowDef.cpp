@@ -36,6 +36,17 @@ const ControlDef* pageCanvas(const WindowDef& def) {
     return canvas == def.controls.end() ? nullptr : &*canvas;
 }
 
+int bandRows(double scale, int about, int height) {
+    // scale = whole / parts, in lowest terms with parts up to 100 (a scale given in hundredths).
+    for (int parts = 1; parts <= 100; ++parts) {
+        const double whole = scale * parts;
+        if (std::abs(whole - std::round(whole)) > 1e-9) continue;
+        const int step = int(std::round(whole));
+        return std::max(step, about / step * step);
+    }
+    return height;
+}
+
 double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight) {
     const auto fits = [&](double scale) {
         return scaledLength(width, scale) <= roomWidth && scaledLength(height, scale) <= roomHeight;

@@ -105,6 +105,12 @@ const ControlDef* pageCanvas(const WindowDef& def);
 // steps of 1/96 (a step of DPI); never below 100 %, even where that does not fit.
 double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight);
 
+// The rows of a band of a page drawn at `scale` and saved a band at a time:
+// about `about` rows, and a whole number of rows of the tables too, so that each
+// band starts on a pixel of both (at 2.5, 65 rows are 26 of the tables). A
+// scale of no such small fraction takes the page's `height` whole.
+int bandRows(double scale, int about, int height);
+
 // The nominal frame the outer sizes of the tables assume: 3 pixels each side
 // and a 19-pixel caption bar.
 constexpr int kFrameSide = 3;

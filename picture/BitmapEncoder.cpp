@@ -1,5 +1,7 @@
 #include "picture/BitmapEncoder.h"
 
+#include <new>
+
 namespace picture {
 
 namespace {
@@ -13,52 +15,81 @@ void put32(std::uint8_t* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = std::uint8_t(v >> (8 * i));
 }
 
-// The DIB written at `at` of `out`, which has room for it.
-void writeDib(const Image& picture, std::vector<std::uint8_t>& out, std::size_t at) {
-    const int width = picture.width(), height = picture.height();
-    const std::uint32_t stride = bitmapStride(width);
-    std::uint8_t* h = out.data() + at;
+std::size_t dibSize(Size size) {
+    return kBitmapInfoHeader + std::size_t(bitmapStride(size.width)) * std::size_t(size.height);
+}
+
+// The information header of a DIB of this size, at `h`.
+void writeInfoHeader(std::uint8_t* h, Size size) {
     put32(h, kBitmapInfoHeader);
-    put32(h + 4, std::uint32_t(width));
-    put32(h + 8, std::uint32_t(height));  // positive: bottom row first
+    put32(h + 4, std::uint32_t(size.width));
+    put32(h + 8, std::uint32_t(size.height));  // positive: bottom row first
     put16(h + 12, 1);
     put16(h + 14, 24);
     put32(h + 16, 0);  // uncompressed
-    put32(h + 20, stride * std::uint32_t(height));
+    put32(h + 20, bitmapStride(size.width) * std::uint32_t(size.height));
     // Resolutions, colours used and important colours stay 0.
-    for (int y = 0; y < height; ++y) {
-        const Pixel* src = picture.row(height - 1 - y);
-        std::uint8_t* dst = out.data() + at + kBitmapInfoHeader + std::size_t(stride) * std::size_t(y);
-        for (int x = 0; x < width; ++x) {
-            dst[3 * x] = std::uint8_t(blueOf(src[x]));
-            dst[3 * x + 1] = std::uint8_t(greenOf(src[x]));
-            dst[3 * x + 2] = std::uint8_t(redOf(src[x]));
-        }
+}
+
+// Row `y` (from the top) of a picture `size` big, into the DIB at `dib`.
+void writeRow(std::uint8_t* dib, Size size, int y, const Pixel* src) {
+    std::uint8_t* dst =
+        dib + kBitmapInfoHeader + std::size_t(bitmapStride(size.width)) * std::size_t(size.height - 1 - y);
+    for (int x = 0; x < size.width; ++x) {
+        dst[3 * x] = std::uint8_t(blueOf(src[x]));
+        dst[3 * x + 1] = std::uint8_t(greenOf(src[x]));
+        dst[3 * x + 2] = std::uint8_t(redOf(src[x]));
     }
 }
 
-std::size_t dibSize(const Image& picture) {
-    return kBitmapInfoHeader + std::size_t(bitmapStride(picture.width())) * std::size_t(picture.height());
-}
+class BitmapRowEncoder final : public RowEncoder {
+public:
+    base::Done begin(Size size) override {
+        if (size.isEmpty()) return base::failure("没有可编码的图片。");
+        try {
+            file_.assign(kBitmapFileHeader + dibSize(size), 0);
+        } catch (const std::bad_alloc&) {
+            return base::problem(base::Problem::Kind::TooLarge, "内存不足，无法编码位图。");
+        }
+        file_[0] = 'B';
+        file_[1] = 'M';
+        put32(file_.data() + 2, std::uint32_t(file_.size()));
+        put32(file_.data() + 10, kBitmapFileHeader + kBitmapInfoHeader);
+        writeInfoHeader(file_.data() + kBitmapFileHeader, size);
+        size_ = size;
+        return {};
+    }
+
+    base::Done add(const Image& band, int rows) override {
+        if (file_.empty()) return base::failure("没有可编码的图片。");
+        for (int y = 0; y < rows && written_ < size_.height; ++y, ++written_)
+            writeRow(file_.data() + kBitmapFileHeader, size_, written_, band.row(y));
+        return {};
+    }
+
+    base::Outcome<base::Bytes> finish() override {
+        if (file_.empty() || written_ < size_.height) return base::failure("位图编码失败：图片不完整。");
+        return std::move(file_);
+    }
+
+private:
+    base::Bytes file_;
+    Size size_;
+    int written_ = 0;
+};
 
 }  // namespace
 
 std::vector<std::uint8_t> encodeDib(const Image& picture) {
     if (picture.isNull()) return {};
-    std::vector<std::uint8_t> dib(dibSize(picture), 0);
-    writeDib(picture, dib, 0);
+    std::vector<std::uint8_t> dib(dibSize(picture.size()), 0);
+    writeInfoHeader(dib.data(), picture.size());
+    for (int y = 0; y < picture.height(); ++y) writeRow(dib.data(), picture.size(), y, picture.row(y));
     return dib;
 }
 
-base::Outcome<base::Bytes> encodeBitmapFile(const Image& picture) {
-    if (picture.isNull()) return base::failure("没有可编码的图片。");
-    std::vector<std::uint8_t> file(kBitmapFileHeader + dibSize(picture), 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(file.data() + 2, std::uint32_t(file.size()));
-    put32(file.data() + 10, kBitmapFileHeader + kBitmapInfoHeader);
-    writeDib(picture, file, kBitmapFileHeader);
-    return file;
-}
+std::unique_ptr<RowEncoder> bitmapFileEncoder() { return std::make_unique<BitmapRowEncoder>(); }
+
+base::Outcome<base::Bytes> encodeBitmapFile(const Image& picture) { return encodeWith(*bitmapFileEncoder(), picture); }
 
 }  // namespace picture

@@ -4,11 +4,13 @@
 // bitmap file and the clipboard's bitmap (the file without its first 14 bytes).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Bytes.h"
 #include "base/Outcome.h"
 #include "picture/Image.h"
+#include "picture/RowEncoder.h"
 
 namespace picture {
 
@@ -20,6 +22,8 @@ constexpr std::uint32_t bitmapStride(int width) { return (24u * std::uint32_t(wi
 
 // The information header and the rows (what the clipboard calls a DIB); empty for a null picture.
 std::vector<std::uint8_t> encodeDib(const Image& picture);
+// An encoder of bitmap files, fed rows a band at a time (each row goes to its place from the end).
+std::unique_ptr<RowEncoder> bitmapFileEncoder();
 // The whole file: its header, then the DIB; a null picture is nothing to encode.
 base::Outcome<base::Bytes> encodeBitmapFile(const Image& picture);
 

@@ -1,8 +1,9 @@
 #include "picture/JpegEncoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
-#include <cstdlib>
+#include <string>
 
 extern "C" {
 #include <jpeglib.h>
@@ -12,12 +13,18 @@ namespace picture {
 
 namespace {
 
+constexpr std::size_t kOutputStep = std::size_t(1) << 16;
+
+// Lives on the heap for the whole encoding and is only reached through a
+// pointer, so that its members stay valid when an error jumps back.
 struct Session {
     jpeg_error_mgr err{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
+    jpeg_destination_mgr destination{};
+    base::Bytes out;  // the file, written straight here: never copied at the end
+    jpeg_compress_struct cinfo{};
+    bool created = false, failed = false;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
@@ -26,44 +33,102 @@ struct Session {
     std::longjmp(s->jump, 1);
 }
 
+Session& sessionOf(j_compress_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
+
+void startOutput(j_compress_ptr cinfo) {
+    Session& s = sessionOf(cinfo);
+    s.out.resize(kOutputStep);
+    s.destination.next_output_byte = s.out.data();
+    s.destination.free_in_buffer = s.out.size();
+}
+
+// libjpeg's buffer is full: the same vector, grown.
+boolean growOutput(j_compress_ptr cinfo) {
+    Session& s = sessionOf(cinfo);
+    const std::size_t used = s.out.size();
+    s.out.resize(used + std::max(kOutputStep, used / 2));
+    s.destination.next_output_byte = s.out.data() + used;
+    s.destination.free_in_buffer = s.out.size() - used;
+    return TRUE;
+}
+
+void endOutput(j_compress_ptr cinfo) {
+    Session& s = sessionOf(cinfo);
+    s.out.resize(s.out.size() - s.destination.free_in_buffer);
+}
+
+class JpegRowEncoder final : public RowEncoder {
+public:
+    explicit JpegRowEncoder(int quality) : quality_(quality), s_(std::make_unique<Session>()) {}
+    ~JpegRowEncoder() override {
+        if (s_->created) jpeg_destroy_compress(&s_->cinfo);
+    }
+
+    base::Done begin(Size size) override {
+        if (size.isEmpty()) return base::failure("没有可编码的图片。");
+        Session* s = s_.get();
+        if (setjmp(s->jump)) return failed();
+        jpeg_compress_struct& cinfo = s->cinfo;
+        cinfo.err = jpeg_std_error(&s->err);
+        s->err.error_exit = onError;
+        jpeg_create_compress(&cinfo);
+        s->created = true;
+        cinfo.client_data = s;
+        s->destination.init_destination = startOutput;
+        s->destination.empty_output_buffer = growOutput;
+        s->destination.term_destination = endOutput;
+        cinfo.dest = &s->destination;
+        cinfo.image_width = JDIMENSION(size.width);
+        cinfo.image_height = JDIMENSION(size.height);
+        cinfo.input_components = 4;
+        // The image's rows go to libjpeg as they are; the alpha byte is passed over.
+        cinfo.in_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, quality_, TRUE);
+        for (int i = 0; i < cinfo.num_components; ++i) {  // 4:4:4
+            cinfo.comp_info[i].h_samp_factor = 1;
+            cinfo.comp_info[i].v_samp_factor = 1;
+        }
+        jpeg_start_compress(&cinfo, TRUE);
+        return {};
+    }
+
+    base::Done add(const Image& band, int rows) override {
+        Session* s = s_.get();
+        if (!s->created || s->failed) return base::failure("JPEG 编码失败。");
+        if (setjmp(s->jump)) return failed();
+        for (int y = 0; y < rows && s->cinfo.next_scanline < s->cinfo.image_height; ++y) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<Pixel*>(band.row(y)));
+            jpeg_write_scanlines(&s->cinfo, &row, 1);
+        }
+        return {};
+    }
+
+    base::Outcome<base::Bytes> finish() override {
+        Session* s = s_.get();
+        if (!s->created || s->failed || s->cinfo.next_scanline < s->cinfo.image_height)
+            return base::failure("JPEG 编码失败：图片不完整。");
+        if (setjmp(s->jump)) return failed();
+        jpeg_finish_compress(&s->cinfo);
+        return std::move(s->out);
+    }
+
+private:
+    base::Problem failed() {
+        s_->failed = true;
+        return base::failure(std::string("JPEG 编码失败：") + s_->message);
+    }
+
+    int quality_;
+    std::unique_ptr<Session> s_;
+};
+
 }  // namespace
 
-base::Outcome<base::Bytes> encodeJpeg(const Image& source, int quality) {
-    if (source.isNull()) return base::failure("没有可编码的图片。");
-    const Image& image = source;
-    Session s;
-    Session* session = &s;
-    jpeg_compress_struct cinfo{};
-    cinfo.err = jpeg_std_error(&session->err);
-    session->err.error_exit = onError;
-    if (setjmp(session->jump)) {
-        jpeg_destroy_compress(&cinfo);
-        std::free(session->out);
-        return base::failure(std::string("JPEG 编码失败：") + session->message);
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &session->out, &session->outSize);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 4;
-    // The image's rows go to libjpeg as they are; the alpha byte is passed over.
-    cinfo.in_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    for (int i = 0; i < cinfo.num_components; ++i) {  // 4:4:4
-        cinfo.comp_info[i].h_samp_factor = 1;
-        cinfo.comp_info[i].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<Pixel*>(image.row(int(cinfo.next_scanline))));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    base::Bytes bytes(session->out, session->out + session->outSize);
-    std::free(session->out);
-    return bytes;
+std::unique_ptr<RowEncoder> jpegEncoder(int quality) { return std::make_unique<JpegRowEncoder>(quality); }
+
+base::Outcome<base::Bytes> encodeJpeg(const Image& image, int quality) {
+    return encodeWith(*jpegEncoder(quality), image);
 }
 
 }  // namespace picture

@@ -15,7 +15,7 @@ const PngCompression kPagePng{6, PNG_ALL_FILTERS};
 
 namespace {
 
-// Lives across the setjmp below and is only reached through a pointer.
+// Lives on the heap for the whole encoding and is only reached through a pointer.
 struct Session {
     base::Bytes out;
     std::vector<png_byte> row;
@@ -36,50 +36,79 @@ void append(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp) {}
 
-struct WriteStruct {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    WriteStruct() = default;
-    WriteStruct(const WriteStruct&) = delete;
-    WriteStruct& operator=(const WriteStruct&) = delete;
-    ~WriteStruct() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+class PngRowEncoder final : public RowEncoder {
+public:
+    explicit PngRowEncoder(PngCompression compression) : compression_(compression), s_(std::make_unique<Session>()) {}
+    PngRowEncoder(const PngRowEncoder&) = delete;
+    PngRowEncoder& operator=(const PngRowEncoder&) = delete;
+    ~PngRowEncoder() override { png_destroy_write_struct(&png_, info_ ? &info_ : nullptr); }
+
+    base::Done begin(Size size) override {
+        if (size.isEmpty()) return base::failure("没有可编码的图片。");
+        Session* s = s_.get();
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, onError, onWarning);
+        if (!png_) return base::failure("无法编码 PNG：内存不足。");
+        info_ = png_create_info_struct(png_);
+        if (!info_) return base::failure("无法编码 PNG：内存不足。");
+        if (setjmp(png_jmpbuf(png_))) return failed();
+        // A page compresses to about a tenth of its pixels' bytes.
+        s->out.reserve(std::size_t(size.width) * std::size_t(size.height) / 3);
+        png_set_write_fn(png_, s, append, noFlush);
+        png_set_compression_level(png_, compression_.level);
+        png_set_filter(png_, PNG_FILTER_TYPE_BASE, compression_.filters);
+        png_set_IHDR(png_, info_, png_uint_32(size.width), png_uint_32(size.height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png_, info_);
+        s->row.resize(std::size_t(size.width) * 3);
+        size_ = size;
+        return {};
+    }
+
+    base::Done add(const Image& band, int rows) override {
+        if (!png_ || failed_) return base::failure("无法编码 PNG。");
+        Session* s = s_.get();
+        if (setjmp(png_jmpbuf(png_))) return failed();
+        for (int y = 0; y < rows && written_ < size_.height; ++y, ++written_) {
+            const Pixel* from = band.row(y);
+            png_byte* to = s->row.data();
+            for (int x = 0; x < size_.width; ++x, to += 3) {
+                to[0] = png_byte(redOf(from[x]));
+                to[1] = png_byte(greenOf(from[x]));
+                to[2] = png_byte(blueOf(from[x]));
+            }
+            png_write_row(png_, s->row.data());
+        }
+        return {};
+    }
+
+    base::Outcome<base::Bytes> finish() override {
+        if (!png_ || failed_ || written_ < size_.height) return base::failure("无法编码 PNG：图片不完整。");
+        if (setjmp(png_jmpbuf(png_))) return failed();
+        png_write_end(png_, nullptr);
+        return std::move(s_->out);
+    }
+
+private:
+    base::Problem failed() {
+        failed_ = true;
+        return base::failure("无法编码 PNG：" + s_->message);
+    }
+
+    PngCompression compression_;
+    std::unique_ptr<Session> s_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    Size size_;
+    int written_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace
 
+std::unique_ptr<RowEncoder> pngEncoder(PngCompression compression) { return std::make_unique<PngRowEncoder>(compression); }
+
 base::Outcome<base::Bytes> encodePng(const Image& image, PngCompression compression) {
-    if (image.isNull()) return base::failure("没有可编码的图片。");
-    Session session;
-    Session* s = &session;
-    WriteStruct writer;
-    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, onError, onWarning);
-    if (!writer.png) return base::failure("无法编码 PNG：内存不足。");
-    writer.info = png_create_info_struct(writer.png);
-    if (!writer.info) return base::failure("无法编码 PNG：内存不足。");
-    png_structp png = writer.png;
-    png_infop info = writer.info;
-    if (setjmp(png_jmpbuf(png))) return base::failure("无法编码 PNG：" + s->message);
-    // A page compresses to about a tenth of its pixels' bytes.
-    s->out.reserve(std::size_t(image.width()) * std::size_t(image.height()) / 3);
-    png_set_write_fn(png, s, append, noFlush);
-    png_set_compression_level(png, compression.level);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    s->row.resize(std::size_t(image.width()) * 3);
-    for (int y = 0; y < image.height(); ++y) {
-        const Pixel* from = image.row(y);
-        png_byte* to = s->row.data();
-        for (int x = 0; x < image.width(); ++x, to += 3) {
-            to[0] = png_byte(redOf(from[x]));
-            to[1] = png_byte(greenOf(from[x]));
-            to[2] = png_byte(blueOf(from[x]));
-        }
-        png_write_row(png, s->row.data());
-    }
-    png_write_end(png, nullptr);
-    return std::move(s->out);
+    return encodeWith(*pngEncoder(compression), image);
 }
 
 }  // namespace picture

@@ -33,22 +33,23 @@ void copySnapshot(const std::string& window, const std::string& canvas, double s
 
 namespace {
 
-base::Outcome<base::Bytes> encoded(const picture::Image& shot, SaveFormat format) {
+std::unique_ptr<picture::RowEncoder> encoderFor(SaveFormat format) {
     switch (format) {
-    case SaveFormat::Jpeg: return picture::encodeJpeg(shot, 95);
-    case SaveFormat::Png: return picture::encodePng(shot);
+    case SaveFormat::Jpeg: return picture::jpegEncoder(95);
+    case SaveFormat::Png: return picture::pngEncoder();
     case SaveFormat::Bmp: break;
     }
-    return picture::encodeBitmapFile(shot);
+    return picture::bitmapFileEncoder();
 }
 
 }  // namespace
 
 base::Done writeSnapshot(const std::string& window, const std::string& canvas, const SaveTarget& target,
                          os::Existing existing, os::Durability durability, double scale) {
-    const picture::Image shot = gui::captureControl(window, canvas, scale);
-    if (shot.isNull()) return base::failure("无法截取页面。");
-    const base::Outcome<base::Bytes> file = encoded(shot, target.format);
+    // Drawn and encoded a band at a time: only the file is ever whole.
+    const std::unique_ptr<picture::RowEncoder> encoder = encoderFor(target.format);
+    if (const base::Done drawn = gui::captureControlRows(window, canvas, scale, *encoder); !drawn) return drawn;
+    const base::Outcome<base::Bytes> file = encoder->finish();
     if (!file) return file.problem();
     return os::writeFileAtomic(target.path, *file, existing, durability);
 }

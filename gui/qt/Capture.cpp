@@ -3,18 +3,37 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "gui/Services.h"
 #include "gui/WindowDef.h"
 
 namespace gui {
 
-// Renders the control's area of its window into `picture`, which has its size.
-static void renderInto(QWidget* control, QImage& picture) {
+// Renders rows [top, top + its height) of the control's area of its window
+// into `picture`, which is as wide as that area at the picture's own device
+// pixel ratio. `top` is a row of the tables too (see bandRows), so the band is
+// drawn as those rows of the whole picture are.
+static void renderInto(QWidget* control, QImage& picture, int top) {
     QWidget* window = control->window();
+    const double scale = picture.devicePixelRatio();
     const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+    const int from = int(std::lround(top / scale)), rows = int(std::ceil(picture.height() / scale));
+    const QRect band = QRect(area.left(), area.top() + from, area.width(), rows) & area;
     picture.fill(window->palette().color(QPalette::Window));
-    window->render(&picture, QPoint(0, 0), QRegion(area), QWidget::DrawChildren);
+    window->render(&picture, QPoint(0, 0), QRegion(band), QWidget::DrawChildren);
+}
+
+// A view of the top `rows` rows of the program's own pixels, at the scale:
+// Qt draws straight into them. It writes 32-bit RGB with an opaque fourth byte,
+// which is the image's alpha.
+static QImage drawnInto(picture::Image& image, int rows, double scale) {
+    QImage view(reinterpret_cast<uchar*>(image.data()), image.width(), rows, qsizetype(image.stride()) * 4,
+                QImage::Format_RGB32);
+    view.setDevicePixelRatio(scale);
+    return view;
 }
 
 // The picture's own device pixel ratio is the scale: the screen's plays no part,
@@ -24,7 +43,7 @@ QImage grabControl(QWidget* control, double scale) {
     QImage picture(scaledLength(control->width(), scale), scaledLength(control->height(), scale), QImage::Format_RGB32);
     if (picture.isNull()) return {};
     picture.setDevicePixelRatio(scale);
-    renderInto(control, picture);
+    renderInto(control, picture, 0);
     return picture;
 }
 
@@ -32,13 +51,25 @@ picture::Image captureWidget(QWidget* control, double scale) {
     if (!control) return {};
     picture::Image out(scaledLength(control->width(), scale), scaledLength(control->height(), scale));
     if (out.isNull()) return {};
-    // Rendered straight into the program's own pixels: no copy. Qt writes 32-bit
-    // RGB with an opaque fourth byte, which is the image's alpha.
-    QImage view(reinterpret_cast<uchar*>(out.data()), out.width(), out.height(), qsizetype(out.stride()) * 4,
-                QImage::Format_RGB32);
-    view.setDevicePixelRatio(scale);
-    renderInto(control, view);
+    QImage view = drawnInto(out, out.height(), scale);
+    renderInto(control, view, 0);
     return out;
+}
+
+base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into) {
+    if (!control) return base::failure("无法截取页面。");
+    const picture::Size size{scaledLength(control->width(), scale), scaledLength(control->height(), scale)};
+    if (base::Done begun = into.begin(size); !begun) return begun;
+    const int rows = std::min(bandRows(scale, kCaptureBandRows, size.height), size.height);
+    picture::Image band(size.width, rows);
+    if (band.isNull()) return base::problem(base::Problem::Kind::TooLarge, "内存不足，无法截取页面。");
+    for (int top = 0; top < size.height; top += rows) {
+        const int count = std::min(rows, size.height - top);
+        QImage view = drawnInto(band, count, scale);
+        renderInto(control, view, top);
+        if (base::Done added = into.add(band, count); !added) return added;
+    }
+    return {};
 }
 
 double drawnScale(const QPainter& painter) {

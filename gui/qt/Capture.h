@@ -6,7 +6,9 @@
 
 #include <QImage>
 
+#include "base/Outcome.h"
 #include "picture/Image.h"
+#include "picture/RowEncoder.h"
 
 class QPainter;
 class QWidget;
@@ -16,6 +18,8 @@ namespace gui {
 // A null picture when there is no such control.
 QImage grabControl(QWidget* control, double scale = 1);
 picture::Image captureWidget(QWidget* control, double scale = 1);
+// The same pixels given to an encoder a band at a time (see captureControlRows).
+base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into);
 
 // The scale a painter draws at: that of the picture a window is rendered into,
 // or of the screen's backing store (the widget's own says the screen's even

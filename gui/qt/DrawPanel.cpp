@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "gui/CanvasPicture.h"
 #include "gui/qt/Capture.h"
@@ -21,12 +22,16 @@ void DrawPanel::paintEvent(QPaintEvent* event) {
     if (row_.picture.empty()) return;
     // The template drawn at the device's scale, one of its pixels to each of the
     // device's; seen as 32-bit RGB, as it is opaque, it draws without a conversion.
+    // Only the rows the paint covers are asked for: a page saved at 3 reads its
+    // template band by band as it is drawn.
     const double scale = drawnScale(p);
-    const std::shared_ptr<const picture::Image> picture = canvasPicture(row_, scale);
-    if (!picture) return;
-    QImage view = viewOf(*picture, true);
-    view.setDevicePixelRatio(scale);
-    p.drawImage(QPointF(0, 0), view);
+    const QRect area = event->rect();
+    const int first = int(std::floor(area.top() * scale)), end = int(std::ceil((area.bottom() + 1) * scale));
+    drawCanvasPicture(row_, scale, first, end, [&](const picture::Image& band, int top, int rows) {
+        QImage view = viewOf(band, true);
+        view.setDevicePixelRatio(scale);
+        p.drawImage(QPointF(0, top / scale), view, QRectF(0, 0, view.width(), rows));
+    });
 }
 
 }  // namespace gui

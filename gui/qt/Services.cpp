@@ -185,8 +185,9 @@ std::string dialogFileName(const std::string& window, const std::string& control
     return dlg ? dlg->fileName : std::string();
 }
 
-picture::Image captureControl(const std::string& window, const std::string& control, double scale) {
-    return captureWidget(find<QWidget>(window, control), scale);
+base::Done captureControlRows(const std::string& window, const std::string& control, double scale,
+                              picture::RowEncoder& into) {
+    return captureWidgetRows(find<QWidget>(window, control), scale, into);
 }
 
 void enterProgramFolder() { QDir::setCurrent(QCoreApplication::applicationDirPath()); }

@@ -71,12 +71,18 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, 
     const RECT area = scaledRect(placeInWindow(*canvas.def), scale);
     RECT all{0, 0, area.right - area.left, area.bottom - area.top};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    // The template drawn at the scale, one of its pixels to each of the device's.
-    if (const auto background = canvasPicture(*canvas.def, scale)) {
-        const BITMAPINFO info = bitmapInfoOf(*background);
-        SetDIBitsToDevice(dc, 0, 0, DWORD(background->width()), DWORD(background->height()), 0, 0, 0,
-                          UINT(background->height()), background->data(), &info, DIB_RGB_COLORS);
-    }
+    // The template drawn at the scale, one of its pixels to each of the device's:
+    // only the rows the paint covers, so that a page saved at 3 reads its
+    // template band by band as it is drawn.
+    RECT covered;
+    if (GetClipBox(dc, &covered) == ERROR) covered = all;
+    drawCanvasPicture(*canvas.def, scale, covered.top, covered.bottom,
+                      [dc](const picture::Image& band, int top, int rows) {
+                          BITMAPINFO info = bitmapInfoOf(band);
+                          info.bmiHeader.biHeight = -rows;
+                          SetDIBitsToDevice(dc, 0, top, DWORD(band.width()), DWORD(rows), 0, 0, 0, UINT(rows),
+                                            band.data(), &info, DIB_RGB_COLORS);
+                      });
     if (withBoxes)
         for (const ControlDef& c : def_.controls)
             if (c.kind == ControlKind::PicBox && c.parent == canvas.def->name)
@@ -169,24 +175,37 @@ void LiveWindow::nextFrame(LiveControl& box) {
     SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
 }
 
-picture::Image LiveWindow::capture(const LiveControl& canvas, double scale) {
-    const int width = scaledLength(canvas.def->width, scale), height = scaledLength(canvas.def->height, scale);
-    picture::Image shot(width, height);
-    if (shot.isNull()) return {};
+bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows) const {
     // Drawn into a bitmap of the canvas's own pixels at the scale, not grabbed
     // from the screen: other windows over it and the screen's scaling change nothing.
-    BITMAPINFO info = bitmapInfoOf(shot);
+    BITMAPINFO info = bitmapInfoOf(band);
+    info.bmiHeader.biHeight = -rows;
     void* bits = nullptr;
     const MemoryDC dc;
     const Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return {};
+    if (!bitmap || !bits) return false;
     const Selected selected(dc.get(), bitmap.get());
+    SetViewportOrgEx(dc.get(), 0, -top, nullptr);
     paintCanvas(dc.get(), canvas, true, scale);
     GdiFlush();
     const auto* pixels = static_cast<const picture::Pixel*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) shot.row(y)[x] = pixels[std::size_t(y) * width + x] | 0xFF000000u;
-    return shot;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < band.width(); ++x) band.row(y)[x] = pixels[std::size_t(y) * band.width() + x] | 0xFF000000u;
+    return true;
+}
+
+base::Done LiveWindow::captureRows(const LiveControl& canvas, double scale, picture::RowEncoder& into) const {
+    const picture::Size size{scaledLength(canvas.def->width, scale), scaledLength(canvas.def->height, scale)};
+    if (base::Done begun = into.begin(size); !begun) return begun;
+    const int rows = std::min(bandRows(scale, kCaptureBandRows, size.height), size.height);
+    picture::Image band(size.width, rows);
+    if (band.isNull()) return base::problem(base::Problem::Kind::TooLarge, "内存不足，无法截取页面。");
+    for (int top = 0; top < size.height; top += rows) {
+        const int count = std::min(rows, size.height - top);
+        if (!drawRows(canvas, scale, top, band, count)) return base::failure("无法截取页面。");
+        if (base::Done added = into.add(band, count); !added) return added;
+    }
+    return {};
 }
 
 // A press on the picture box or on a figure stays there: only the bare canvas saves.

@@ -74,8 +74,9 @@ public:
     void setPictureScale(double scale) { pictureScale_ = scale; }
     // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
     bool setPicture(LiveControl& box, base::SharedBytes bytes);
-    // What a canvas shows, with its picture boxes and the labels over it, at its size times `scale`.
-    picture::Image capture(const LiveControl& canvas, double scale);
+    // What a canvas shows, with its picture boxes and the labels over it, at its
+    // size times `scale`, given to an encoder a band at a time (see captureControlRows).
+    base::Done captureRows(const LiveControl& canvas, double scale, picture::RowEncoder& into) const;
 
 private:
     explicit LiveWindow(const WindowDef& def) : def_(def) {}
@@ -101,6 +102,8 @@ private:
     std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
     RECT placeInWindow(const ControlDef& c) const;
     void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale) const;
+    // Rows [top, top + rows) of what capture draws, into the top of `band` (as wide as the canvas at the scale).
+    bool drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows) const;
     // A picture box's frame and inside at a scale, in its canvas's pixels.
     struct BoxPlace {
         RECT outer, inner;

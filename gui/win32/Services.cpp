@@ -206,10 +206,12 @@ bool showsPicture(const std::string& window, const std::string& control) {
     return c && c->def->kind == ControlKind::PicBox && !c->shown.isNull();
 }
 
-picture::Image captureControl(const std::string& window, const std::string& control, double scale) {
+base::Done captureControlRows(const std::string& window, const std::string& control, double scale,
+                              picture::RowEncoder& into) {
     LiveWindow* w = win32::liveWindow(window);
     const LiveControl* c = controlOf(w, control);
-    return c && c->def->kind == ControlKind::DrawPanel ? w->capture(*c, scale) : picture::Image();
+    if (!c || c->def->kind != ControlKind::DrawPanel) return base::failure("无法截取页面。");
+    return w->captureRows(*c, scale, into);
 }
 
 void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,

@@ -20,7 +20,9 @@ void setFileDialog(const std::string&, const std::string&, DialogKind, const std
 bool showFileDialog(const std::string&, const std::string&) { return false; }
 std::string dialogFileName(const std::string&, const std::string&) { return {}; }
 void setPictureScale(const std::string&, double) {}
-picture::Image captureControl(const std::string&, const std::string&, double) { return {}; }
+base::Done captureControlRows(const std::string&, const std::string&, double, picture::RowEncoder&) {
+    return base::failure("no windows in this build");
+}
 void enterProgramFolder() {}
 int runMessageLoop() { return 0; }
 void applySkin(SkinScheme) {}
