@@ -115,6 +115,8 @@ std::shared_ptr<const picture::Image> canvasPicture(const ControlDef& canvas, do
     return shared;
 }
 
+bool canvasHasPicture(const ControlDef& canvas) { return !sizeAt(canvas, 1).isEmpty(); }
+
 bool drawCanvasPicture(const ControlDef& canvas, double scale, int first, int end, const CanvasBand& draw) {
     scale = std::clamp(scale, kMinScale, kMaxScale);
     if (const std::span<const unsigned char> drawing = readAsDrawn(canvas, scale); !drawing.empty()) {

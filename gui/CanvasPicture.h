@@ -24,6 +24,10 @@ namespace gui {
 // picture. On the windows' thread.
 std::shared_ptr<const picture::Image> canvasPicture(const ControlDef& canvas, double scale = 1);
 
+// Whether the row's background bytes are a picture: decoded once, to learn its
+// size, and not kept (a batch at 3 never draws it at 100 %).
+bool canvasHasPicture(const ControlDef& canvas);
+
 // Rows [first, end) of that picture given to `draw(band, top, rows)`: the rows
 // top to top + rows - 1 of the picture, the top rows of `band`, in order down
 // the picture (they may reach past the rows asked for). A kept picture comes

@@ -1,6 +1,22 @@
+#include <algorithm>
+
+#include "gui/CaptureBands.h"
 #include "gui/Services.h"
 
 namespace gui {
+
+base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder& into, const DrawBand& draw) {
+    if (base::Done begun = into.begin(size); !begun) return begun;
+    const int rows = std::min(bandRows(scale, kCaptureBandRows, size.height), size.height);
+    picture::Image band(size.width, rows);
+    if (band.isNull()) return base::problem(base::Problem::Kind::TooLarge, "内存不足，无法截取页面。");
+    for (int top = 0; top < size.height; top += rows) {
+        const int count = std::min(rows, size.height - top);
+        if (!draw(band, top, count)) return base::failure("无法截取页面。");
+        if (base::Done added = into.add(band, count); !added) return added;
+    }
+    return {};
+}
 
 // The picture whole, from the same bands a save draws: a page copied and the
 // same page saved are the same pixels at every scale.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gui/Services.h"
+#include "gui/CaptureBands.h"
 #include "gui/WindowDef.h"
 
 namespace gui {
@@ -59,17 +59,11 @@ picture::Image captureWidget(QWidget* control, double scale) {
 base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into) {
     if (!control) return base::failure("无法截取页面。");
     const picture::Size size{scaledLength(control->width(), scale), scaledLength(control->height(), scale)};
-    if (base::Done begun = into.begin(size); !begun) return begun;
-    const int rows = std::min(bandRows(scale, kCaptureBandRows, size.height), size.height);
-    picture::Image band(size.width, rows);
-    if (band.isNull()) return base::problem(base::Problem::Kind::TooLarge, "内存不足，无法截取页面。");
-    for (int top = 0; top < size.height; top += rows) {
-        const int count = std::min(rows, size.height - top);
-        QImage view = drawnInto(band, count, scale);
+    return captureInBands(size, scale, into, [&](picture::Image& band, int top, int rows) {
+        QImage view = drawnInto(band, rows, scale);
         renderInto(control, view, top);
-        if (base::Done added = into.add(band, count); !added) return added;
-    }
-    return {};
+        return true;
+    });
 }
 
 double drawnScale(const QPainter& painter) {

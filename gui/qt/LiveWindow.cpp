@@ -55,8 +55,8 @@ static QWidget* createEditBox(const ControlDef& c, const QString& text, QWidget*
 
 // A canvas with its template picture; nullptr when that is no picture.
 static QWidget* createDrawPanel(const ControlDef& c, QWidget* parent) {
-    // Decoded now, at 100 %, so that a template that is no picture is known at once.
-    if (!c.picture.empty() && !canvasPicture(c)) return nullptr;
+    // Decoded now, so that a template that is no picture is known at once.
+    if (!c.picture.empty() && !canvasHasPicture(c)) return nullptr;
     auto* panel = new DrawPanel(parent);
     panel->setBackground(c);
     return panel;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "gui/CanvasPicture.h"
+#include "gui/CaptureBands.h"
 
 namespace gui::win32 {
 
@@ -196,16 +197,9 @@ bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, pict
 
 base::Done LiveWindow::captureRows(const LiveControl& canvas, double scale, picture::RowEncoder& into) const {
     const picture::Size size{scaledLength(canvas.def->width, scale), scaledLength(canvas.def->height, scale)};
-    if (base::Done begun = into.begin(size); !begun) return begun;
-    const int rows = std::min(bandRows(scale, kCaptureBandRows, size.height), size.height);
-    picture::Image band(size.width, rows);
-    if (band.isNull()) return base::problem(base::Problem::Kind::TooLarge, "内存不足，无法截取页面。");
-    for (int top = 0; top < size.height; top += rows) {
-        const int count = std::min(rows, size.height - top);
-        if (!drawRows(canvas, scale, top, band, count)) return base::failure("无法截取页面。");
-        if (base::Done added = into.add(band, count); !added) return added;
-    }
-    return {};
+    return captureInBands(size, scale, into, [&](picture::Image& band, int top, int rows) {
+        return drawRows(canvas, scale, top, band, rows);
+    });
 }
 
 // A press on the picture box or on a figure stays there: only the bare canvas saves.

@@ -212,8 +212,8 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         const wchar_t* cls = windowClassOf(c, style);
         if (c.kind == ControlKind::TransLabel) live.text = text;
         if (!cls) continue;
-        // Decoded now, at 100 %, so that a template that is no picture is known at once.
-        if (c.kind == ControlKind::DrawPanel && !c.picture.empty() && !canvasPicture(c)) return cannotMake(c);
+        // Decoded now, so that a template that is no picture is known at once.
+        if (c.kind == ControlKind::DrawPanel && !c.picture.empty() && !canvasHasPicture(c)) return cannotMake(c);
         // Placed, sized and given its font by layOut, once the window's DPI is known.
         live.inParent = RECT{dx + c.x, dy + c.y, dx + c.x + c.width, dy + c.y + c.height};
         live.hwnd = CreateWindowExW(0, cls, text.c_str(), style, 0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr),

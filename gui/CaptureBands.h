@@ -1,0 +1,16 @@
+#pragma once
+// The band loop both window layers save a page with: a page of `size` at
+// `scale` drawn by `draw(band, top, rows)` (rows [top, top + rows) into the
+// top of `band`; false when it cannot) and handed to an encoder band by band.
+
+#include <functional>
+
+#include "base/Outcome.h"
+#include "picture/RowEncoder.h"
+
+namespace gui {
+
+using DrawBand = std::function<bool(picture::Image& band, int top, int rows)>;
+base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder& into, const DrawBand& draw);
+
+}  // namespace gui
