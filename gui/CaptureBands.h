@@ -10,6 +10,9 @@
 
 namespace gui {
 
+// Rows of a band, about: at 64 rows a page at 3 takes 750 KB a band and 25 passes.
+inline constexpr int kCaptureBandRows = 64;
+
 using DrawBand = std::function<bool(picture::Image& band, int top, int rows)>;
 base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder& into, const DrawBand& draw);
 

@@ -78,10 +78,6 @@ picture::Image captureControl(const std::string& window, const std::string& cont
 // the encoder fails; the encoder is left for the caller to finish.
 base::Done captureControlRows(const std::string& window, const std::string& control, double scale,
                               picture::RowEncoder& into);
-// Rows of a band: at a few hundred kilobytes a band, a page's text is drawn in
-// a few dozen passes.
-inline constexpr int kCaptureBandRows = 64;
-
 // The working directory becomes the folder that holds the program.
 void enterProgramFolder();
 

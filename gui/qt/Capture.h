@@ -17,6 +17,7 @@ namespace gui {
 
 // A null picture when there is no such control.
 QImage grabControl(QWidget* control, double scale = 1);
+// Drawn whole, at once; a page is saved and copied through captureWidgetRows.
 picture::Image captureWidget(QWidget* control, double scale = 1);
 // The same pixels given to an encoder a band at a time (see captureControlRows).
 base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into);

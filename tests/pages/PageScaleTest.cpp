@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "TemplateArt.h"
+#include "gui/CaptureBands.h"
 #include "gui/Services.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/LiveWindow.h"
