@@ -47,15 +47,6 @@ QImage grabControl(QWidget* control, double scale) {
     return picture;
 }
 
-picture::Image captureWidget(QWidget* control, double scale) {
-    if (!control) return {};
-    picture::Image out(scaledLength(control->width(), scale), scaledLength(control->height(), scale));
-    if (out.isNull()) return {};
-    QImage view = drawnInto(out, out.height(), scale);
-    renderInto(control, view, 0);
-    return out;
-}
-
 base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into) {
     if (!control) return base::failure("无法截取页面。");
     const picture::Size size{scaledLength(control->width(), scale), scaledLength(control->height(), scale)};

@@ -15,11 +15,10 @@ class QWidget;
 
 namespace gui {
 
-// A null picture when there is no such control.
+// Drawn whole, at once; a null picture when there is no such control. A page
+// is saved and copied through captureWidgetRows.
 QImage grabControl(QWidget* control, double scale = 1);
-// Drawn whole, at once; a page is saved and copied through captureWidgetRows.
-picture::Image captureWidget(QWidget* control, double scale = 1);
-// The same pixels given to an encoder a band at a time (see captureControlRows).
+// Given to an encoder a band at a time (see captureControlRows).
 base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into);
 
 // The scale a painter draws at: that of the picture a window is rendered into,

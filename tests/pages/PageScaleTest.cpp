@@ -64,7 +64,8 @@ picture::Image pageAt(const pages::PageDef& page, double scale, Filled filled = 
     picture::Image shot = gui::captureControl(page.window.name, page.canvas, scale);
     if (banded) {
         // Drawn whole, and how the bands came.
-        banded->whole = gui::captureWidget(gui::liveWindow(page.window.name)->controlAs<QWidget>(page.canvas), scale);
+        banded->whole =
+            gui::toImage(gui::grabControl(gui::liveWindow(page.window.name)->controlAs<QWidget>(page.canvas), scale));
         EXPECT_TRUE(gui::captureControlRows(page.window.name, page.canvas, scale, banded->rows));
     }
     gui::unloadWindow(page.window.name);

@@ -118,7 +118,7 @@ TEST_F(SaveSnapshotTest, WritesTheConfirmedFileInTheFormatItsNameSays) {
         SCOPED_TRACE(c.typed.toStdString());
         answers = {path(c.typed)};
         picture::Image shown;
-        pressOn(*c.page, c.canvas, {300, 20}, 1, [&](LiveWindow* w) { shown = gui::captureWidget(w->controlAs<QWidget>(c.canvas)); });
+        pressOn(*c.page, c.canvas, {300, 20}, 1, [&](LiveWindow* w) { shown = gui::toImage(gui::grabControl(w->controlAs<QWidget>(c.canvas))); });
         EXPECT_TRUE(messages.empty());
         const QByteArray bytes = fileBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
