@@ -44,8 +44,8 @@ void writeRow(std::uint8_t* dib, Size size, int y, const Pixel* src) {
 
 class BitmapRowEncoder final : public RowEncoder {
 public:
-    base::Done begin(Size size) override {
-        if (size.isEmpty()) return base::failure("没有可编码的图片。");
+private:
+    base::Done start(Size size) override {
         try {
             file_.assign(kBitmapFileHeader + dibSize(size), 0);
         } catch (const std::bad_alloc&) {
@@ -60,19 +60,14 @@ public:
         return {};
     }
 
-    base::Done add(const Image& band, int rows) override {
-        if (file_.empty()) return base::failure("没有可编码的图片。");
-        for (int y = 0; y < rows && written_ < size_.height; ++y, ++written_)
+    base::Done encode(const Image& band, int rows) override {
+        for (int y = 0; y < rows; ++y, ++written_)
             writeRow(file_.data() + kBitmapFileHeader, size_, written_, band.row(y));
         return {};
     }
 
-    base::Outcome<base::Bytes> finish() override {
-        if (file_.empty() || written_ < size_.height) return base::failure("位图编码失败：图片不完整。");
-        return std::move(file_);
-    }
+    base::Outcome<base::Bytes> end() override { return std::move(file_); }
 
-private:
     base::Bytes file_;
     Size size_;
     int written_ = 0;

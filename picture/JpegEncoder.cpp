@@ -24,7 +24,7 @@ struct Session {
     jpeg_destination_mgr destination{};
     base::Bytes out;  // the file, written straight here: never copied at the end
     jpeg_compress_struct cinfo{};
-    bool created = false, failed = false;
+    bool created = false;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
@@ -64,8 +64,8 @@ public:
         if (s_->created) jpeg_destroy_compress(&s_->cinfo);
     }
 
-    base::Done begin(Size size) override {
-        if (size.isEmpty()) return base::failure("没有可编码的图片。");
+private:
+    base::Done start(Size size) override {
         Session* s = s_.get();
         if (setjmp(s->jump)) return failed();
         jpeg_compress_struct& cinfo = s->cinfo;
@@ -93,29 +93,24 @@ public:
         return {};
     }
 
-    base::Done add(const Image& band, int rows) override {
+    base::Done encode(const Image& band, int rows) override {
         Session* s = s_.get();
-        if (!s->created || s->failed) return base::failure("JPEG 编码失败。");
         if (setjmp(s->jump)) return failed();
-        for (int y = 0; y < rows && s->cinfo.next_scanline < s->cinfo.image_height; ++y) {
+        for (int y = 0; y < rows; ++y) {
             JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<Pixel*>(band.row(y)));
             jpeg_write_scanlines(&s->cinfo, &row, 1);
         }
         return {};
     }
 
-    base::Outcome<base::Bytes> finish() override {
+    base::Outcome<base::Bytes> end() override {
         Session* s = s_.get();
-        if (!s->created || s->failed || s->cinfo.next_scanline < s->cinfo.image_height)
-            return base::failure("JPEG 编码失败：图片不完整。");
         if (setjmp(s->jump)) return failed();
         jpeg_finish_compress(&s->cinfo);
         return std::move(s->out);
     }
 
-private:
     base::Problem failed() {
-        s_->failed = true;
         return base::failure(std::string("JPEG 编码失败：") + s_->message);
     }
 

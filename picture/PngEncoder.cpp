@@ -43,8 +43,8 @@ public:
     PngRowEncoder& operator=(const PngRowEncoder&) = delete;
     ~PngRowEncoder() override { png_destroy_write_struct(&png_, info_ ? &info_ : nullptr); }
 
-    base::Done begin(Size size) override {
-        if (size.isEmpty()) return base::failure("没有可编码的图片。");
+private:
+    base::Done start(Size size) override {
         Session* s = s_.get();
         png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, onError, onWarning);
         if (!png_) return base::failure("无法编码 PNG：内存不足。");
@@ -64,11 +64,10 @@ public:
         return {};
     }
 
-    base::Done add(const Image& band, int rows) override {
-        if (!png_ || failed_) return base::failure("无法编码 PNG。");
+    base::Done encode(const Image& band, int rows) override {
         Session* s = s_.get();
         if (setjmp(png_jmpbuf(png_))) return failed();
-        for (int y = 0; y < rows && written_ < size_.height; ++y, ++written_) {
+        for (int y = 0; y < rows; ++y) {
             const Pixel* from = band.row(y);
             png_byte* to = s->row.data();
             for (int x = 0; x < size_.width; ++x, to += 3) {
@@ -81,16 +80,13 @@ public:
         return {};
     }
 
-    base::Outcome<base::Bytes> finish() override {
-        if (!png_ || failed_ || written_ < size_.height) return base::failure("无法编码 PNG：图片不完整。");
+    base::Outcome<base::Bytes> end() override {
         if (setjmp(png_jmpbuf(png_))) return failed();
         png_write_end(png_, nullptr);
         return std::move(s_->out);
     }
 
-private:
     base::Problem failed() {
-        failed_ = true;
         return base::failure("无法编码 PNG：" + s_->message);
     }
 
@@ -99,8 +95,6 @@ private:
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     Size size_;
-    int written_ = 0;
-    bool failed_ = false;
 };
 
 }  // namespace

@@ -11,26 +11,42 @@
 
 namespace picture {
 
+// The order and the shape of what an encoder is given are checked here, once
+// for every format: a format's own steps only ever see rows that fit.
 class RowEncoder {
 public:
     virtual ~RowEncoder() = default;
-    // The picture's size, before any row.
-    virtual base::Done begin(Size size) = 0;
-    // The picture's next `rows` rows: the top rows of `band`, which is as wide as the picture.
-    virtual base::Done add(const Image& band, int rows) = 0;
+    // The picture's size, before any row; an empty size is refused. An
+    // encoder makes one file: once it has finished or failed, it takes no more.
+    base::Done begin(Size size);
+    // The picture's next `rows` rows: the top rows of `band`, which is as wide
+    // as the picture. Refused before begin, after a failure, for a band of
+    // another width or fewer rows, and for rows past the picture's last.
+    base::Done add(const Image& band, int rows);
     // The file, once all the rows have come; a failure when some are missing.
-    virtual base::Outcome<base::Bytes> finish() = 0;
+    base::Outcome<base::Bytes> finish();
+
+private:
+    virtual base::Done start(Size size) = 0;
+    virtual base::Done encode(const Image& band, int rows) = 0;
+    virtual base::Outcome<base::Bytes> end() = 0;
+
+    enum class State { New, Open, Closed };  // Closed: finished, or failed
+    State state_ = State::New;
+    Size size_;
+    int next_ = 0;
 };
 
 // An encoder that makes no file: the picture put back together from its rows.
 class ImageRows final : public RowEncoder {
 public:
-    base::Done begin(Size size) override;
-    base::Done add(const Image& band, int rows) override;
-    base::Outcome<base::Bytes> finish() override;  // no bytes: the picture is take()'s
     Image take() { return std::move(image_); }
 
 private:
+    base::Done start(Size size) override;
+    base::Done encode(const Image& band, int rows) override;
+    base::Outcome<base::Bytes> end() override;  // no bytes: the picture is take()'s
+
     Image image_;
     int next_ = 0;
 };

@@ -9,18 +9,19 @@ namespace testing_support {
 
 class CollectedRows final : public picture::RowEncoder {
 public:
-    base::Done begin(picture::Size size) override { return rows_.begin(size); }
-    base::Done add(const picture::Image& band, int rows) override {
-        ++bands;
-        tallest = std::max(tallest, band.height());
-        return rows_.add(band, rows);
-    }
-    base::Outcome<base::Bytes> finish() override { return rows_.finish(); }
     picture::Image take() { return rows_.take(); }
 
     int bands = 0, tallest = 0;
 
 private:
+    base::Done start(picture::Size size) override { return rows_.begin(size); }
+    base::Done encode(const picture::Image& band, int rows) override {
+        ++bands;
+        tallest = std::max(tallest, band.height());
+        return rows_.add(band, rows);
+    }
+    base::Outcome<base::Bytes> end() override { return rows_.finish(); }
+
     picture::ImageRows rows_;
 };
 
