@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "picture/JpegRows.h"
+#include "picture/JpegReader.h"
 #include "picture/Picture.h"
 #include "picture/Resize.h"
 
@@ -32,15 +32,14 @@ std::span<const unsigned char> drawingFor(const ControlDef& canvas, double scale
     return best;
 }
 
-// The template's size at `scale`, from its size at 100 %, which is decoded
-// once (empty when its bytes are no picture). That decode goes to `unit`.
-picture::Size sizeAt(const ControlDef& canvas, double scale, picture::Image* unit = nullptr) {
+// The template's size at `scale`, from its size at 100 %, which its header
+// gives (empty when its bytes are no JPEG the program reads).
+picture::Size sizeAt(const ControlDef& canvas, double scale) {
     static std::map<const unsigned char*, picture::Size> sizes;
     auto known = sizes.find(canvas.picture.data());
     if (known == sizes.end()) {
-        picture::Image first = decoded(canvas.picture);
-        known = sizes.emplace(canvas.picture.data(), first.size()).first;
-        if (unit) *unit = std::move(first);
+        const auto reader = picture::JpegReader::open(canvas.picture.data(), canvas.picture.size());
+        known = sizes.emplace(canvas.picture.data(), reader ? (*reader)->size() : picture::Size{}).first;
     }
     return {scaledLength(known->second.width, scale), scaledLength(known->second.height, scale)};
 }
@@ -65,7 +64,7 @@ picture::Image made(const ControlDef& canvas, double scale) {
 // The drawing being read, and where: a page saved band by band goes on where the last band ended.
 struct Reading {
     const unsigned char* bytes = nullptr;
-    std::unique_ptr<picture::JpegRows> rows;
+    std::unique_ptr<picture::JpegReader> rows;
     picture::Image band;
 };
 
@@ -77,8 +76,9 @@ bool readRows(std::span<const unsigned char> drawing, picture::Size size, int fi
     end = std::clamp(end, first, size.height);
     if (reading.bytes != drawing.data() || !reading.rows || reading.rows->nextRow() > first) {
         reading = {};
-        reading.rows = picture::JpegRows::open(drawing.data(), drawing.size());
-        if (!reading.rows || reading.rows->size() != size) return false;
+        auto opened = picture::JpegReader::open(drawing.data(), drawing.size());
+        if (!opened || (*opened)->size() != size) return false;
+        reading.rows = std::move(opened).value();
         reading.bytes = drawing.data();
         reading.band = picture::Image(size.width, kReadRows);
         if (reading.band.isNull()) return false;
@@ -103,12 +103,11 @@ std::shared_ptr<const picture::Image> canvasPicture(const ControlDef& canvas, do
     // for the whole run, by where their bytes lie and the size they are drawn at.
     using Key = std::tuple<const unsigned char*, int, int>;
     static std::map<Key, std::shared_ptr<const picture::Image>> kept;
-    picture::Image unit;
-    const picture::Size size = sizeAt(canvas, scale, &unit);
+    const picture::Size size = sizeAt(canvas, scale);
     if (size.isEmpty()) return nullptr;
     const Key key{canvas.picture.data(), size.width, size.height};
     if (const auto it = kept.find(key); it != kept.end()) return it->second;
-    picture::Image drawn = unit.size() == size ? std::move(unit) : made(canvas, scale);
+    picture::Image drawn = made(canvas, scale);
     if (drawn.isNull()) return nullptr;
     auto shared = std::make_shared<const picture::Image>(std::move(drawn));
     if (readAsDrawn(canvas, scale).empty()) kept.emplace(key, shared);

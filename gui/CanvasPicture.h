@@ -24,8 +24,9 @@ namespace gui {
 // picture. On the windows' thread.
 std::shared_ptr<const picture::Image> canvasPicture(const ControlDef& canvas, double scale = 1);
 
-// Whether the row's background bytes are a picture: decoded once, to learn its
-// size, and not kept (a batch at 3 never draws it at 100 %).
+// Whether the row's background bytes are a JPEG the program reads: its header
+// is read once, for its size, and nothing is decoded (a batch at 3 never draws
+// it at 100 %).
 bool canvasHasPicture(const ControlDef& canvas);
 
 // Rows [first, end) of that picture given to `draw(band, top, rows)`: the rows

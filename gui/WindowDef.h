@@ -54,7 +54,7 @@ struct ControlDef {
     Rgb color;
     HAlign align = HAlign::Left;
     bool paintsBackground = false;  // labels that cover what lies beneath
-    std::span<const unsigned char> picture;  // canvases: the background picture, bytes the program carries
+    std::span<const unsigned char> picture;  // canvases: the background picture, a JPEG the program carries
     // Canvases: the same drawing at 2 and 3 times its size, for pages drawn larger; empty where there is none.
     std::span<const unsigned char> picture2x, picture3x;
 };

@@ -13,29 +13,10 @@
 
 #include "picture/Animation.h"
 #include "picture/Downscale.h"
+#include "picture/Limits.h"
 #include "picture/Refusal.h"
 
 namespace picture {
-
-// What one decoded picture may cost: a side and a pixel count (the pixels of a
-// 32-bit image of that size stay under 160 MB).
-constexpr int kMaxSide = 16384;
-constexpr std::int64_t kMaxPixels = 40'000'000;
-
-inline bool affordable(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
-}
-
-// What a library holds whole while it decodes, however small the box: an
-// interlaced PNG over its seven passes, a lossless or transparent WebP, an
-// animated WebP's canvas and the frame before it. A file of a few kilobytes
-// may ask for it, so it is held to 80 MiB at `bytesPerPixel`, within the
-// 100 MiB that any picture may cost beyond its own bytes.
-constexpr std::int64_t kMaxHeldBytes = std::int64_t(80) << 20;
-
-inline bool affordableHeld(std::int64_t width, std::int64_t height, int bytesPerPixel) {
-    return affordable(width, height) && width * height * bytesPerPixel <= kMaxHeldBytes;
-}
 
 // `target` is the area the picture will fill: a large picture is decoded only
 // as large as needed to cover it (a JPEG at the smallest DCT scale that does,

@@ -119,7 +119,7 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
                                             : std::int64_t(width) * height <= kMaxStreamedPixels;
     if (!fits) {
         if (interlaced) return tooLargeToHold(width, height, "隔行扫描的 PNG 解码时");
-        return target.isEmpty() ? tooLarge(width, height) : tooLarge(width, height, "1 亿像素");
+        return target.isEmpty() ? tooLarge(width, height) : tooManyPixels(width, height, kMaxStreamedPixels);
     }
 
     // Every kind of pixel to 8-bit 0xAARRGGBB: palettes and small greys expanded,

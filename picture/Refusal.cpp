@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "picture/Limits.h"
+
 namespace picture {
 
 namespace {
@@ -41,14 +43,25 @@ base::Problem cutShort() { return base::problem(Kind::Damaged, "数据不完整�
 
 base::Problem damaged() { return base::problem(Kind::Damaged, "数据已损坏"); }
 
+std::string pixelCount(std::int64_t pixels) {
+    if (pixels >= 100'000'000 && pixels % 100'000'000 == 0) return std::to_string(pixels / 100'000'000) + " 亿像素";
+    if (pixels >= 10'000 && pixels % 10'000 == 0) return std::to_string(pixels / 10'000) + " 万像素";
+    return std::to_string(pixels) + " 像素";
+}
+
 base::Problem tooLarge(std::uint64_t width, std::uint64_t height, const std::string& limit) {
-    return base::problem(Kind::TooLarge, "尺寸过大（" + size(width, height) + "，超过" +
-                                             (limit.empty() ? "一边 16384 像素或 4000 万像素" : limit) + "）");
+    const std::string limits = "一边 " + std::to_string(kMaxSide) + " 像素或 " + pixelCount(kMaxPixels);
+    return base::problem(Kind::TooLarge,
+                         "尺寸过大（" + size(width, height) + "，超过" + (limit.empty() ? limits : limit) + "）");
+}
+
+base::Problem tooManyPixels(std::uint64_t width, std::uint64_t height, std::int64_t maxPixels) {
+    return tooLarge(width, height, pixelCount(maxPixels));
 }
 
 base::Problem tooLargeToHold(std::uint64_t width, std::uint64_t height, const std::string& what) {
-    return base::problem(Kind::TooLarge,
-                         "尺寸过大（" + size(width, height) + "，" + what + "要整张放在内存里，超过 80 MiB）");
+    return base::problem(Kind::TooLarge, "尺寸过大（" + size(width, height) + "，" + what + "要整张放在内存里，超过 " +
+                                             std::to_string(kMaxHeldBytes >> 20) + " MiB）");
 }
 
 base::Problem notShown(const std::string& what) { return base::problem(Kind::Unsupported, what); }

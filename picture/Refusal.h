@@ -19,9 +19,13 @@ base::Problem cutShort();
 // Its data contradicts itself.
 base::Problem damaged();
 // A size past what the program decodes: the size, and the limit it passed
-// (by default a side of 16384 or 40 megapixels).
+// (by default a side of kMaxSide or kMaxPixels).
 base::Problem tooLarge(std::uint64_t width, std::uint64_t height, const std::string& limit = "");
-// What a library must hold whole past its budget of 80 MiB.
+// A size past a count of pixels.
+base::Problem tooManyPixels(std::uint64_t width, std::uint64_t height, std::int64_t maxPixels);
+// A count of pixels as a message words it: "4000 万像素", "3 亿像素".
+std::string pixelCount(std::int64_t pixels);
+// What a library must hold whole past its budget of kMaxHeldBytes.
 base::Problem tooLargeToHold(std::uint64_t width, std::uint64_t height, const std::string& what);
 // A kind of picture the format has, which the program does not show: what it is.
 base::Problem notShown(const std::string& what);
