@@ -63,8 +63,24 @@ int removeLeftTemporaries(const std::string& folder);
 // The same for the temporaries of one process that is gone (a worker killed mid-save).
 int removeTemporariesOf(const std::string& folder, std::uint64_t process);
 
-// A system error number as a problem: its kind, and the user's words.
+// What went wrong with a file, whichever system met it: each has one kind and
+// one text in the user's words (FileErrors.cpp), which both systems use.
+enum class FileError {
+    FileMissing, FolderMissing, DeviceMissing,
+    ReadDenied, WriteDenied, Denied, ReadOnlyFile, InUse, Busy,
+    DiskFull, QuotaFull, ReadOnlyPlace,
+    NameTooLong, PathTooLong, NameEmpty, BadName, FolderOfThatName, LinkLoop,
+    IsAFolder, NotAFile, Empty,
+    DeviceError, TooManyOpen, OutOfMemory, TooLarge,
+};
+base::Problem fileError(FileError error);
+// A file past what the program reads: "文件太大（超过 N MiB）。"
+base::Problem fileTooLarge(std::uint64_t cap);
+
+// A system error number met writing a file: its kind, and the user's words.
 base::Problem fileProblem(int error);
+// The same met reading one.
+base::Problem readProblem(int error);
 // Why a folder refused a new file: then no other file can be written there either.
 base::Problem refusedByFolder(base::Problem problem);
 // The same for an error no file operation names in its own words: in Chinese, by its number.

@@ -18,20 +18,7 @@
 
 namespace os {
 
-using Kind = base::Problem::Kind;
 using posix::Descriptor;
-
-static base::Problem readProblem(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return {Kind::NotFound, "文件不存在。"};
-    case EACCES:
-    case EPERM: return {Kind::Denied, "没有读取它的权限。"};
-    case ELOOP: return {Kind::Invalid, "符号链接太多或成环。"};
-    case EIO: return {Kind::Failed, "读写设备时出错。"};
-    default: return systemProblem(error);
-    }
-}
 
 base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t cap) {
     // Non-blocking open: a FIFO without a writer must not stall the caller.
@@ -39,11 +26,10 @@ base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t 
     if (!fd) return readProblem(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return readProblem(errno);
-    if (S_ISDIR(st.st_mode)) return base::Problem{Kind::Unsupported, "这是一个文件夹。"};
-    if (!S_ISREG(st.st_mode)) return base::Problem{Kind::Unsupported, "这不是普通文件。"};
-    if (st.st_size == 0) return base::Problem{Kind::Damaged, "文件是空的。"};
-    if (static_cast<std::uint64_t>(st.st_size) > cap)
-        return base::Problem{Kind::TooLarge, "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。"};
+    if (S_ISDIR(st.st_mode)) return fileError(FileError::IsAFolder);
+    if (!S_ISREG(st.st_mode)) return fileError(FileError::NotAFile);
+    if (st.st_size == 0) return fileError(FileError::Empty);
+    if (static_cast<std::uint64_t>(st.st_size) > cap) return fileTooLarge(cap);
     base::Bytes bytes(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < bytes.size()) {
@@ -53,7 +39,7 @@ base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t 
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (got == 0) return base::Problem{Kind::Damaged, "文件是空的。"};
+    if (got == 0) return fileError(FileError::Empty);
     bytes.resize(got);
     return bytes;
 }
@@ -188,7 +174,7 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
 
 base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing, Durability durability) {
     std::string target = path;
-    if (target.empty() || target.back() == '/') return base::Problem{Kind::Invalid, "文件名是空的。"};
+    if (target.empty() || target.back() == '/') return fileError(FileError::NameEmpty);
     if (!followLinks(target)) return fileProblem(errno);
     const std::string folder = folderOf(target);
 
@@ -200,7 +186,7 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
         // No write bit at all is a read-only file, even for a user (root) whom
         // the system would let write it.
         if (S_ISREG(old.st_mode) && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-            return base::Problem{Kind::Denied, "文件是只读的，没有替换它。"};
+            return fileError(FileError::ReadOnlyFile);
     }
 
     const posix::StopSignalsWait stopsWait;
@@ -234,8 +220,10 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
     if ((existing == Existing::Keep ? renameKeeping(dir.get(), temp, name)
                                     : ::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str())) != 0)
         return fail(errno);
-    // The rename itself lasts only once the folder is on disk too.
-    if (synced) ::fsync(dir.get());
+    // The rename itself lasts only once the folder is on disk too. The file is
+    // in place by now: a failure here says it may not last through a power cut.
+    // (A file system that cannot sync a folder, EINVAL, keeps its names as it can.)
+    if (synced && ::fsync(dir.get()) != 0 && errno != EINVAL) return fileProblem(errno);
     return {};
 }
 

@@ -13,7 +13,6 @@
 
 namespace os {
 
-using Kind = base::Problem::Kind;
 using win32::FindHandle;
 using win32::Handle;
 
@@ -23,26 +22,21 @@ base::Problem windowsProblem(DWORD error, bool reading) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE: return {Kind::NotFound, reading ? "文件不存在。" : "文件夹不存在。"};
-    case ERROR_ACCESS_DENIED: return {Kind::Denied, reading ? "没有读取它的权限。" : "没有写入这个位置的权限。"};
+    case ERROR_INVALID_DRIVE: return fileError(reading ? FileError::FileMissing : FileError::FolderMissing);
+    case ERROR_ACCESS_DENIED: return fileError(reading ? FileError::ReadDenied : FileError::WriteDenied);
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return {Kind::Denied, "文件正被其他程序使用。"};
+    case ERROR_LOCK_VIOLATION: return fileError(FileError::InUse);
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return {Kind::Unwritable, "磁盘空间不足。"};
-    case ERROR_WRITE_PROTECT: return {Kind::Unwritable, "这个位置是只读的。"};
-    case ERROR_FILENAME_EXCED_RANGE: return {Kind::Invalid, "文件名太长。"};
-    case ERROR_INVALID_NAME: return {Kind::Invalid, "文件名里有不能用的字符。"};
+    case ERROR_HANDLE_DISK_FULL: return fileError(FileError::DiskFull);
+    case ERROR_WRITE_PROTECT: return fileError(FileError::ReadOnlyPlace);
+    case ERROR_FILENAME_EXCED_RANGE: return fileError(FileError::NameTooLong);
+    case ERROR_INVALID_NAME: return fileError(FileError::BadName);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return fileError(FileError::OutOfMemory);
+    case ERROR_TOO_MANY_OPEN_FILES: return fileError(FileError::TooManyOpen);
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS: return fileKept();
-    default: {
-        wchar_t* text = nullptr;
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        std::string message = text ? narrow(text) : "错误 " + std::to_string(error) + "。";
-        if (text) LocalFree(text);
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        return {Kind::Failed, message};
-    }
+    default: return base::failure(systemMessage(error));
     }
 }
 
@@ -59,16 +53,15 @@ base::Outcome<base::Bytes> readWholeFile(const std::string& path, std::uint64_t 
     const std::wstring wide = widePath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return base::Problem{Kind::Unsupported, "这是一个文件夹。"};
+        return fileError(FileError::IsAFolder);
     const Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return windowsProblem(GetLastError(), true);
     LARGE_INTEGER size{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size))
-        return base::Problem{Kind::Unsupported, "这不是普通文件。"};
-    if (size.QuadPart == 0) return base::Problem{Kind::Damaged, "文件是空的。"};
-    if (static_cast<std::uint64_t>(size.QuadPart) > cap)
-        return base::Problem{Kind::TooLarge, "文件太大（超过 " + std::to_string(cap >> 20) + " MiB）。"};
+        return fileError(FileError::NotAFile);
+    if (size.QuadPart == 0) return fileError(FileError::Empty);
+    if (static_cast<std::uint64_t>(size.QuadPart) > cap) return fileTooLarge(cap);
     base::Bytes bytes(static_cast<std::size_t>(size.QuadPart));
     std::size_t got = 0;
     while (got < bytes.size()) {
@@ -150,13 +143,13 @@ int removeTemporariesOf(const std::string& folder, std::uint64_t process) {
 }
 
 base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Existing existing, Durability durability) {
-    if (path.empty() || path.back() == '/' || path.back() == '\\') return base::Problem{Kind::Invalid, "文件名是空的。"};
+    if (path.empty() || path.back() == '/' || path.back() == '\\') return fileError(FileError::NameEmpty);
     const std::wstring target = widePath(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return base::Problem{Kind::Invalid, "已有同名的文件夹。"};
+    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fileError(FileError::FolderOfThatName);
     if (replacing && existing == Existing::Keep) return fileKept();
-    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return base::Problem{Kind::Denied, "文件是只读的，没有替换它。"};
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return fileError(FileError::ReadOnlyFile);
 
     // The temporary file lies beside the target, so that the move is a rename on one volume.
     const std::wstring folder = folderOf(target);
@@ -190,7 +183,7 @@ base::Done writeFileAtomic(const std::string& path, const base::Bytes& bytes, Ex
     }
     const bool synced = durability == Durability::Synced;
     if (synced && !FlushFileBuffers(out.get())) return fail(GetLastError());
-    out.reset();
+    if (!out.closeChecked()) return fail(GetLastError());
     SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A file replaced keeps its attributes and permissions: ReplaceFileW carries them over.

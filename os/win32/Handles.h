@@ -34,6 +34,13 @@ public:
         if (*this) Close(h_);
         h_ = h;
     }
+    // Closes what is held and says whether the system closed it: a file's last
+    // writes can fail only here. Nothing is held afterwards either way.
+    bool closeChecked() {
+        const bool closed = !*this || Close(h_);
+        h_ = nullptr;
+        return closed;
+    }
 
 private:
     HANDLE h_ = nullptr;

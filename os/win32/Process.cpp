@@ -97,14 +97,7 @@ public:
 }  // namespace
 
 // The system's reason for the last call's failure.
-static base::Problem lastError() {
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   GetLastError(), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    base::Problem problem = base::failure(text ? narrow(text) : "无法启动进程。");
-    LocalFree(text);
-    return problem;
-}
+static base::Problem lastError() { return base::failure("无法启动进程：" + systemMessage(GetLastError())); }
 
 base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::string& program,
                                                                   const std::vector<std::string>& args) {

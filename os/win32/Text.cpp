@@ -1,6 +1,7 @@
 #include "os/win32/Text.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 #include <windows.h>
 
@@ -65,6 +66,17 @@ std::wstring widePath(const std::string& utf8) {
     std::wstring whole = unc ? L"\\\\?\\UNC" + root.substr(1) : L"\\\\?\\" + root;
     for (const std::wstring& part : parts) whole += L"\\" + part;
     return whole;
+}
+
+std::string systemMessage(unsigned long error) {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   DWORD(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = text ? narrow(text) : std::string();
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message.empty() ? "错误 " + std::to_string(error) + "。" : message;
 }
 
 }  // namespace os

@@ -13,4 +13,8 @@ std::string narrow(const std::wstring& utf16);
 // prefixed (\\?\C:\… or \\?\UNC\server\share\…); a shorter one as it is.
 std::wstring widePath(const std::string& utf8);
 
+// The system's own words for an error code, without the line end it puts
+// after them; "错误 N。" where it has none.
+std::string systemMessage(unsigned long error);
+
 }  // namespace os

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <csignal>
 #include <sys/prctl.h>
@@ -306,6 +307,34 @@ TEST_F(FileIOTest, OnlyAPlaceThatTakesNoFileIsUnwritable) {
         EXPECT_EQ(os::fileProblem(error).kind, Kind::Unwritable) << error;
     for (const int error : {EACCES, ENOENT, EIO, EISDIR, ENAMETOOLONG})
         EXPECT_NE(os::fileProblem(error).kind, Kind::Unwritable) << error;
+}
+
+// Each file error has one text, and the system's numbers reach the user in it:
+// reading, writing or anything else, a full disk is worded the same way.
+TEST(FileErrors, EachErrorHasOneTextWhateverMetIt) {
+    using os::FileError;
+    std::set<std::string> texts;
+    for (int e = 0; e <= int(FileError::TooLarge); ++e) {
+        const base::Problem problem = os::fileError(FileError(e));
+        EXPECT_TRUE(problem.text.ends_with("。")) << problem.text;
+        EXPECT_TRUE(texts.insert(problem.text).second) << "worded twice: " << problem.text;
+    }
+    const struct {
+        int error;
+        FileError reading, writing;
+    } cases[] = {
+        {ENOENT, FileError::FileMissing, FileError::FolderMissing},
+        {EACCES, FileError::ReadDenied, FileError::WriteDenied},
+        {ENOSPC, FileError::DiskFull, FileError::DiskFull},
+        {EIO, FileError::DeviceError, FileError::DeviceError},
+        {ELOOP, FileError::LinkLoop, FileError::LinkLoop},
+        {ENOMEM, FileError::OutOfMemory, FileError::OutOfMemory},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(os::readProblem(c.error), os::fileError(c.reading)) << c.error;
+        EXPECT_EQ(os::fileProblem(c.error), os::fileError(c.writing)) << c.error;
+    }
+    EXPECT_EQ(os::fileTooLarge(std::uint64_t(64) << 20).text, "文件太大（超过 64 MiB）。");
 }
 
 TEST_F(FileIOTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
