@@ -1,6 +1,8 @@
 #include "batch/PageRequest.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "gui/WindowDef.h"
 
@@ -22,16 +24,21 @@ std::string& valueOf(PageRequest& page, pages::Field field) {
 }
 
 std::optional<double> scaleNamed(const std::string& text) {
-    // Digits with at most one point among them: no sign, exponent or word.
+    // Digits with at most one point among them: no sign, exponent or word;
+    // hundredths at the finest, so that a page's rows and the tables' meet
+    // every few rows (a band of a save starts on both).
     const std::size_t point = text.find('.');
     if (text.empty() || text.size() > 16 || text.find_first_not_of("0123456789.") != std::string::npos ||
         (point != std::string::npos && text.find('.', point + 1) != std::string::npos) || text == ".")
+        return std::nullopt;
+    if (point != std::string::npos && text.find_first_not_of('0', std::min(point + 3, text.size())) != std::string::npos)
         return std::nullopt;
     double scale = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (!(scale >= gui::kMinScale && scale <= gui::kMaxScale)) return std::nullopt;
-    return scale;
+    // The hundredths, as one division makes them: the same double whatever was written.
+    return std::round(scale * 100) / 100;
 }
 
 std::string scaleText(double scale) {

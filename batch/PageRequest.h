@@ -20,8 +20,9 @@ struct PageRequest {
     double scale = 1;  // the page drawn at this many times its size, from 1 to 3
 };
 
-// A page's scale as people write it ("2", "1.5"): a plain decimal from 1 to 3,
-// whatever the locale; nothing for anything else ("0.5", "abc", "nan", "1e0").
+// A page's scale as people write it ("2", "1.5", "1.25"): a plain decimal from
+// 1 to 3 in hundredths at the finest, whatever the locale; nothing for anything
+// else ("0.5", "2.999", "abc", "nan", "1e0").
 std::optional<double> scaleNamed(const std::string& text);
 // A scale written as scaleNamed reads it back, exactly.
 std::string scaleText(double scale);

@@ -79,7 +79,7 @@ struct OptionReader {
         } else if (option == "--scale") {
             if (base::Done got = valueOf(text); !got) return got;
             const std::optional<double> scale = batch::scaleNamed(text);
-            if (!scale) return invalid("--scale 应为 1 到 3 之间的倍数（如 2 或 1.5），而不是“" + text + "”。");
+            if (!scale) return invalid("--scale 应为 1 到 3 之间、最多两位小数的倍数（如 2 或 1.25），而不是“" + text + "”。");
             parsed.page.scale = *scale;
         } else if (!render && option == "--timeout") {
             if (base::Done got = valueOf(text); !got) return got;

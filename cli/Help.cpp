@@ -70,7 +70,7 @@ const Words& words(Language language) {
         "和",
         "替换已有的文件（默认不替换）",
         "倍数",
-        "整页按倍数重新画大，1 到 3，如 2 或 1.5（默认 1）：给手机和高分屏用的清晰截图",
+        "整页按倍数重新画大，1 到 3，最多两位小数，如 2 或 1.25（默认 1）：给手机和高分屏用的清晰截图",
         "mockshot batch 表格 [-o 输出文件夹] [--format jpg|png|bmp] [--scale 倍数] [--sheet 工作表] [--jobs N] [--timeout 秒] [--force]",
         {"表格的每一行生成一页。表头是第一个写了两个以上列名的行（上面可以有标题或说明），\n"
          "列名顺序随意：",
@@ -113,7 +113,7 @@ const Words& words(Language language) {
         " and ",
         "replace a file that is there (kept by default)",
         "SCALE",
-        "the page drawn afresh 1 to 3 times as large, say 2 or 1.5 (1 by default): sharp for phones and dense screens",
+        "the page drawn afresh 1 to 3 times as large, in hundredths at the finest, say 2 or 1.25 (1 by default): sharp for phones and dense screens",
         "mockshot batch SHEET [-o FOLDER] [--format jpg|png|bmp] [--scale SCALE] [--sheet NAME] [--jobs N] [--timeout SECONDS] [--force]",
         {"Makes a page of each row of the sheet. The header is the first row that names two known\n"
          "columns (a title or notes may stand above it); the columns come in any order:",

@@ -72,7 +72,7 @@ TEST(Arguments, BothCommandsTakeAScaleFromOneToThree) {
     const struct {
         const char* text;
         double scale;
-    } cases[] = {{"1", 1}, {"1.25", 1.25}, {"1.5", 1.5}, {"2", 2}, {"2.0", 2}, {"2.5", 2.5}, {"3", 3}, {"03.00", 3}};
+    } cases[] = {{"1", 1}, {"1.25", 1.25}, {"1.5", 1.5}, {"2", 2}, {"2.0", 2}, {"2.5", 2.5}, {"3", 3}, {"03.00", 3}, {"1.010", 1.01}, {"2.99", 2.99}};
     for (const auto& c : cases)
         for (const char* command : {"render", "batch"}) {
             SCOPED_TRACE(std::string(command) + " --scale " + c.text);
@@ -176,16 +176,18 @@ TEST(Arguments, WhatMakesNoCommandIsToldInTheUsersWords) {
         {{"batch", "a.csv", "--title", "x"}, "没有选项 --title"},
         {{"batch", "a.xlsx", "--sheet"}, "--sheet 缺少值"},
         {{"--help", "foo"}, "多余的参数“foo”"},
-        {{"render", "--market", "velora", "-o", "x", "--scale", "4"}, "--scale 应为 1 到 3 之间的倍数（如 2 或 1.5），而不是“4”"},
-        {{"batch", "a.csv", "--scale", "0.5"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "3.01"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "two"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "2x"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "1,5"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "-2"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "nan"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", "1e0"}, "--scale 应为 1 到 3 之间的倍数"},
-        {{"batch", "a.csv", "--scale", ""}, "--scale 应为 1 到 3 之间的倍数"},
+        {{"render", "--market", "velora", "-o", "x", "--scale", "4"}, "--scale 应为 1 到 3 之间、最多两位小数的倍数（如 2 或 1.25），而不是“4”"},
+        {{"batch", "a.csv", "--scale", "2.999"}, "--scale 应为 1 到 3 之间、最多两位小数的倍数"},
+        {{"batch", "a.csv", "--scale", "1.001"}, "--scale 应为 1 到 3 之间、最多两位小数的倍数"},
+        {{"batch", "a.csv", "--scale", "0.5"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "3.01"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "two"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "2x"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "1,5"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "-2"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "nan"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", "1e0"}, "--scale 应为 1 到 3 之间"},
+        {{"batch", "a.csv", "--scale", ""}, "--scale 应为 1 到 3 之间"},
         {{"batch", "a.csv", "--scale"}, "--scale 缺少值"},
         {{"--help", "batch", "more"}, "多余的参数“more”"},
     };

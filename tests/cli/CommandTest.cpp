@@ -261,7 +261,7 @@ TEST_F(Command, AScaleDrawsThePageLargerForEveryCommand) {
     for (const std::string bad : {"0.5", "4", "二", "2x"}) {
         const Outcome refused = mockshot({"batch", "rows.csv", "-o", "bad", "--scale", bad});
         EXPECT_EQ(refused.code, 2) << bad;
-        EXPECT_NE(refused.err.find("--scale 应为 1 到 3 之间的倍数"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("--scale 应为 1 到 3 之间"), std::string::npos) << refused.err;
         EXPECT_FALSE(fs::exists(dir / "bad"));
     }
 }
