@@ -7,6 +7,8 @@ PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfon
 # The picture tests' reference reader and the writers of their corpus; the
 # Debian package's builder and checkers, and the manual's reader.
 DEB_PACKAGES := dpkg-dev
+# The targets whose files the package installs (packaging/CMakeLists.txt).
+DEB_TARGETS := mockshot manuals sample icons debian_changelog
 TEST_PACKAGES := imagemagick libjpeg-turbo-progs webp $(DEB_PACKAGES) lintian appstream man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The benchmarks' peer: the obvious ImageMagick script.
@@ -84,9 +86,10 @@ test: build test-deps $(SOURCES)/libpng1.6.dsc
 
 # The Debian package, build/mockshot_<version>_<arch>.deb, its dependencies
 # worked out from the binary: sudo apt install ./build/mockshot_*.deb
+# Only what the package holds is built (the install step builds nothing of its own).
 deb: deps $(BUILD)/build.ninja
 	$(MAKE) deps EXTRA_PACKAGES="$(DEB_PACKAGES)"
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) --target $(DEB_TARGETS)
 	cd $(BUILD) && cpack -G DEB
 
 # Redraws the page templates into pages/templates and the Windows icon
