@@ -1,7 +1,9 @@
 #pragma once
 // What a step that can fail for a reason the user must read gives back: its
 // value, or the problem. A caller decides by the problem's kind, never by its
-// words, which are for the user alone.
+// words, which are for the user alone. A result is never dropped unread:
+// where a caller has nothing to do with a failure, it says so with a cast to
+// void and a comment.
 
 #include <optional>
 #include <string>
@@ -34,7 +36,7 @@ inline Problem problem(Problem::Kind kind, std::string text) { return {kind, std
 inline Problem failure(std::string text) { return {Problem::Kind::Failed, std::move(text)}; }
 
 template <class T>
-class Outcome {
+class [[nodiscard]] Outcome {
 public:
     Outcome(T value) : held_(std::in_place_index<0>, std::move(value)) {}
     Outcome(Problem problem) : held_(std::in_place_index<1>, std::move(problem)) {}
@@ -63,7 +65,7 @@ private:
 };
 
 template <>
-class Outcome<void> {
+class [[nodiscard]] Outcome<void> {
 public:
     Outcome() = default;
     Outcome(Problem problem) : problem_(std::move(problem)) {}

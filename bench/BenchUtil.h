@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace bench {
+
+// A step the measurement cannot go on without: the bench stops, saying why.
+template <class Outcome>
+void mustSucceed(const Outcome& done, const char* what) {
+    if (done) return;
+    std::fprintf(stderr, "%s: %s\n", what, done.why().c_str());
+    std::exit(1);
+}
 
 inline double millis(const std::function<void()>& f) {
     const auto start = std::chrono::steady_clock::now();

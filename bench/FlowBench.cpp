@@ -58,7 +58,7 @@ double generateOnce(const pages::PageDef& page) {
         gui::liveWindow(page.window.name)->close();
     };
     qApp->installEventFilter(&watch);
-    pages::loadPage(page);
+    bench::mustSucceed(pages::loadPage(page), "the page window");
     qApp->removeEventFilter(&watch);
     return elapsed;
 }
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                "bare window, one CJK label");
 
     // Generate.
-    gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless);
+    bench::mustSucceed(gui::loadWindow(input::inputWindowDef(), gui::Modality::Modeless), "the input window");
     for (auto [field, text] : {std::pair{"编辑框1", "陶瓷马克杯 北欧简约大容量办公室咖啡杯"}, {"编辑框2", "59.00"}, {"编辑框3", "3562"},
                                {"编辑框4", "2987"}, {"编辑框5", "1856"}, {"编辑框6", "1200"}})
         gui::writeText("InputWindow", field, text);
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
             }
             w->close();
         });
-        pages::loadPage(*page);
+        bench::mustSucceed(pages::loadPage(*page), "the page window");
         bench::row(page == &pages::sundokPage() ? "save Sundok as JPEG" : "save Velora as JPEG", bench::median(ours),
                    bench::median(floor), "libjpeg encode");
     }

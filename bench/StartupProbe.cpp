@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                 page->grab();
                 page->close();
             });
-            pages::loadPage(pages::sundokPage());
+            bench::mustSucceed(pages::loadPage(pages::sundokPage()), "the page window");
             std::printf("%ld %ld\n", idle, bench::peakKb());
             std::fflush(stdout);
             _exit(0);

@@ -20,9 +20,10 @@ base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder&
 
 // The picture whole, from the same bands a save draws: a page copied and the
 // same page saved are the same pixels at every scale.
-picture::Image captureControl(const std::string& window, const std::string& control, double scale) {
+base::Outcome<picture::Image> captureControl(const std::string& window, const std::string& control, double scale) {
     picture::ImageRows whole;
-    if (!captureControlRows(window, control, scale, whole) || !whole.finish()) return {};
+    if (base::Done drawn = captureControlRows(window, control, scale, whole); !drawn) return drawn.problem();
+    if (base::Outcome<base::Bytes> finished = whole.finish(); !finished) return finished.problem();
     return whole.take();
 }
 

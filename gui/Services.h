@@ -69,9 +69,9 @@ std::string dialogFileName(const std::string& window, const std::string& control
 // What a control shows on screen, with everything that lies over it in its
 // window, drawn at `scale` (from kMinScale to kMaxScale): its size times the
 // scale, each side rounded as scaledLength rounds, whatever the screen's own
-// scaling. A null image when there is no such control.
+// scaling; or why not, as captureControlRows says it.
 // Put together from the bands of captureControlRows (gui/Capture.cpp).
-picture::Image captureControl(const std::string& window, const std::string& control, double scale = 1);
+base::Outcome<picture::Image> captureControl(const std::string& window, const std::string& control, double scale = 1);
 // The same picture given to an encoder a band of rows at a time, top to bottom,
 // so that a page at 3 is never held whole: its size first, then its rows. Says
 // why when there is no such control, the memory for a band cannot be had, or

@@ -38,10 +38,15 @@ void loadPictureClicked() {
     pages::productPicture().replace(std::move(read).valueOr({}));
 }
 
+// Shows a page over the input window until it is closed; says why when it cannot.
+static void showPage(const pages::PageDef& page) {
+    if (const base::Done shown = pages::loadPage(page); !shown) gui::showError("无法显示页面：\n" + shown.why());
+}
+
 void generateClicked() {
     // The page is modal, so the boxes cannot change between the two steps.
-    if (gui::readChecked(kWindow, kSundok)) pages::loadPage(pages::sundokPage());
-    if (gui::readChecked(kWindow, kVelora)) pages::loadPage(pages::veloraPage());
+    if (gui::readChecked(kWindow, kSundok)) showPage(pages::sundokPage());
+    if (gui::readChecked(kWindow, kVelora)) showPage(pages::veloraPage());
 }
 
 }  // namespace input

@@ -62,26 +62,29 @@ bool MemoryZip::has(const std::string& name) const {
     return backslashed != name && unzLocateFile(zip_.get(), backslashed.c_str(), 2) == UNZ_OK;
 }
 
-MemoryZip::Part MemoryZip::read(const std::string& name, std::size_t maxBytes, std::string& out) const {
-    out.clear();
+base::Outcome<std::string> MemoryZip::read(const std::string& name, std::size_t maxBytes) const {
+    using Kind = base::Problem::Kind;
+    const auto broken = [&] { return base::problem(Kind::Damaged, "无法解压 " + name); };
     unzFile zip = zip_.get();
-    if (!has(name)) return Part::Missing;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return Part::Broken;
+    if (!has(name)) return base::problem(Kind::NotFound, "没有 " + name);
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return broken();
+    std::string out;
     char buffer[65536];
     for (;;) {
         const int n = unzReadCurrentFile(zip, buffer, sizeof buffer);
         if (n < 0) {
             unzCloseCurrentFile(zip);
-            return Part::Broken;
+            return broken();
         }
         if (n == 0) break;
         if (out.size() + std::size_t(n) > maxBytes) {
             unzCloseCurrentFile(zip);
-            return Part::TooLarge;
+            return base::problem(Kind::TooLarge, name + " 解压后太大");
         }
         out.append(buffer, std::size_t(n));
     }
-    return unzCloseCurrentFile(zip) == UNZ_OK ? Part::Read : Part::Broken;
+    if (unzCloseCurrentFile(zip) != UNZ_OK) return broken();
+    return out;
 }
 
 }  // namespace sheet

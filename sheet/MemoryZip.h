@@ -7,20 +7,21 @@
 
 #include <minizip/unzip.h>
 
+#include "base/Outcome.h"
+
 namespace sheet {
 
 class MemoryZip {
 public:
-    enum class Part { Read, Missing, Broken, TooLarge };
-
     // `bytes` must outlive the zip.
     explicit MemoryZip(const std::string& bytes);
     // False when the bytes are no zip that can be read.
     bool opened() const { return zip_ != nullptr; }
     // Names are matched without regard to case, and to slashes written as backslashes.
     bool has(const std::string& name) const;
-    // One part, inflated into `out`, of at most `maxBytes`.
-    Part read(const std::string& name, std::size_t maxBytes, std::string& out) const;
+    // One part, inflated, of at most `maxBytes`; or why not: a part that is
+    // not there (NotFound), cannot be inflated (Damaged), or is larger (TooLarge).
+    base::Outcome<std::string> read(const std::string& name, std::size_t maxBytes) const;
 
     // Where minizip's file functions find the bytes, and how far they have read.
     struct Stream {

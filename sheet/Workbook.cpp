@@ -50,16 +50,19 @@ std::string relationshipsOf(const std::string& part) {
 // The workbook's main part, as the package's relationships name it ("xl/workbook.xml"
 // where they say nothing); nothing when the zip holds no workbook.
 std::optional<std::string> workbookPart(const MemoryZip& zip) {
-    std::string xml;
     Relationships package;
     std::string part = "xl/workbook.xml";
-    if (zip.read("_rels/.rels", kMaxPartBytes, xml) == MemoryZip::Part::Read && package.parse(xml))
+    // Without relationships that can be read, the part is where writers put it.
+    const base::Outcome<std::string> rels = zip.read("_rels/.rels", kMaxPartBytes);
+    if (rels && package.parse(*rels))
         if (const auto it = package.byType.find("officeDocument"); it != package.byType.end())
             part = partPath("", it->second);
     // A word processor's or a presentation's package names its own main part.
     RootName root;
-    if (zip.read(part, kMaxPartBytes, xml) != MemoryZip::Part::Read) return std::nullopt;
-    root.parse(xml);
+    const base::Outcome<std::string> main = zip.read(part, kMaxPartBytes);
+    if (!main) return std::nullopt;
+    // The root's name is all that is asked: a part damaged after it is still a workbook's.
+    (void)root.parse(*main);
     if (root.name != "workbook") return std::nullopt;
     return part;
 }
@@ -77,23 +80,19 @@ base::Outcome<std::vector<CsvRecord>> readWorkbook(const std::string& bytes, con
     using Kind = base::Problem::Kind;
     const MemoryZip zip(bytes);
     if (!zip.opened()) return base::problem(Kind::Damaged, "这个工作簿已损坏：它不是完整的 zip 文件。");
-    std::string xml;
     // Reads and parses a part; a problem when it cannot be, or is missing and `required`.
     const auto read = [&](const std::string& name, bool required, XmlReader& reader) -> base::Done {
-        switch (zip.read(name, kMaxPartBytes, xml)) {
-        case MemoryZip::Part::Read: break;
-        case MemoryZip::Part::Missing:
+        const base::Outcome<std::string> xml = zip.read(name, kMaxPartBytes);
+        if (xml.failedWith(Kind::NotFound)) {
             if (!required) return {};
             return base::problem(Kind::Damaged, "这个工作簿缺少 " + shownValue(name) + "，已损坏。");
-        case MemoryZip::Part::Broken:
-            return base::problem(Kind::Damaged, "这个工作簿已损坏：无法解压 " + shownValue(name) + "。");
-        case MemoryZip::Part::TooLarge:
+        }
+        if (xml.failedWith(Kind::TooLarge))
             return base::problem(Kind::TooLarge, "工作簿里的 " + shownValue(name) + " 解压后超过 " +
                                                      std::to_string(kMaxPartBytes >> 20) + " MiB，不读。");
-        }
-        if (!reader.parse(xml))
-            return base::problem(Kind::Damaged, "工作簿里的 " + shownValue(name) + " 读不了" +
-                                                    (reader.error().empty() ? "：XML 有误。" : "：" + reader.error() + "。"));
+        if (!xml) return base::problem(Kind::Damaged, "这个工作簿已损坏：无法解压 " + shownValue(name) + "。");
+        if (base::Done parsed = reader.parse(*xml); !parsed)
+            return base::problem(Kind::Damaged, "工作簿里的 " + shownValue(name) + " 读不了：" + parsed.why() + "。");
         return {};
     };
 

@@ -13,10 +13,10 @@ long decimalCount(const char* text, long max) {
     return v;
 }
 
-bool XmlReader::parse(const std::string& xml) {
+base::Done XmlReader::parse(const std::string& xml) {
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
                                                                                            XML_ParserFree);
-    if (!parser) return false;
+    if (!parser) return base::failure("内存不足");
     parser_ = parser.get();
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, onStart, onEnd);
@@ -24,7 +24,9 @@ bool XmlReader::parse(const std::string& xml) {
     XML_SetStartDoctypeDeclHandler(parser_, onDoctype);
     const bool ok = XML_Parse(parser_, xml.data(), int(xml.size()), XML_TRUE) == XML_STATUS_OK;
     parser_ = nullptr;
-    return ok && error_.empty();
+    if (!error_.empty()) return base::problem(base::Problem::Kind::Damaged, error_);
+    if (!ok) return base::problem(base::Problem::Kind::Damaged, "XML 有误");
+    return {};
 }
 
 void XmlReader::onStart(void* self, const XML_Char* name, const XML_Char** attributes) {

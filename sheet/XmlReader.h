@@ -8,6 +8,8 @@
 
 #include <expat.h>
 
+#include "base/Outcome.h"
+
 namespace sheet {
 
 // What one part may hold once inflated: far beyond a real sheet of products,
@@ -29,9 +31,9 @@ long decimalCount(const char* text, long max);
 class XmlReader {
 public:
     virtual ~XmlReader() = default;
-    // False, with the reason in `error_` when the handlers set one.
-    bool parse(const std::string& xml);
-    const std::string& error() const { return error_; }
+    // Whether the part parsed whole: a damaged one says why, in the handlers'
+    // words where they stopped it, else "XML 有误".
+    base::Done parse(const std::string& xml);
 
 protected:
     virtual void start(const char* name, const char** attributes) = 0;

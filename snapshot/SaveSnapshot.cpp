@@ -26,8 +26,8 @@ void saveSnapshot(const std::string& window, const std::string& canvas, const st
 }
 
 void copySnapshot(const std::string& window, const std::string& canvas, double scale) {
-    const picture::Image shot = gui::captureControl(window, canvas, scale);
-    const base::Done copied = shot.isNull() ? base::failure("无法截取页面。") : gui::copyPicture(shot);
+    const base::Outcome<picture::Image> shot = gui::captureControl(window, canvas, scale);
+    const base::Done copied = shot ? gui::copyPicture(*shot) : base::Done(shot.problem());
     if (!copied) gui::showError("无法复制图片：\n" + copied.why());
 }
 

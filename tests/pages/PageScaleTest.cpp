@@ -61,7 +61,7 @@ picture::Image pageAt(const pages::PageDef& page, double scale, Filled filled = 
     if (filled.photo) pages::productPicture().replace(sampleProduct());
     else pages::productPicture().release();
     EXPECT_TRUE(gui::loadWindow(page.window, gui::Modality::Modeless));
-    picture::Image shot = gui::captureControl(page.window.name, page.canvas, scale);
+    picture::Image shot = gui::captureControl(page.window.name, page.canvas, scale).value();
     if (banded) {
         // Drawn whole, and how the bands came.
         banded->whole =

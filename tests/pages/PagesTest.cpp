@@ -197,7 +197,7 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
     for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
         SCOPED_TRACE(page->window.name);
         withPage(*page, [page](LiveWindow* w) {
-            const picture::Image shown = gui::captureControl(page->window.name, page->canvas);
+            const picture::Image shown = gui::captureControl(page->window.name, page->canvas).value();
             ASSERT_FALSE(shown.isNull());
             const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
             auto* canvas = w->controlAs<QWidget>(page->canvas.c_str());
@@ -227,7 +227,7 @@ TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
             rightClick();
             const picture::Image sharp = gui::clipboardPicture();
             EXPECT_EQ(sharp.size(), (picture::Size{2 * shown.width(), 2 * shown.height()}));
-            EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2)))
+            EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2).value()))
                 << "复制高清图";
             gui::setMenuHook(nullptr);
         });

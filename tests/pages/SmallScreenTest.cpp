@@ -91,7 +91,7 @@ TEST(PageOnASmallDenseScreen, ShowsThePageAtTheLargestScaleThatFitsDrawnAtThatSc
             const picture::Size area = gui::pictureArea(box->width(), box->height(), scale);
             EXPECT_EQ(box->currentImage().size(), QSize(area.width, area.height));
 
-            const picture::Image drawn = gui::captureControl(page->window.name, page->canvas, scale);
+            const picture::Image drawn = gui::captureControl(page->window.name, page->canvas, scale).value();
             const picture::Image shown = gui::toImage(w->grab().toImage());
             auto* canvas = w->controlAs<QWidget>(page->canvas);
             const int left = gui::scaledLength(canvas->x(), scale), top = gui::scaledLength(canvas->y(), scale);
@@ -112,8 +112,8 @@ TEST(PageOnASmallDenseScreen, ShowsThePageAtTheLargestScaleThatFitsDrawnAtThatSc
                 return testing_support::differenceOf(other, drawn).worstTile;
             };
             const double own = apart(part);
-            EXPECT_LT(own, apart(picture::resized(gui::captureControl(page->window.name, page->canvas, 2), drawn.size())));
-            EXPECT_LT(own, apart(picture::resized(gui::captureControl(page->window.name, page->canvas, 1), drawn.size())));
+            EXPECT_LT(own, apart(picture::resized(gui::captureControl(page->window.name, page->canvas, 2).value(), drawn.size())));
+            EXPECT_LT(own, apart(picture::resized(gui::captureControl(page->window.name, page->canvas, 1).value(), drawn.size())));
         });
     }
 }
@@ -161,11 +161,11 @@ TEST(PageOnASmallDenseScreen, ClicksMenuAndCopyWorkAsAt100) {
             QTest::keyClick(view->viewport(), Qt::Key_C, Qt::ControlModifier);
             const picture::Image byKeys = gui::clipboardPicture();
 
-            const picture::Image zoomed = gui::captureControl(page->window.name, page->canvas);
+            const picture::Image zoomed = gui::captureControl(page->window.name, page->canvas).value();
             const double zoom = w->zoom();
             w->setZoom(1);
             EXPECT_EQ(w->findChild<QGraphicsView*>(), nullptr);
-            const picture::Image plain = gui::captureControl(page->window.name, page->canvas);
+            const picture::Image plain = gui::captureControl(page->window.name, page->canvas).value();
             w->setZoom(zoom);
             const gui::ControlDef& table = *gui::findControl(page->window, page->canvas);
             EXPECT_EQ(zoomed.size(), (picture::Size{table.width, table.height}));

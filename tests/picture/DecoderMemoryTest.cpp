@@ -93,7 +93,7 @@ TEST(DecoderMemory, AKeptDecodeIsTakenAgainWithoutDecoding) {
     const base::SharedBytes photo =
         base::share(fixtures::progressiveJpeg(2000, 1500, [](int x, int y) { return 0xFF000000u | std::uint32_t(x ^ y); }));
     const picture::Size box(355, 375);
-    picture::keepDecoded(photo, box);
+    ASSERT_TRUE(picture::keepDecoded(photo, box));
     std::size_t before = held;
     peak = before;
     const picture::Image again = picture::decodeForBox(photo->data(), photo->size(), box).valueOr({});

@@ -23,6 +23,7 @@
 #include "picture/BitmapEncoder.h"
 #include "picture/Picture.h"
 #include "snapshot/SaveName.h"
+#include "snapshot/SaveSnapshot.h"
 #include "tests/support/IfCutShort.h"
 
 using gui::LiveWindow;
@@ -160,7 +161,7 @@ TEST_F(SaveSnapshotTest, TheSharpSaveWritesThePageDrawnAtTwiceItsSize) {
             testing_support::IfCutShort guard;
             LiveWindow* w = gui::liveWindow(page->window.name);
             ASSERT_NE(w, nullptr);
-            sharp = gui::captureControl(page->window.name, page->canvas, 2);
+            sharp = gui::captureControl(page->window.name, page->canvas, 2).value();
             auto* canvas = w->controlAs<QWidget>(page->canvas);
             QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), canvas->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(canvas, &click);
@@ -300,6 +301,20 @@ TEST_F(SaveSnapshotTest, AFailedSaveSaysSoAndLeavesNothingBehind) {
     EXPECT_TRUE(messages[1].contains(path("missing/folder/a.bmp")));
     EXPECT_EQ(fileBytes(path("taken.jpg/keep")), "keep");
     EXPECT_EQ(files(), QStringList{"taken.jpg"}) << "no temporary file left";
+}
+
+// A copy that cannot be made (here of a page window already closed) says why
+// in the words a save would use: the capture's own reason reaches the message.
+TEST_F(SaveSnapshotTest, AFailedCopySaysTheReasonASaveWouldGive) {
+    const snapshot::SaveTarget target = snapshot::saveTargetFor(path("a.png").toStdString());
+    const base::Done saved = snapshot::writeSnapshot("PageWindowVelora", "画板_velora", target, os::Existing::Replace,
+                                                     os::Durability::Synced, 2);
+    ASSERT_FALSE(saved);
+    snapshot::copySnapshot("PageWindowVelora", "画板_velora", 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("无法复制图片"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromStdString(saved.why()))) << messages[0].toStdString();
+    EXPECT_TRUE(files().isEmpty());
 }
 
 TEST_F(SaveSnapshotTest, PathsTravelAsTheSystemsOwnBytes) {

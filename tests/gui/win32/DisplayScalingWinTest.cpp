@@ -262,7 +262,7 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
         ASSERT_TRUE(loaded) << loaded.why();
         pump();
         gui::win32::LiveWindow* window = gui::win32::liveWindow(page->window.name);
-        const picture::Image first = gui::captureControl(page->window.name, page->canvas);
+        const picture::Image first = gui::captureControl(page->window.name, page->canvas).value();
         const gui::ControlDef& canvasRow = *gui::findControl(page->window, page->canvas);
         ASSERT_FALSE(first.isNull());
         for (const UINT dpi : kScalings) {
@@ -292,7 +292,7 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
             const double scale = double(drawn) / gui::win32::kBaseDpi;
             const HWND canvas = window->control(page->canvas)->hwnd;
             const picture::Image shown = onScreen(canvas);
-            const picture::Image drawnAt = gui::captureControl(page->window.name, page->canvas, scale);
+            const picture::Image drawnAt = gui::captureControl(page->window.name, page->canvas, scale).value();
             ASSERT_EQ(shown.size(), drawnAt.size());
             EXPECT_TRUE(std::equal(shown.data(), shown.data() + std::size_t(shown.width()) * shown.height(), drawnAt.data()))
                 << "the screen shows the page at " << scale;
@@ -314,7 +314,7 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
                 EXPECT_GT(ink, 0) << source.label << " shows nothing";
             }
             // What is saved is the page at 100 %, the same at every DPI.
-            const picture::Image again = gui::captureControl(page->window.name, page->canvas);
+            const picture::Image again = gui::captureControl(page->window.name, page->canvas).value();
             ASSERT_EQ(again.size(), first.size());
             EXPECT_TRUE(std::equal(again.data(), again.data() + std::size_t(again.width()) * again.height(), first.data()));
             // The labels without a face of their own are the 12-pixel Song face at the window's scale,

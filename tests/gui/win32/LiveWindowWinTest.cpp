@@ -327,7 +327,7 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     EXPECT_EQ(gui::readText(page.window.name, "积分"), "2987");  // the points are the transactions
     EXPECT_TRUE(gui::showsPicture(page.window.name, page.pictureBox));
 
-    const picture::Image shot = gui::captureControl(page.window.name, page.canvas);
+    const picture::Image shot = gui::captureControl(page.window.name, page.canvas).value();
     ASSERT_EQ(shot.width(), 982);
     ASSERT_EQ(shot.height(), 507);
     // The template where nothing lies over it.
@@ -348,7 +348,7 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
 
     // A new text leaves no old glyph: an empty title shows the template's blank again.
     gui::writeText(page.window.name, "标题", "");
-    const picture::Image blank = gui::captureControl(page.window.name, page.canvas);
+    const picture::Image blank = gui::captureControl(page.window.name, page.canvas).value();
     EXPECT_FALSE(drawnIn(blank, 390, 21, 584, 40, 0xFF000000u));
     gui::unloadWindow(page.window.name);
 }
@@ -363,13 +363,13 @@ TEST_F(PagesWin, APageAtAnyScaleAveragedDownIsThePageAt100) {
         const base::Done loaded = gui::loadWindow(page->window, gui::Modality::Modeless);
         ASSERT_TRUE(loaded) << loaded.why();
         pump();
-        const picture::Image unit = gui::captureControl(page->window.name, page->canvas);
+        const picture::Image unit = gui::captureControl(page->window.name, page->canvas).value();
         ASSERT_FALSE(unit.isNull());
         const picture::Image softUnit = testing_support::softened(unit);
         const gui::ControlDef& canvas = *gui::findControl(page->window, page->canvas);
         for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
             SCOPED_TRACE(scale);
-            const picture::Image large = gui::captureControl(page->window.name, page->canvas, scale);
+            const picture::Image large = gui::captureControl(page->window.name, page->canvas, scale).value();
             ASSERT_EQ(large.size(), (picture::Size{gui::scaledLength(canvas.width, scale), gui::scaledLength(canvas.height, scale)}));
             const testing_support::Difference d = testing_support::differenceOf(
                 testing_support::softened(picture::resized(large, unit.size())), softUnit, {}, testing_support::kSamePageSlack);
@@ -378,7 +378,7 @@ TEST_F(PagesWin, APageAtAnyScaleAveragedDownIsThePageAt100) {
             EXPECT_LT(d.mean, testing_support::kSamePageMean);
             EXPECT_LT(d.worstTile, testing_support::kSamePageTile) << "the tile at " << d.tileX << "," << d.tileY;
         }
-        const picture::Image again = gui::captureControl(page->window.name, page->canvas);
+        const picture::Image again = gui::captureControl(page->window.name, page->canvas).value();
         EXPECT_TRUE(testing_support::sameColours(again, unit)) << "the page at 100 % after the larger ones";
         gui::unloadWindow(page->window.name);
         pump();
@@ -408,7 +408,7 @@ TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
         const base::Done loaded = gui::loadWindow(page->window, gui::Modality::Modeless);
         ASSERT_TRUE(loaded) << loaded.why();
         pump();
-        const picture::Image shown = gui::captureControl(page->window.name, page->canvas);
+        const picture::Image shown = gui::captureControl(page->window.name, page->canvas).value();
         const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
         const auto clear = [] {
             ASSERT_TRUE(OpenClipboard(nullptr));
@@ -432,7 +432,7 @@ TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
         SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
         const picture::Image sharp = gui::clipboardPicture();
         EXPECT_EQ(sharp.size(), (picture::Size{2 * shown.width(), 2 * shown.height()}));
-        EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2)))
+        EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2).value()))
             << "复制高清图";
         choice = 0;
         SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
@@ -461,7 +461,7 @@ TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
     const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
     ASSERT_TRUE(loaded) << loaded.why();
     pump();
-    const picture::Image shot = gui::captureControl(page.window.name, page.canvas);
+    const picture::Image shot = gui::captureControl(page.window.name, page.canvas).value();
     ASSERT_EQ(shot.width(), 823);
     ASSERT_EQ(shot.height(), 366);
     // Stock (black) and transactions (orange) are labels of the window, placed over the canvas at 8,8.
@@ -479,7 +479,7 @@ TEST_F(PagesWin, ACutOutLiesOnTheBoxWhiteAndBrokenBytesLeaveItWhite) {
     base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
     ASSERT_TRUE(loaded) << loaded.why();
     EXPECT_TRUE(gui::showsPicture(page.window.name, page.pictureBox));
-    picture::Image shot = gui::captureControl(page.window.name, page.canvas);
+    picture::Image shot = gui::captureControl(page.window.name, page.canvas).value();
     EXPECT_EQ(shot.pixel(60, 250) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(shot.pixel(300, 250) & 0xFFFFFFu, 0x00FF00u);
     gui::unloadWindow(page.window.name);
@@ -488,7 +488,7 @@ TEST_F(PagesWin, ACutOutLiesOnTheBoxWhiteAndBrokenBytesLeaveItWhite) {
     loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
     ASSERT_TRUE(loaded) << loaded.why();
     EXPECT_FALSE(gui::showsPicture(page.window.name, page.pictureBox));
-    shot = gui::captureControl(page.window.name, page.canvas);
+    shot = gui::captureControl(page.window.name, page.canvas).value();
     EXPECT_EQ(shot.pixel(300, 250) & 0xFFFFFFu, 0xFFFFFFu);
     gui::unloadWindow(page.window.name);
 }
