@@ -32,11 +32,12 @@ int runPageWorker() {
     // The pool asks for a page as soon as a worker starts: that page's picture
     // is read and decoded while the toolkit starts.
     std::optional<Message> first = readStandardInput();
+    PagePictures pictures;
     if (const auto request = first ? decodeRequest(first->bytes) : std::nullopt)
-        decodeAheadFor(request->page, readPagePicture(request->page));
+        pictures.decodeAhead(request->page, pictures.read(request->page));
     return gui::runHeadless([&]() -> int {
-        const int code = servePages([](const PageRequest& page, os::Existing existing) {
-            return renderPage(page, existing, os::Durability::Deferred);
+        const int code = servePages([&pictures](const PageRequest& page, os::Existing existing) {
+            return renderPage(page, existing, pictures, os::Durability::Deferred);
         }, std::move(first));
         // Every answer is out and no file is open: tearing the windows and the
         // toolkit down would only keep the run's end waiting.

@@ -56,14 +56,15 @@ pages::FigureSource figuresOf(const PageRequest& request, std::vector<std::strin
 
 }  // namespace
 
-PageResult renderPage(const PageRequest& request, os::Existing existing, os::Durability durability) {
+PageResult renderPage(const PageRequest& request, os::Existing existing, PagePictures& pictures,
+                      os::Durability durability) {
     PageResult result;
     if (kept(snapshot::saveTargetFor(request.output), existing, result)) return result;
-    return renderPage(request, existing, readPagePicture(request), durability);
+    return renderPage(request, existing, pictures, pictures.read(request), durability);
 }
 
-PageResult renderPage(const PageRequest& request, os::Existing existing, const PagePicture& picture,
-                      os::Durability durability) {
+PageResult renderPage(const PageRequest& request, os::Existing existing, PagePictures& pictures,
+                      const PagePicture& picture, os::Durability durability) {
     PageResult result;
     const auto market = pages::marketNamed(request.market);
     if (!market) {
@@ -91,14 +92,17 @@ PageResult renderPage(const PageRequest& request, os::Existing existing, const P
     }
     // Decoded once for all the rows that share the file (of an animation, its
     // first frame; the page plays it from its bytes): why not, when it is not.
+    BoxPicture decoded;
     if (*picture) {
-        if (const base::Done decoded = keepDecodedFor(page, *picture, request.scale); !decoded) {
-            result.made = pictureNotShown(request, decoded.problem());
+        base::Outcome<BoxPicture> shown = pictures.decoded(page, *picture, request.scale);
+        if (!shown) {
+            result.made = pictureNotShown(request, shown.problem());
             result.pictureRefused = true;
             return result;
         }
+        decoded = std::move(shown).value();
     }
-    pages::productPicture().replaceShared(*picture);
+    pages::productPicture().replaceShared(*picture, std::move(decoded));
     // Nobody sees the window: its picture box decodes for the scale the page is saved at.
     gui::setPictureScale(page.window.name, request.scale);
     pages::fillPage(page);

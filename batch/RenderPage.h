@@ -14,10 +14,13 @@ namespace batch {
 // picture, then writes it as the output name says (".jpg" added to any other
 // name). No input window is made: nobody sees it. The page window
 // stays open, to be filled again for the next page of its market.
-// A run of many pages defers their sync to its end (os::syncWritten).
-PageResult renderPage(const PageRequest& request, os::Existing existing,
+// A run of many pages defers their sync to its end (os::syncWritten). The
+// run's pictures are read and decoded through `pictures`, once for the rows
+// that share them.
+PageResult renderPage(const PageRequest& request, os::Existing existing, PagePictures& pictures,
                       os::Durability durability = os::Durability::Synced);
-PageResult renderPage(const PageRequest& request, os::Existing existing, const PagePicture& picture,
-                      os::Durability durability = os::Durability::Synced);
+// The same with the picture read already.
+PageResult renderPage(const PageRequest& request, os::Existing existing, PagePictures& pictures,
+                      const PagePicture& picture, os::Durability durability = os::Durability::Synced);
 
 }  // namespace batch

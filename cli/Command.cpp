@@ -65,10 +65,11 @@ int render(const Arguments& args) {
         return usage("-o 要给文件名，例如 页面/杯子.jpg；“" + os::shownPath(args.page.output) + "”是文件夹。");
     const os::Existing existing = args.force ? os::Existing::Replace : os::Existing::Keep;
     // The picture decodes while the windows start up.
-    const batch::PagePicture picture = batch::readPagePicture(args.page);
-    batch::decodeAheadFor(args.page, picture);
+    batch::PagePictures pictures;
+    const batch::PagePicture picture = pictures.read(args.page);
+    pictures.decodeAhead(args.page, picture);
     inSession([&] {
-        const int code = reportPage(batch::renderPage(args.page, existing, picture));
+        const int code = reportPage(batch::renderPage(args.page, existing, pictures, picture));
         // The page is on disk and said: tearing the windows and the toolkit down
         // would only keep the user waiting.
         std::fflush(nullptr);
@@ -89,12 +90,13 @@ struct RunEnd {
 RunEnd makePagesHere(const batch::PageList& pages, os::Existing existing, Progress& progress) {
     std::vector<std::string> made;
     std::optional<batch::RowsNotMade> notMade;
+    batch::PagePictures pictures;
     if (!pages.empty())
         inSession([&] {
             for (std::size_t i = 0; i < pages.size(); ++i) {
                 if (os::stopRequested()) break;
                 const batch::PageRequest page = pages[i];
-                batch::PageResult result = batch::renderPage(page, existing, os::Durability::Deferred);
+                batch::PageResult result = batch::renderPage(page, existing, pictures, os::Durability::Deferred);
                 if (result.ok()) made.push_back(result.path);
                 progress.pageDone(result, page.row);
                 if (result.endsRun() && i + 1 < pages.size()) {

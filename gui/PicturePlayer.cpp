@@ -16,7 +16,8 @@ picture::Image PicturePlayer::fitted(const picture::Image& frame, picture::Size 
     return exact;
 }
 
-picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner) {
+picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner,
+                                   const std::shared_ptr<const picture::Image>& decoded) {
     animation_.reset();
     ended_ = false;
     inner_ = inner;
@@ -24,6 +25,7 @@ picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner)
     const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
     const std::size_t size = bytes_ ? bytes_->size() : 0;
     auto animation = picture::openAnimation(data, size, inner);
+    if (!animation && decoded && decoded->size() == inner) return *decoded;
     // The page shows a white box, without a word, for a picture it cannot show.
     if (!animation) return picture::decodeForBox(data, size, inner).valueOr({});
     if (!animation->advance()) return {};

@@ -21,7 +21,10 @@ public:
     // Takes the bytes (nothing shown for none) and gives the first frame, or the
     // still picture, at the size of `inner`; a null image when they show nothing.
     // Only where the memory for that size cannot be had is a frame of another.
-    picture::Image load(base::SharedBytes bytes, picture::Size inner);
+    // A still picture the caller decoded already at that size (`decoded`) is
+    // taken as it is, not decoded again.
+    picture::Image load(base::SharedBytes bytes, picture::Size inner,
+                        const std::shared_ptr<const picture::Image>& decoded = nullptr);
     // Whether frames follow the one shown, and how long the one shown stays.
     bool playing() const { return animation_ != nullptr; }
     int delayMs() const { return animation_ ? animation_->shownDelayMs() : 0; }

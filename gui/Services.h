@@ -6,6 +6,7 @@
 // implements these in its own folder (gui/qt, gui/win32).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,12 @@ void startTicking(const std::string& window, int milliseconds, std::function<voi
 // Shows a folder in the system's file manager; false when none could be started.
 bool showFolder(const std::string& path);
 
-// Gives a picture box the bytes to hold and show; bytes that are no picture leave it white.
-void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes);
+// Gives a picture box the bytes to hold and show; bytes that are no picture
+// leave it white. `decoded`, where the caller has decoded them already at the
+// size the box draws them (pictureArea at the window's picture scale), is
+// taken as it is instead of decoding again; of another size it is passed over.
+void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes,
+                  std::shared_ptr<const picture::Image> decoded = nullptr);
 // The scale a window's picture boxes decode the pictures written to them for,
 // instead of the screen's: that of the pages saved from a window nobody sees.
 void setPictureScale(const std::string& window, double scale);

@@ -22,7 +22,7 @@ void fillPage(const PageDef& page) {
     for (const FieldSource& source : page.fields)
         gui::writeText(window, source.label, figureOf ? figureOf(source.field) : std::string());
     // The box shares the bytes: they never change, and a large picture is not copied.
-    gui::writePicture(window, page.pictureBox, productPicture().shared());
+    gui::writePicture(window, page.pictureBox, productPicture().shared(), productPicture().decoded());
 }
 
 base::Done loadPage(const PageDef& page) { return gui::loadWindow(page.window, gui::Modality::Modal); }

@@ -14,9 +14,9 @@ PicBox::PicBox(QWidget* parent) : QWidget(parent) {
 
 PicBox::~PicBox() = default;
 
-void PicBox::setPicture(base::SharedBytes bytes, double scale) {
+void PicBox::setPicture(base::SharedBytes bytes, double scale, const std::shared_ptr<const picture::Image>& decoded) {
     frameTimer_.stop();
-    show(player_.load(std::move(bytes), pictureArea(width(), height(), scale)));
+    show(player_.load(std::move(bytes), pictureArea(width(), height(), scale), decoded));
     if (player_.playing()) frameTimer_.start(player_.delayMs());
 }
 

@@ -27,7 +27,9 @@ public:
     // Shows the bytes, decoded for a device of `scale` (the screen's, for a dense
     // screen to show it as sharp as it is); bytes that are no picture, or none,
     // leave the box white.
-    void setPicture(base::SharedBytes bytes, double scale = 1);
+    // A picture decoded already for that scale is taken as it is (see PicturePlayer::load).
+    void setPicture(base::SharedBytes bytes, double scale = 1,
+                    const std::shared_ptr<const picture::Image>& decoded = nullptr);
 
     QImage currentImage() const;  // the frame shown, at the size it was decoded for the screen
     const base::SharedBytes& bytes() const { return player_.bytes(); }

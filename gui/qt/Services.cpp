@@ -153,8 +153,10 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
     if (auto* box = find<QCheckBox>(window, control)) box->setChecked(checked);
 }
 
-void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
-    if (auto* box = find<PicBox>(window, control)) box->setPicture(std::move(bytes), liveWindow(window)->pictureScale());
+void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes,
+                  std::shared_ptr<const picture::Image> decoded) {
+    if (auto* box = find<PicBox>(window, control))
+        box->setPicture(std::move(bytes), liveWindow(window)->pictureScale(), decoded);
 }
 
 void setPictureScale(const std::string& window, double scale) {

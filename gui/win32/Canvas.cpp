@@ -154,11 +154,12 @@ void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
     }
 }
 
-bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes) {
+bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes,
+                            const std::shared_ptr<const picture::Image>& decoded) {
     KillTimer(box.hwnd, kFrameTimer);
     // Decoded for the inside's pixels at the scale the box is drawn at.
     const double drawnAt = pictureScale_ > 0 ? pictureScale_ : scale();
-    showFrame(box, box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt)));
+    showFrame(box, box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt), decoded));
     if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
     return !box.shown.isNull();
 }

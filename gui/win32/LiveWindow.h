@@ -73,7 +73,8 @@ public:
     // The scale its picture boxes decode for; 0 for the window's own.
     void setPictureScale(double scale) { pictureScale_ = scale; }
     // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
-    bool setPicture(LiveControl& box, base::SharedBytes bytes);
+    bool setPicture(LiveControl& box, base::SharedBytes bytes,
+                    const std::shared_ptr<const picture::Image>& decoded = nullptr);
     // What a canvas shows, with its picture boxes and the labels over it, at its
     // size times `scale`, given to an encoder a band at a time (see captureControlRows).
     base::Done captureRows(const LiveControl& canvas, double scale, picture::RowEncoder& into) const;

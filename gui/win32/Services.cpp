@@ -191,10 +191,11 @@ void writeChecked(const std::string& window, const std::string& control, bool ch
         SendMessageW(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes) {
+void writePicture(const std::string& window, const std::string& control, base::SharedBytes bytes,
+                  std::shared_ptr<const picture::Image> decoded) {
     LiveWindow* w = win32::liveWindow(window);
     LiveControl* c = controlOf(w, control);
-    if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes));
+    if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes), decoded);
 }
 
 void setPictureScale(const std::string& window, double scale) {

@@ -221,7 +221,9 @@ TEST(PageScale, APageSavedBandByBandIsThePageDrawnWhole) {
                                       std::abs(picture::greenOf(a) - picture::greenOf(b)),
                                       std::abs(picture::blueOf(a) - picture::blueOf(b))});
                 }
-            if (scale == 1.0) EXPECT_EQ(differing, 0);
+            if (scale == 1.0) {
+                EXPECT_EQ(differing, 0);
+            }
             EXPECT_LE(worst, 8);
             EXPECT_LT(differing, whole.width() * whole.height() / 1000);
         }

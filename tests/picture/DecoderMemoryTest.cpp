@@ -87,30 +87,6 @@ TEST(DecoderMemory, ATinyProgressiveHeaderGetsNoHugeBuffer) {
     EXPECT_GT(peakDuring(headerOnly(real, 4000, 3000)), 16u << 20);
 }
 
-TEST(DecoderMemory, AKeptDecodeIsTakenAgainWithoutDecoding) {
-    // A progressive photo holds its coefficients while it decodes (9 MB here); a
-    // decode taken again costs only its copy (0.5 MB at the box's size).
-    const base::SharedBytes photo =
-        base::share(fixtures::progressiveJpeg(2000, 1500, [](int x, int y) { return 0xFF000000u | std::uint32_t(x ^ y); }));
-    const picture::Size box(355, 375);
-    ASSERT_TRUE(picture::keepDecoded(photo, box));
-    std::size_t before = held;
-    peak = before;
-    const picture::Image again = picture::decodeForBox(photo->data(), photo->size(), box).valueOr({});
-    EXPECT_FALSE(again.isNull());
-    EXPECT_LT(peak - before, 2u << 20) << "decoded once more";
-    // The same bytes in another buffer are decoded, and so is the same buffer at another size.
-    const base::SharedBytes copy = base::share(*photo);
-    before = held;
-    peak = before;
-    EXPECT_EQ(picture::decodeForBox(copy->data(), copy->size(), box)->size(), again.size());
-    EXPECT_GT(peak - before, 8u << 20);
-    before = held;
-    peak = before;
-    (void)picture::decodeForBox(photo->data(), photo->size(), picture::Size(100, 100));
-    EXPECT_GT(peak - before, 8u << 20);
-}
-
 TEST(DecoderMemory, APngOrLossyWebpIsAveragedDownAsItsRowsArrive) {
     // 2400 x 1600: 15 MB of pixels at full size; the box's share is under 1 MB.
     const fixtures::PixelFn grain = [](int x, int y) { return 0xFF000000u | std::uint32_t((x * 7) ^ (y * 13)); };

@@ -299,38 +299,6 @@ TEST(Pictures, ALargeJpegIsDecodedAtTheSmallestScaleThatCoversTheBox) {
     EXPECT_EQ(decode(small, {355, 375}).size(), (picture::Size{100, 100})) << "never enlarged by the decoder";
 }
 
-TEST(Pictures, ADecodeAheadGivesWhatADecodeNowGives) {
-    const auto photo = base::share(fixtures::photoLike(800, 600));
-    const auto other = base::share(fixtures::bmp(64, 48, halves16));
-    const picture::Size box{355, 375};
-    auto boxed = [](const Bytes& b, picture::Size size) { return picture::decodeForBox(b.data(), b.size(), size).valueOr({}); };
-    const picture::Image now = boxed(*photo, box);
-    ASSERT_EQ(now.size(), box) << "at the box's very size";
-    auto same = [](const picture::Image& a, const picture::Image& b) {
-        return a.size() == b.size() &&
-               std::memcmp(a.row(0), b.row(0), std::size_t(a.stride()) * a.height() * sizeof(picture::Pixel)) == 0;
-    };
-    const struct {
-        const char* name;
-        base::SharedBytes ahead;
-        picture::Size aheadTarget;
-    } cases[] = {
-        {"the same bytes and target", photo, box},
-        {"another target", photo, {100, 100}},
-        {"other bytes", other, box},
-        {"a copy of the bytes", base::share(Bytes(*photo)), box},
-    };
-    for (const auto& c : cases) {
-        picture::decodeAhead(c.ahead, c.aheadTarget);
-        EXPECT_TRUE(same(boxed(*photo, box), now)) << c.name;
-        // Taken once: the next decode is made afresh, and is the same too.
-        EXPECT_TRUE(same(boxed(*photo, box), now)) << c.name;
-    }
-    picture::decodeAhead(nullptr, box);
-    picture::decodeAhead(base::share(Bytes{}), box);
-    EXPECT_TRUE(same(boxed(*photo, box), now));
-}
-
 namespace {
 
 void setU32(Bytes& b, std::size_t at, std::uint32_t v) {

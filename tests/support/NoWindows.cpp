@@ -14,7 +14,7 @@ std::string readText(const std::string&, const std::string&) { return {}; }
 void writeText(const std::string&, const std::string&, const std::string&) {}
 bool readChecked(const std::string&, const std::string&) { return false; }
 void writeChecked(const std::string&, const std::string&, bool) {}
-void writePicture(const std::string&, const std::string&, base::SharedBytes) {}
+void writePicture(const std::string&, const std::string&, base::SharedBytes, std::shared_ptr<const picture::Image>) {}
 bool showsPicture(const std::string&, const std::string&) { return false; }
 void setFileDialog(const std::string&, const std::string&, DialogKind, const std::string&, const std::string&) {}
 bool showFileDialog(const std::string&, const std::string&) { return false; }
