@@ -16,8 +16,19 @@ picture::Image PicturePlayer::fitted(const picture::Image& frame, picture::Size 
     return exact;
 }
 
-picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner,
-                                   const std::shared_ptr<const picture::Image>& decoded) {
+ShownFrame PicturePlayer::finished(picture::Image image) const {
+    if (finish_ && !image.isNull()) image = finish_(std::move(image));
+    const bool opaque = image.isOpaque();
+    return {std::move(image), opaque};
+}
+
+void PicturePlayer::show(picture::Image image) {
+    other_ = {};
+    shown_ = finished(std::move(image));
+}
+
+bool PicturePlayer::load(base::SharedBytes bytes, picture::Size inner,
+                         const std::shared_ptr<const picture::Image>& decoded) {
     animation_.reset();
     ended_ = false;
     inner_ = inner;
@@ -25,32 +36,45 @@ picture::Image PicturePlayer::load(base::SharedBytes bytes, picture::Size inner,
     const std::uint8_t* data = bytes_ ? bytes_->data() : nullptr;
     const std::size_t size = bytes_ ? bytes_->size() : 0;
     auto animation = picture::openAnimation(data, size, inner);
-    if (!animation && decoded && decoded->size() == inner) return *decoded;
-    // The page shows a white box, without a word, for a picture it cannot show.
-    if (!animation) return picture::decodeForBox(data, size, inner).valueOr({});
-    if (!animation->advance()) return {};
-    picture::Image first = fitted(animation->canvas(), inner_);
-    if (animation->isAnimated()) animation_ = std::move(animation);
-    return first;
+    if (!animation && decoded && decoded->size() == inner) {
+        show(*decoded);
+    } else if (!animation) {
+        // The page shows a white box, without a word, for a picture it cannot show.
+        show(picture::decodeForBox(data, size, inner).valueOr({}));
+    } else if (!animation->advance()) {
+        show({});
+    } else {
+        show(fitted(animation->canvas(), inner_));
+        if (animation->isAnimated()) animation_ = std::move(animation);
+    }
+    return !shown_.image.isNull();
 }
 
-picture::Image PicturePlayer::next() {
-    if (!animation_) return {};
+bool PicturePlayer::next() {
+    if (!animation_) return false;
     if (!animation_->advance()) {
         animation_.reset();
         ended_ = true;
-        return {};
+        return false;
     }
-    return fitted(animation_->canvas(), inner_);
+    show(fitted(animation_->canvas(), inner_));
+    return true;
 }
 
-picture::Image PicturePlayer::shownAt(const picture::Image& shown, picture::Size inner) const {
-    if (shown.isNull() || shown.size() == inner) return shown;
-    if (animation_ || ended_) return fitted(animation_ ? animation_->canvas() : shown, inner);
-    // One picture: decoded again for that size, as it was for the box.
-    PicturePlayer again;
-    picture::Image redone = again.load(bytes_, inner);
-    return redone.isNull() ? fitted(shown, inner) : redone;
+const ShownFrame& PicturePlayer::shownAt(picture::Size inner) {
+    if (shown_.image.isNull() || shown_.image.size() == inner) return shown_;
+    if (other_.image.size() == inner) return other_;
+    picture::Image made;
+    if (animation_ || ended_) {
+        made = fitted(animation_ ? animation_->canvas() : shown_.image, inner);
+    } else {
+        // One picture: loaded again for that size, as it was for the box.
+        PicturePlayer again;
+        again.load(bytes_, inner);
+        made = again.shown_.image.isNull() ? fitted(shown_.image, inner) : std::move(again.shown_.image);
+    }
+    other_ = finished(std::move(made));
+    return other_;
 }
 
 }  // namespace gui

@@ -36,6 +36,7 @@ struct FontDef {
     int pixelHeight = 0;
     int weight = 400;
     bool isDefault() const { return face.empty(); }
+    bool operator==(const FontDef&) const = default;
 };
 
 // One row of a window's control table. Place is relative to the parent's client

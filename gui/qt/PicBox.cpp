@@ -16,23 +16,16 @@ PicBox::~PicBox() = default;
 
 void PicBox::setPicture(base::SharedBytes bytes, double scale, const std::shared_ptr<const picture::Image>& decoded) {
     frameTimer_.stop();
-    show(player_.load(std::move(bytes), pictureArea(width(), height(), scale), decoded));
+    player_.load(std::move(bytes), pictureArea(width(), height(), scale), decoded);
+    update();
     if (player_.playing()) frameTimer_.start(player_.delayMs());
 }
 
-QImage PicBox::currentImage() const { return viewOf(picture_).copy(); }
-
-void PicBox::show(picture::Image frame) {
-    otherScale_ = {};
-    picture_ = std::move(frame);
-    opaque_ = picture_.isOpaque();
-    update();
-}
+QImage PicBox::currentImage() const { return viewOf(player_.shown().image).copy(); }
 
 void PicBox::nextFrame() {
-    picture::Image frame = player_.next();
-    if (frame.isNull()) return;  // the animation has ended on what it showed
-    show(std::move(frame));
+    if (!player_.next()) return;  // the animation has ended on what it showed
+    update();
     frameTimer_.start(player_.delayMs());
 }
 
@@ -42,19 +35,14 @@ void PicBox::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor::fromRgb(kFrameColour));
     const QRect inner = innerRect();
     p.fillRect(inner, Qt::white);
-    if (picture_.isNull() || inner.isEmpty()) return;
+    if (!showsPicture() || inner.isEmpty()) return;
     // The picture comes at the size of the inner area in the device's pixels,
     // drawn as it is (a photo as opaque, which draws fastest). Painted at another
-    // scale (a page saved larger, a screen of another density), it is made for
-    // that scale once, from the bytes.
+    // scale (a page saved larger, a screen of another density), the player makes
+    // it for that scale once, from the bytes.
     const double scale = drawnScale(p);
-    const picture::Size wanted = pictureArea(width(), height(), scale);
-    if (picture_.size() != wanted && otherScale_.size() != wanted) {
-        otherScale_ = player_.shownAt(picture_, wanted);
-        otherOpaque_ = otherScale_.isOpaque();
-    }
-    const bool own = picture_.size() == wanted;
-    QImage view = viewOf(own ? picture_ : otherScale_, own ? opaque_ : otherOpaque_);
+    const ShownFrame& frame = player_.shownAt(pictureArea(width(), height(), scale));
+    QImage view = viewOf(frame.image, frame.opaque);
     view.setDevicePixelRatio(scale);
     p.drawImage(QRectF(inner), view);
 }

@@ -34,7 +34,9 @@ public:
     QImage currentImage() const;  // the frame shown, at the size it was decoded for the screen
     const base::SharedBytes& bytes() const { return player_.bytes(); }
     bool isAnimated() const { return player_.playing(); }
-    bool showsPicture() const { return !picture_.isNull(); }
+    // Whether a next frame is due: only while an animation plays.
+    bool frameDue() const { return frameTimer_.isActive(); }
+    bool showsPicture() const { return !player_.shown().image.isNull(); }
     QRect innerRect() const {
         return rect().adjusted(kPictureFrame, kPictureFrame, -kPictureFrame, -kPictureFrame);
     }
@@ -44,14 +46,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void show(picture::Image frame);
     void nextFrame();
 
     PicturePlayer player_;
-    picture::Image picture_;
-    bool opaque_ = false;        // picture_ has no see-through pixel: it draws fastest as 32-bit RGB
-    picture::Image otherScale_;  // picture_ for a device of another scale, made when first painted there
-    bool otherOpaque_ = false;
     QTimer frameTimer_;
 };
 

@@ -27,7 +27,8 @@ BITMAPINFO bitmapInfoOf(const picture::Image& image) {
     return info;
 }
 
-// A picture with see-through parts as the white box shows it.
+}  // namespace
+
 picture::Image overWhite(picture::Image image) {
     for (int y = 0; y < image.height(); ++y)
         for (picture::Pixel& p : std::span(image.row(y), std::size_t(image.width()))) {
@@ -38,8 +39,6 @@ picture::Image overWhite(picture::Image image) {
         }
     return image;
 }
-
-}  // namespace
 
 RECT LiveWindow::placeInWindow(const ControlDef& c) const {
     RECT r{c.x, c.y, c.x + c.width, c.y + c.height};
@@ -88,16 +87,15 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, 
         for (const ControlDef& c : def_.controls)
             if (c.kind == ControlKind::PicBox && c.parent == canvas.def->name)
                 paintPicBox(dc, controls_.at(c.name), scale, POINT{0, 0});
-    // The labels' faces at the window's scale are its own; at another, made for this drawing.
+    // The labels' faces at the window's scale are its own; at another, made
+    // once for that scale (a save draws the page band by band).
     const bool windowsScale = scale == this->scale();
-    std::vector<Font> faces;
     SetBkMode(dc, TRANSPARENT);
     for (const LiveControl* label : labelsOver(canvas)) {
         if (label->text.empty()) continue;
         RECT r = windowsScale ? label->inWindow : scaledRect(placeInWindow(*label->def), scale);
         OffsetRect(&r, -area.left, -area.top);
-        if (!windowsScale) faces.push_back(makeFont(label->def->font, scale));
-        const Selected font(dc, windowsScale ? label->font : faces.back().get());
+        const Selected font(dc, windowsScale ? label->font : faceAt(label->def->font, scale));
         SetTextColor(dc, RGB(label->def->color.r, label->def->color.g, label->def->color.b));
         const UINT align = label->def->align == HAlign::Centre  ? DT_CENTER
                            : label->def->align == HAlign::Right ? DT_RIGHT
@@ -126,14 +124,12 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, double scale, POINT
     FillRect(dc, &place.outer, frame.get());
     const RECT& r = place.inner;
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (box.shown.isNull() || IsRectEmpty(&r)) return;
+    if (box.player.shown().image.isNull() || IsRectEmpty(&r)) return;
     // The picture comes at the inside's size and is copied as it is. Drawn at
-    // another scale than the window's (a page saved larger), it is made for
-    // that scale from the bytes.
+    // another scale than the window's (a page saved larger), the player makes
+    // it for that scale once, from the bytes.
     const picture::Size inside = pictureArea(box.def->width, box.def->height, scale);
-    const picture::Image other =
-        box.shown.size() == inside ? picture::Image() : overWhite(box.player.shownAt(box.shown, inside));
-    const picture::Image& drawn = other.isNull() ? box.shown : other;
+    const picture::Image& drawn = box.player.shownAt(inside).image;
     const BITMAPINFO info = bitmapInfoOf(drawn);
     const bool exact = drawn.size() == inside;
     SetStretchBltMode(dc, exact ? COLORONCOLOR : HALFTONE);
@@ -159,21 +155,16 @@ bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes,
     KillTimer(box.hwnd, kFrameTimer);
     // Decoded for the inside's pixels at the scale the box is drawn at.
     const double drawnAt = pictureScale_ > 0 ? pictureScale_ : scale();
-    showFrame(box, box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt), decoded));
-    if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
-    return !box.shown.isNull();
-}
-
-void LiveWindow::showFrame(LiveControl& box, picture::Image frame) {
-    box.shown = overWhite(std::move(frame));
+    const bool shown = box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt), decoded);
     InvalidateRect(box.hwnd, nullptr, FALSE);
+    if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
+    return shown;
 }
 
 void LiveWindow::nextFrame(LiveControl& box) {
     KillTimer(box.hwnd, kFrameTimer);
-    picture::Image frame = box.player.next();
-    if (frame.isNull()) return;  // the animation has ended on what it showed
-    showFrame(box, std::move(frame));
+    if (!box.player.next()) return;  // the animation has ended on what it showed
+    InvalidateRect(box.hwnd, nullptr, FALSE);
     SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
 }
 

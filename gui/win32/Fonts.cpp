@@ -55,4 +55,11 @@ HFONT LiveWindow::fontFor(const FontDef& font) {
     return fonts_.back().get();
 }
 
+HFONT LiveWindow::faceAt(const FontDef& font, double scale) const {
+    for (const ScaledFace& made : scaledFaces_)
+        if (made.scale == scale && made.font == font) return made.face.get();
+    scaledFaces_.push_back({font, scale, makeFont(font, scale)});
+    return scaledFaces_.back().face.get();
+}
+
 }  // namespace gui::win32

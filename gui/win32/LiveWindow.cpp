@@ -125,7 +125,7 @@ void LiveWindow::layOut() {
         MoveWindow(live.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
         SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c.font)), FALSE);
         // A picture is decoded anew for the box's pixels at this DPI.
-        if (c.kind == ControlKind::PicBox && !live.shown.isNull()) setPicture(live, live.player.bytes());
+        if (c.kind == ControlKind::PicBox && !live.player.shown().image.isNull()) setPicture(live, live.player.bytes());
     }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }

@@ -24,6 +24,10 @@
 
 namespace gui::win32 {
 
+// A picture with see-through parts as the white box shows it: GDI's drawing
+// of bitmaps ignores alpha.
+picture::Image overWhite(picture::Image image);
+
 struct LiveControl {
     const ControlDef* def = nullptr;
     HWND hwnd = nullptr;  // null for a control that is only data (a dialog) or drawn by its canvas (a label)
@@ -36,9 +40,9 @@ struct LiveControl {
     std::wstring text;
     HFONT font = nullptr;
     RECT inWindow{};
-    // Picture boxes: what the bytes show, and the frame shown (over white).
-    PicturePlayer player;
-    picture::Image shown;
+    // Picture boxes: what the bytes show, the frames over white. Drawn at another
+    // scale than the window's (a save), it makes and keeps the frame for it.
+    mutable PicturePlayer player{overWhite};
 };
 
 class LiveWindow {
@@ -98,6 +102,9 @@ private:
     // The face of a row at the window's DPI, made for the window; a row without
     // one gets the default GUI font of a Chinese Windows (12-pixel Song at 100 %).
     HFONT fontFor(const FontDef& font);
+    // The same at another scale than the window's, for a page saved at that
+    // scale: made once a face and scale, and kept while the window lives.
+    HFONT faceAt(const FontDef& font, double scale) const;
 
     // Canvas.cpp: the labels drawn over a canvas (bottom first), places, painting, the animation.
     std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
@@ -111,7 +118,6 @@ private:
     };
     static BoxPlace boxPlace(const ControlDef& box, double scale);
     void paintPicBox(HDC dc, const LiveControl& box, double scale, POINT canvasOrigin) const;
-    void showFrame(LiveControl& box, picture::Image frame);
     void nextFrame(LiveControl& box);
     void pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at);
 
@@ -122,6 +128,12 @@ private:
     std::map<std::string, LiveControl> controls_;
     std::map<HWND, std::string> names_;
     std::vector<Font> fonts_;
+    struct ScaledFace {
+        FontDef font;
+        double scale;
+        Font face;
+    };
+    mutable std::vector<ScaledFace> scaledFaces_;
     // The window's timers, by id from kFirstTicker on (lower ids are the picture boxes').
     static constexpr UINT_PTR kFirstTicker = 100;
     std::vector<std::function<void()>> tickers_;

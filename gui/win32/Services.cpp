@@ -204,7 +204,7 @@ void setPictureScale(const std::string& window, double scale) {
 
 bool showsPicture(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
-    return c && c->def->kind == ControlKind::PicBox && !c->shown.isNull();
+    return c && c->def->kind == ControlKind::PicBox && !c->player.shown().image.isNull();
 }
 
 base::Done captureControlRows(const std::string& window, const std::string& control, double scale,

@@ -93,7 +93,7 @@ TEST(PicBox, AGifOfSeveralFramesPlaysAndLoops) {
     // A new picture stops the old animation.
     box.setPicture(bytes(fixtures::bmp(4, 4, [](int, int) { return kWhite; })));
     EXPECT_FALSE(box.isAnimated());
-    QTest::qWait(150);
+    EXPECT_FALSE(box.frameDue()) << "no frame of the old animation can come";
     EXPECT_EQ(box.currentImage().pixel(1, 1), kWhite);
 }
 
