@@ -1,20 +1,13 @@
 #include "gui/CanvasPicture.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 #include "picture/JpegReader.h"
-#include "picture/Picture.h"
 #include "picture/Resize.h"
 
 namespace gui {
 
 namespace {
-
-picture::Image decoded(std::span<const unsigned char> bytes) {
-    return picture::decodePicture(bytes.data(), bytes.size()).valueOr({});
-}
 
 std::span<const unsigned char> drawingOf(const ControlDef& canvas, int whole) {
     const std::span<const unsigned char> drawings[] = {canvas.picture, canvas.picture2x, canvas.picture3x};
@@ -32,99 +25,119 @@ std::span<const unsigned char> drawingFor(const ControlDef& canvas, double scale
     return best;
 }
 
-// The template's size at `scale`, from its size at 100 %, which its header
-// gives (empty when its bytes are no JPEG the program reads).
-picture::Size sizeAt(const ControlDef& canvas, double scale) {
-    static std::map<const unsigned char*, picture::Size> sizes;
-    auto known = sizes.find(canvas.picture.data());
-    if (known == sizes.end()) {
-        const auto reader = picture::JpegReader::open(canvas.picture.data(), canvas.picture.size());
-        known = sizes.emplace(canvas.picture.data(), reader ? (*reader)->size() : picture::Size{}).first;
-    }
-    return {scaledLength(known->second.width, scale), scaledLength(known->second.height, scale)};
-}
-
-// The drawing the row carries at this very scale, when it is too large to keep: read as it is drawn.
-std::span<const unsigned char> readAsDrawn(const ControlDef& canvas, double scale) {
-    const int whole = int(scale);
-    if (whole != scale || drawingOf(canvas, whole).empty()) return {};
-    const picture::Size size = sizeAt(canvas, scale);
-    const bool large = std::size_t(size.width) * std::size_t(size.height) * sizeof(picture::Pixel) > kKeptCanvasBytes;
-    return large ? drawingOf(canvas, whole) : std::span<const unsigned char>();
-}
-
-picture::Image made(const ControlDef& canvas, double scale) {
-    const picture::Size size = sizeAt(canvas, scale);
-    if (size.isEmpty()) return {};
-    picture::Image drawn = decoded(drawingFor(canvas, scale));
-    if (!drawn.isNull() && drawn.size() != size) drawn = picture::resized(drawn, size);
-    return drawn;
-}
-
-// The drawing being read, and where: a page saved band by band goes on where the last band ended.
-struct Reading {
-    const unsigned char* bytes = nullptr;
-    std::unique_ptr<picture::JpegReader> rows;
-    picture::Image band;
-};
-
-constexpr int kReadRows = 32;
-
-bool readRows(std::span<const unsigned char> drawing, picture::Size size, int first, int end, const CanvasBand& draw) {
-    static Reading reading;
-    first = std::clamp(first, 0, size.height);
-    end = std::clamp(end, first, size.height);
-    if (reading.bytes != drawing.data() || !reading.rows || reading.rows->nextRow() > first) {
-        reading = {};
-        auto opened = picture::JpegReader::open(drawing.data(), drawing.size());
-        if (!opened || (*opened)->size() != size) return false;
-        reading.rows = std::move(opened).value();
-        reading.bytes = drawing.data();
-        reading.band = picture::Image(size.width, kReadRows);
-        if (reading.band.isNull()) return false;
-    }
-    if (!reading.rows->skip(first - reading.rows->nextRow())) return false;
-    for (int top = first; top < end; top += kReadRows) {
-        const int rows = std::min(kReadRows, end - top);
-        if (!reading.rows->read(reading.band, rows)) {
-            reading = {};
-            return false;
-        }
-        draw(reading.band, top, rows);
-    }
-    return true;
+base::Outcome<std::unique_ptr<picture::JpegReader>> readerOf(std::span<const unsigned char> drawing) {
+    return picture::JpegReader::open(drawing.data(), drawing.size());
 }
 
 }  // namespace
 
-std::shared_ptr<const picture::Image> canvasPicture(const ControlDef& canvas, double scale) {
+picture::Size canvasSize(const ControlDef& canvas, double scale) {
     scale = std::clamp(scale, kMinScale, kMaxScale);
-    // A handful of templates, each the size of a page at a scale or two: kept
-    // for the whole run, by where their bytes lie and the size they are drawn at.
-    using Key = std::tuple<const unsigned char*, int, int>;
-    static std::map<Key, std::shared_ptr<const picture::Image>> kept;
-    const picture::Size size = sizeAt(canvas, scale);
-    if (size.isEmpty()) return nullptr;
-    const Key key{canvas.picture.data(), size.width, size.height};
-    if (const auto it = kept.find(key); it != kept.end()) return it->second;
-    picture::Image drawn = made(canvas, scale);
-    if (drawn.isNull()) return nullptr;
-    auto shared = std::make_shared<const picture::Image>(std::move(drawn));
-    if (readAsDrawn(canvas, scale).empty()) kept.emplace(key, shared);
-    return shared;
+    const auto reader = readerOf(canvas.picture);
+    if (!reader) return {};
+    const picture::Size unit = (*reader)->size();
+    return {scaledLength(unit.width, scale), scaledLength(unit.height, scale)};
 }
 
-bool canvasHasPicture(const ControlDef& canvas) { return !sizeAt(canvas, 1).isEmpty(); }
+bool canvasHasPicture(const ControlDef& canvas) { return !canvasSize(canvas, 1).isEmpty(); }
 
-bool drawCanvasPicture(const ControlDef& canvas, double scale, int first, int end, const CanvasBand& draw) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
-    if (const std::span<const unsigned char> drawing = readAsDrawn(canvas, scale); !drawing.empty()) {
-        if (readRows(drawing, sizeAt(canvas, scale), first, end, draw)) return true;
+// The drawing's rows, taken as they are or resized to the picture's size.
+struct CanvasRows::Reading {
+    std::unique_ptr<picture::JpegReader> reader;
+    std::unique_ptr<picture::RowResizer> resizer;  // none where the drawing is of the picture's size
+    picture::Image sourceRow;                       // one row of the drawing, for the resizer
+
+    // Row `y` of the drawing, asked for in order.
+    const picture::Pixel* drawingRow(int y) {
+        if (!reader->skip(y - reader->nextRow()) || !reader->read(sourceRow, 1)) return nullptr;
+        return sourceRow.row(0);
     }
-    const std::shared_ptr<const picture::Image> whole = canvasPicture(canvas, scale);
-    if (!whole) return false;
-    draw(*whole, 0, whole->height());
+    int nextRow() const { return resizer ? resizer->nextRow() : reader->nextRow(); }
+    bool skip(int rows, picture::Image& scratch) {
+        if (!resizer) return bool(reader->skip(rows));
+        for (int i = 0; i < rows; ++i)
+            if (!resizer->next(scratch.row(0), [this](int y) { return drawingRow(y); })) return false;
+        return true;
+    }
+    bool read(picture::Image& band, int rows) {
+        if (!resizer) return bool(reader->read(band, rows));
+        for (int i = 0; i < rows; ++i)
+            if (!resizer->next(band.row(i), [this](int y) { return drawingRow(y); })) return false;
+        return true;
+    }
+};
+
+CanvasRows::CanvasRows(const ControlDef& canvas, double scale, picture::Size size)
+    : canvas_(canvas), scale_(scale), size_(size) {}
+
+CanvasRows::~CanvasRows() = default;
+
+std::unique_ptr<CanvasRows> CanvasRows::open(const ControlDef& canvas, double scale) {
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    const picture::Size size = canvasSize(canvas, scale);
+    if (size.isEmpty()) return nullptr;
+    std::unique_ptr<CanvasRows> rows(new CanvasRows(canvas, scale, size));
+    rows->band_ = picture::Image(size.width, kBandRows);
+    if (rows->band_.isNull() || !rows->restart()) return nullptr;
+    return rows;
+}
+
+bool CanvasRows::restart() {
+    reading_.reset();
+    auto reader = readerOf(drawingFor(canvas_, scale_));
+    if (!reader) return false;
+    auto reading = std::make_unique<Reading>();
+    reading->reader = std::move(reader).value();
+    const picture::Size drawn = reading->reader->size();
+    if (drawn != size_) {
+        // Templates are JPEGs: opaque.
+        reading->resizer = std::make_unique<picture::RowResizer>(drawn, size_, true);
+        reading->sourceRow = picture::Image(drawn.width, 1);
+        if (!reading->resizer->ok() || reading->sourceRow.isNull()) return false;
+    }
+    reading_ = std::move(reading);
     return true;
+}
+
+bool CanvasRows::draw(int first, int end, const CanvasBand& draw) {
+    first = std::clamp(first, 0, size_.height);
+    end = std::clamp(end, first, size_.height);
+    if ((!reading_ || reading_->nextRow() > first) && !restart()) return false;
+    // A reading that fails is dropped: the next drawing starts afresh.
+    if (!reading_->skip(first - reading_->nextRow(), band_)) {
+        reading_.reset();
+        return false;
+    }
+    for (int top = first; top < end; top += kBandRows) {
+        const int rows = std::min(kBandRows, end - top);
+        if (!reading_->read(band_, rows)) {
+            reading_.reset();
+            return false;
+        }
+        draw(band_, top, rows);
+    }
+    return true;
+}
+
+picture::Image canvasPicture(const ControlDef& canvas, double scale) {
+    const std::unique_ptr<CanvasRows> rows = CanvasRows::open(canvas, scale);
+    if (!rows) return {};
+    picture::Image whole(rows->size().width, rows->size().height);
+    if (whole.isNull()) return {};
+    const bool read = rows->draw(0, whole.height(), [&](const picture::Image& band, int top, int count) {
+        for (int y = 0; y < count; ++y) std::copy_n(band.row(y), whole.width(), whole.row(top + y));
+    });
+    return read ? whole : picture::Image();
+}
+
+std::shared_ptr<const picture::Image> CanvasPictures::at(const ControlDef& canvas, double scale) {
+    const picture::Size size = canvasSize(canvas, scale);
+    for (const Kept& k : kept_)
+        if (k.bytes == canvas.picture.data() && k.size == size) return k.picture;
+    picture::Image made = canvasPicture(canvas, scale);
+    if (made.isNull()) return nullptr;
+    kept_.push_back({canvas.picture.data(), size, std::make_shared<const picture::Image>(std::move(made))});
+    return kept_.back().picture;
 }
 
 }  // namespace gui

@@ -1,44 +1,81 @@
 #pragma once
-// The pictures a window's canvas is drawn on, decoded once a process: a batch
-// loads each page's window again for every page, and decoding its template
-// anew each time cost about a third of the page. One too large to keep is
-// read from its bytes as it is drawn, a band of rows at a time.
+// The background picture of a canvas row (a page's template) drawn at a scale
+// from kMinScale to kMaxScale: its size at 100 % times the scale, each side
+// rounded as scaledLength rounds. A whole scale the row carries is that
+// drawing as it is; another comes from the next larger drawing, averaged down,
+// so that nothing is an enlarged picture (only a row that carries no larger
+// one is enlarged). There is one way to make it, a band of rows at a time: a
+// save reads it so for the length of one capture, never holding it whole; a
+// window keeps it whole for the scales it paints at.
 
-#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/WindowDef.h"
 #include "picture/Image.h"
 
 namespace gui {
 
-// The background picture of the canvas row `canvas` (whose bytes the program
-// carries, and live as long as it does) drawn at `scale`, from kMinScale to
-// kMaxScale: its size at 100 % times the scale, each side rounded as
-// scaledLength rounds. A whole scale the row carries is that drawing as it is;
-// another comes from the next larger drawing, averaged down, so that nothing
-// is an enlarged picture (only a row that carries no larger one is enlarged).
-// Made the first time it is asked for and shared from then on, unless it is a
-// drawing drawCanvasPicture reads as it draws; null when the bytes are no
-// picture. On the windows' thread.
-std::shared_ptr<const picture::Image> canvasPicture(const ControlDef& canvas, double scale = 1);
-
-// Whether the row's background bytes are a JPEG the program reads: its header
-// is read once, for its size, and nothing is decoded (a batch at 3 never draws
-// it at 100 %).
+// Its size at `scale`, from the header of the drawing at 100 %: empty when the
+// row's bytes are no JPEG the program reads.
+picture::Size canvasSize(const ControlDef& canvas, double scale);
+// Whether the row's background bytes are a picture; nothing is decoded.
 bool canvasHasPicture(const ControlDef& canvas);
 
-// Rows [first, end) of that picture given to `draw(band, top, rows)`: the rows
-// top to top + rows - 1 of the picture, the top rows of `band`, in order down
-// the picture (they may reach past the rows asked for). A kept picture comes
-// whole, as one band. A drawing the row carries at this very scale of more
-// than kKeptCanvasBytes (a page at 3) is not kept but read as it is drawn; a
-// drawing that goes on down the page where the last one ended (a page saved
-// band by band) reads it on from there, so a page reads it once. False when
-// the bytes are no picture. On the windows' thread.
+// Rows of the picture given to `draw(band, top, rows)`: the rows top to
+// top + rows - 1 of the picture, the top rows of `band`.
 using CanvasBand = std::function<void(const picture::Image& band, int top, int rows)>;
-bool drawCanvasPicture(const ControlDef& canvas, double scale, int first, int end, const CanvasBand& draw);
-inline constexpr std::size_t kKeptCanvasBytes = std::size_t(8) << 20;
+
+// The picture at one scale read from the top, a band of rows at a time.
+class CanvasRows {
+public:
+    // Null when the row's bytes are no picture.
+    static std::unique_ptr<CanvasRows> open(const ControlDef& canvas, double scale);
+    ~CanvasRows();
+    CanvasRows(const CanvasRows&) = delete;
+    CanvasRows& operator=(const CanvasRows&) = delete;
+
+    const ControlDef& canvas() const { return canvas_; }
+    double scale() const { return scale_; }
+    picture::Size size() const { return size_; }
+    // Rows [first, end) given to `draw` in order down the picture, in bands of
+    // kBandRows at most (they may reach past the rows asked for). A drawing that
+    // goes on where the last one ended (a page saved band by band) reads on
+    // from there, so a save reads the picture once; one that starts higher
+    // reads it again from the top. False when its bytes fail.
+    bool draw(int first, int end, const CanvasBand& draw);
+    static constexpr int kBandRows = 32;
+
+private:
+    struct Reading;
+    CanvasRows(const ControlDef& canvas, double scale, picture::Size size);
+    bool restart();
+
+    const ControlDef& canvas_;
+    double scale_;
+    picture::Size size_;
+    std::unique_ptr<Reading> reading_;
+    picture::Image band_;
+};
+
+// The picture whole at `scale`, read through CanvasRows; a null image when the
+// bytes are no picture.
+picture::Image canvasPicture(const ControlDef& canvas, double scale = 1);
+
+// A window's templates whole, each made the first time it is painted at a
+// scale and kept while the window lives.
+class CanvasPictures {
+public:
+    std::shared_ptr<const picture::Image> at(const ControlDef& canvas, double scale);
+
+private:
+    struct Kept {
+        const unsigned char* bytes;
+        picture::Size size;
+        std::shared_ptr<const picture::Image> picture;
+    };
+    std::vector<Kept> kept_;
+};
 
 }  // namespace gui

@@ -17,17 +17,43 @@ constexpr int kWeightBits = 8;
 constexpr std::uint32_t kOne = 1u << kWeightBits;
 constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
 
+// A pixel's channels weighted by its alpha, each in 16 bits: 0x00AA00RR00GG00BB.
+std::uint64_t lanesOf(Pixel p, bool opaque) {
+    const std::uint32_t a = std::uint32_t(alphaOf(p));
+    if (!opaque && a != 255) {
+        auto weighted = [a](int c) { return Pixel((std::uint32_t(c) * a + 127) / 255); };
+        p = Pixel(a) << 24 | weighted(redOf(p)) << 16 | weighted(greenOf(p)) << 8 | weighted(blueOf(p));
+    }
+    std::uint64_t x = p;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & kLanes;
+}
+
+// A weighed sum of words back to 8 bits a lane, rounded.
+std::uint64_t rounded(std::uint64_t sum) { return ((sum + 0x0080008000800080ull) >> kWeightBits) & kLanes; }
+
+// The weighed sum of `n` words.
+std::uint64_t weighed(const std::uint64_t* p, const std::uint32_t* w, int n) {
+    std::uint64_t sum = 0;
+    for (int k = 0; k < n; ++k) sum += std::uint64_t(w[k]) * p[k];
+    return rounded(sum);
+}
+
+Pixel pixelOf(std::uint64_t lanes) {
+    std::uint64_t x = (lanes | lanes >> 8) & 0x0000FFFF0000FFFFull;
+    const Pixel p = Pixel(x | x >> 16);
+    const std::uint32_t a = std::uint32_t(alphaOf(p));
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    auto straight = [a](int c) { return int(std::min<std::uint32_t>(255, (std::uint32_t(c) * 255 + a / 2) / a)); };
+    return rgba(straight(redOf(p)), straight(greenOf(p)), straight(blueOf(p)), int(a));
+}
+
+}  // namespace
+
 // For each output pixel of one side, the source pixels it takes and their
 // weights, which add up to kOne.
-struct Taps {
-    std::vector<int> first;
-    int count = 0;  // per output pixel, the unused ones weigh nothing
-    std::vector<std::uint32_t> weights;  // count a pixel
-
-    const std::uint32_t* of(int i) const { return weights.data() + std::size_t(i) * std::size_t(count); }
-};
-
-Taps tapsFor(int source, int target) {
+RowResizer::Taps RowResizer::tapsFor(int source, int target) {
     Taps taps;
     taps.first.resize(std::size_t(target));
     const double scale = double(source) / double(target);
@@ -69,98 +95,81 @@ Taps tapsFor(int source, int target) {
     return taps;
 }
 
-// A pixel's channels weighted by its alpha, each in 16 bits: 0x00AA00RR00GG00BB.
-std::uint64_t lanesOf(Pixel p, bool opaque) {
-    const std::uint32_t a = std::uint32_t(alphaOf(p));
-    if (!opaque && a != 255) {
-        auto weighted = [a](int c) { return Pixel((std::uint32_t(c) * a + 127) / 255); };
-        p = Pixel(a) << 24 | weighted(redOf(p)) << 16 | weighted(greenOf(p)) << 8 | weighted(blueOf(p));
+RowResizer::RowResizer(Size source, Size target, bool opaque) : source_(source), target_(target), opaque_(opaque) {
+    if (source.isEmpty() || target.isEmpty()) return;
+    try {
+        across_ = tapsFor(source.width, target.width);
+        down_ = tapsFor(source.height, target.height);
+        sourceRow_.resize(std::size_t(source.width));
+        // Source rows already scaled across, each in the slot of its number
+        // modulo down.count: the rows one output row takes never share a slot.
+        rows_.resize(std::size_t(down_.count) * std::size_t(target.width));
+        held_.assign(std::size_t(down_.count), -1);
+        taken_.resize(std::size_t(down_.count));
+    } catch (const std::bad_alloc&) {
+        return;
     }
-    std::uint64_t x = p;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    return (x | x << 8) & kLanes;
+    ok_ = true;
 }
 
-// A weighed sum of words back to 8 bits a lane, rounded.
-std::uint64_t rounded(std::uint64_t sum) { return ((sum + 0x0080008000800080ull) >> kWeightBits) & kLanes; }
+std::uint64_t* RowResizer::slotOf(int y) { return rows_.data() + std::size_t(y % down_.count) * std::size_t(target_.width); }
 
-// The weighed sum of `n` words.
-std::uint64_t weighed(const std::uint64_t* p, const std::uint32_t* w, int n) {
-    std::uint64_t sum = 0;
-    for (int k = 0; k < n; ++k) sum += std::uint64_t(w[k]) * p[k];
-    return rounded(sum);
+bool RowResizer::scaledAcross(int y, const SourceRow& sourceRow) {
+    int& holds = held_[std::size_t(y % down_.count)];
+    if (holds == y) return true;
+    const Pixel* src = sourceRow(y);
+    if (!src) return false;
+    holds = y;
+    const int sw = source_.width, tw = target_.width;
+    std::uint64_t* dest = slotOf(y);
+    const bool sameWidth = sw == tw;  // a side taken as it is
+    std::uint64_t* unpacked = sameWidth ? dest : sourceRow_.data();
+    for (int x = 0; x < sw; ++x) unpacked[x] = lanesOf(src[x], opaque_);
+    if (sameWidth) return true;
+    for (int x = 0; x < tw; ++x) {
+        const int first = across_.first[std::size_t(x)];
+        dest[x] = weighed(sourceRow_.data() + first, across_.of(x), std::min(across_.count, sw - first));
+    }
+    return true;
 }
 
-Pixel pixelOf(std::uint64_t lanes) {
-    std::uint64_t x = (lanes | lanes >> 8) & 0x0000FFFF0000FFFFull;
-    const Pixel p = Pixel(x | x >> 16);
-    const std::uint32_t a = std::uint32_t(alphaOf(p));
-    if (a == 255) return p;
-    if (a == 0) return 0;
-    auto straight = [a](int c) { return int(std::min<std::uint32_t>(255, (std::uint32_t(c) * 255 + a / 2) / a)); };
-    return rgba(straight(redOf(p)), straight(greenOf(p)), straight(blueOf(p)), int(a));
+bool RowResizer::next(Pixel* out, const SourceRow& sourceRow) {
+    if (!ok_ || next_ >= target_.height) return false;
+    const int y = next_, tw = target_.width;
+    if (source_.height == target_.height) {
+        if (!scaledAcross(y, sourceRow)) return false;
+        const std::uint64_t* row = slotOf(y);
+        for (int x = 0; x < tw; ++x) out[x] = pixelOf(row[x]);
+        ++next_;
+        return true;
+    }
+    const int first = down_.first[std::size_t(y)];
+    const int n = std::min(down_.count, source_.height - first);
+    for (int k = 0; k < n; ++k)
+        if (!scaledAcross(first + k, sourceRow)) return false;
+    const std::uint32_t* w = down_.of(y);
+    for (int k = 0; k < n; ++k) taken_[std::size_t(k)] = slotOf(first + k);
+    for (int x = 0; x < tw; ++x) {
+        std::uint64_t sum = 0;
+        for (int k = 0; k < n; ++k) sum += std::uint64_t(w[k]) * taken_[std::size_t(k)][x];
+        out[x] = pixelOf(rounded(sum));
+    }
+    ++next_;
+    return true;
 }
-
-}  // namespace
 
 Image resized(const Image& source, Size target) {
     if (target.isEmpty() || source.isNull()) return {};
-    const int sw = source.width(), sh = source.height(), tw = target.width, th = target.height;
-    Image out(tw, th);
+    Image out(target.width, target.height);
     if (out.isNull()) return {};
     if (source.size() == target) {
-        std::copy(source.data(), source.data() + std::size_t(sw) * std::size_t(sh), out.data());
+        std::copy(source.data(), source.data() + std::size_t(source.width()) * std::size_t(source.height()), out.data());
         return out;
     }
-    const bool opaque = source.isOpaque();
-    const Taps across = tapsFor(sw, tw), down = tapsFor(sh, th);
-    const bool sameWidth = sw == tw, sameHeight = sh == th;  // a side taken as it is
-    std::vector<std::uint64_t> sourceRow, rows;
-    try {
-        sourceRow.resize(std::size_t(sw));
-        // Source rows already scaled across, each in the slot of its number
-        // modulo down.count: the rows one output row takes never share a slot.
-        rows.resize(std::size_t(down.count) * std::size_t(tw));
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    std::vector<int> held(std::size_t(down.count), -1);
-    std::vector<const std::uint64_t*> taken(std::size_t(down.count));
-    auto slotOf = [&](int y) { return rows.data() + std::size_t(y % down.count) * std::size_t(tw); };
-    auto scaledAcross = [&](int y) {
-        std::uint64_t* dest = slotOf(y);
-        int& holds = held[std::size_t(y % down.count)];
-        if (holds == y) return;
-        holds = y;
-        const Pixel* src = source.row(y);
-        std::uint64_t* unpacked = sameWidth ? dest : sourceRow.data();
-        for (int x = 0; x < sw; ++x) unpacked[x] = lanesOf(src[x], opaque);
-        if (sameWidth) return;
-        for (int x = 0; x < tw; ++x) {
-            const int first = across.first[std::size_t(x)];
-            dest[x] = weighed(sourceRow.data() + first, across.of(x), std::min(across.count, sw - first));
-        }
-    };
-
-    for (int y = 0; y < th; ++y) {
-        Pixel* dest = out.row(y);
-        if (sameHeight) {
-            scaledAcross(y);
-            const std::uint64_t* row = slotOf(y);
-            for (int x = 0; x < tw; ++x) dest[x] = pixelOf(row[x]);
-            continue;
-        }
-        const int first = down.first[std::size_t(y)];
-        const int n = std::min(down.count, sh - first);
-        for (int k = 0; k < n; ++k) scaledAcross(first + k);
-        const std::uint32_t* w = down.of(y);
-        for (int k = 0; k < n; ++k) taken[std::size_t(k)] = slotOf(first + k);
-        for (int x = 0; x < tw; ++x) {
-            std::uint64_t sum = 0;
-            for (int k = 0; k < n; ++k) sum += std::uint64_t(w[k]) * taken[std::size_t(k)][x];
-            dest[x] = pixelOf(rounded(sum));
-        }
-    }
+    RowResizer resizer(source.size(), target, source.isOpaque());
+    const RowResizer::SourceRow rowOf = [&source](int y) { return source.row(y); };
+    for (int y = 0; y < target.height; ++y)
+        if (!resizer.next(out.row(y), rowOf)) return {};
     return out;
 }
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "gui/CaptureBands.h"
+#include "gui/qt/DrawPanel.h"
 #include "gui/WindowDef.h"
 
 namespace gui {
@@ -50,6 +53,11 @@ QImage grabControl(QWidget* control, double scale) {
 base::Done captureWidgetRows(QWidget* control, double scale, picture::RowEncoder& into) {
     if (!control) return base::failure("无法截取页面。");
     const picture::Size size{scaledLength(control->width(), scale), scaledLength(control->height(), scale)};
+    // Each canvas in it reads its template band by band for this capture.
+    QList<DrawPanel*> panels = control->findChildren<DrawPanel*>();
+    if (auto* panel = qobject_cast<DrawPanel*>(control)) panels.prepend(panel);
+    std::vector<std::unique_ptr<DrawPanel::Capture>> reading;
+    for (DrawPanel* panel : panels) reading.push_back(std::make_unique<DrawPanel::Capture>(*panel, scale));
     return captureInBands(size, scale, into, [&](picture::Image& band, int top, int rows) {
         QImage view = drawnInto(band, rows, scale);
         renderInto(control, view, top);

@@ -67,22 +67,23 @@ std::vector<const LiveControl*> LiveWindow::labelsOver(const LiveControl& canvas
     return labels;
 }
 
-void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale) const {
+void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale,
+                             CanvasRows* reading) const {
     const RECT area = scaledRect(placeInWindow(*canvas.def), scale);
     RECT all{0, 0, area.right - area.left, area.bottom - area.top};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    // The template drawn at the scale, one of its pixels to each of the device's:
-    // only the rows the paint covers, so that a page saved at 3 reads its
-    // template band by band as it is drawn.
+    // The template drawn at the scale, one of its pixels to each of the device's.
+    const auto drawBand = [dc](const picture::Image& band, int top, int rows) {
+        BITMAPINFO info = bitmapInfoOf(band);
+        info.bmiHeader.biHeight = -rows;
+        SetDIBitsToDevice(dc, 0, top, DWORD(band.width()), DWORD(rows), 0, 0, 0, UINT(rows), band.data(), &info,
+                          DIB_RGB_COLORS);
+    };
+    // A save reads only the rows the paint covers, band by band.
     RECT covered;
     if (GetClipBox(dc, &covered) == ERROR) covered = all;
-    drawCanvasPicture(*canvas.def, scale, covered.top, covered.bottom,
-                      [dc](const picture::Image& band, int top, int rows) {
-                          BITMAPINFO info = bitmapInfoOf(band);
-                          info.bmiHeader.biHeight = -rows;
-                          SetDIBitsToDevice(dc, 0, top, DWORD(band.width()), DWORD(rows), 0, 0, 0, UINT(rows),
-                                            band.data(), &info, DIB_RGB_COLORS);
-                      });
+    if (!reading || reading->scale() != scale || !reading->draw(covered.top, covered.bottom, drawBand))
+        if (const auto whole = canvasPictures_.at(*canvas.def, scale)) drawBand(*whole, 0, whole->height());
     if (withBoxes)
         for (const ControlDef& c : def_.controls)
             if (c.kind == ControlKind::PicBox && c.parent == canvas.def->name)
@@ -168,7 +169,8 @@ void LiveWindow::nextFrame(LiveControl& box) {
     SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
 }
 
-bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows) const {
+bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows,
+                          CanvasRows* reading) const {
     // Drawn into a bitmap of the canvas's own pixels at the scale, not grabbed
     // from the screen: other windows over it and the screen's scaling change nothing.
     BITMAPINFO info = bitmapInfoOf(band);
@@ -179,7 +181,7 @@ bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, pict
     if (!bitmap || !bits) return false;
     const Selected selected(dc.get(), bitmap.get());
     SetViewportOrgEx(dc.get(), 0, -top, nullptr);
-    paintCanvas(dc.get(), canvas, true, scale);
+    paintCanvas(dc.get(), canvas, true, scale, reading);
     GdiFlush();
     const auto* pixels = static_cast<const picture::Pixel*>(bits);
     for (int y = 0; y < rows; ++y)
@@ -189,8 +191,10 @@ bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, pict
 
 base::Done LiveWindow::captureRows(const LiveControl& canvas, double scale, picture::RowEncoder& into) const {
     const picture::Size size{scaledLength(canvas.def->width, scale), scaledLength(canvas.def->height, scale)};
+    // The template is read band by band for this capture, never held whole.
+    const std::unique_ptr<CanvasRows> reading = CanvasRows::open(*canvas.def, scale);
     return captureInBands(size, scale, into, [&](picture::Image& band, int top, int rows) {
-        return drawRows(canvas, scale, top, band, rows);
+        return drawRows(canvas, scale, top, band, rows, reading.get());
     });
 }
 

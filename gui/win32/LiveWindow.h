@@ -12,6 +12,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "gui/CanvasPicture.h"
 #include "gui/LiveRegistry.h"
 #include "gui/PicturePlayer.h"
 #include "gui/Services.h"
@@ -109,9 +110,13 @@ private:
     // Canvas.cpp: the labels drawn over a canvas (bottom first), places, painting, the animation.
     std::vector<const LiveControl*> labelsOver(const LiveControl& canvas) const;
     RECT placeInWindow(const ControlDef& c) const;
-    void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale) const;
+    // `reading`: the template read band by band for a capture at that scale;
+    // without one, the picture the window keeps for the scale.
+    void paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, double scale,
+                     CanvasRows* reading = nullptr) const;
     // Rows [top, top + rows) of what capture draws, into the top of `band` (as wide as the canvas at the scale).
-    bool drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows) const;
+    bool drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows,
+                  CanvasRows* reading) const;
     // A picture box's frame and inside at a scale, in its canvas's pixels.
     struct BoxPlace {
         RECT outer, inner;
@@ -134,6 +139,8 @@ private:
         Font face;
     };
     mutable std::vector<ScaledFace> scaledFaces_;
+    // The canvases' templates at the scales they are painted at.
+    mutable CanvasPictures canvasPictures_;
     // The window's timers, by id from kFirstTicker on (lower ids are the picture boxes').
     static constexpr UINT_PTR kFirstTicker = 100;
     std::vector<std::function<void()>> tickers_;

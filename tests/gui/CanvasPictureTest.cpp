@@ -1,11 +1,14 @@
-// The templates the pages are drawn on: kept when small, and at 3 read as they
-// are drawn, band by band, yet the same pixels as the picture made whole.
+// The templates the pages are drawn on: read band by band for a save, never
+// held whole, yet the same pixels as the picture made whole; kept whole by a
+// window for the scales it paints at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "gui/CanvasPicture.h"
 #include "pages/PageDef.h"
+#include "picture/Decoders.h"
+#include "picture/Resize.h"
 
 namespace {
 
@@ -16,53 +19,84 @@ struct Drawn {
     picture::Image image;
     int tallest = 0;
 };
-Drawn drawnInPieces(const gui::ControlDef& canvas, double scale, picture::Size size, std::initializer_list<int> cuts) {
-    Drawn drawn{picture::Image(size.width, size.height)};
+Drawn drawnInPieces(gui::CanvasRows& rows, std::initializer_list<int> cuts) {
+    Drawn drawn{picture::Image(rows.size().width, rows.size().height)};
     int first = 0;
     for (const int end : cuts) {
-        EXPECT_TRUE(gui::drawCanvasPicture(canvas, scale, first, end, [&](const picture::Image& band, int top, int rows) {
-            drawn.tallest = std::max(drawn.tallest, rows);
-            for (int y = std::max(top, first); y < std::min(top + rows, end); ++y)
-                std::copy_n(band.row(y - top), size.width, drawn.image.row(y));
+        EXPECT_TRUE(rows.draw(first, end, [&](const picture::Image& band, int top, int count) {
+            drawn.tallest = std::max(drawn.tallest, count);
+            for (int y = std::max(top, first); y < std::min(top + count, end); ++y)
+                std::copy_n(band.row(y - top), drawn.image.width(), drawn.image.row(y));
         }));
         first = end;
     }
     return drawn;
 }
 
+bool samePixels(const picture::Image& a, const picture::Image& b) {
+    return a.size() == b.size() && std::equal(a.data(), a.data() + std::size_t(a.width()) * a.height(), b.data());
+}
+
+picture::Image decoded(std::span<const unsigned char> bytes) { return picture::decodeJpeg(bytes.data(), bytes.size()).value(); }
+
 }  // namespace
 
-TEST(CanvasPicture, ATemplateAt3IsReadAsItIsDrawnAndIsThePictureMadeWhole) {
+// At every scale a page is saved at, whole or not, the template read band by
+// band is the drawing the row carries at that scale, or the next larger one
+// averaged down; down the page in pieces, and once more from the top.
+TEST(CanvasPicture, ATemplateReadBandByBandIsThePictureMadeWhole) {
     for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
         SCOPED_TRACE(page->window.name);
         const gui::ControlDef& canvas = canvasOf(*page);
-        const auto whole = gui::canvasPicture(canvas, 3);
-        ASSERT_NE(whole, nullptr);
-        EXPECT_NE(gui::canvasPicture(canvas, 3), whole) << "made again, not kept";
-        const int h = whole->height();
-        // Down the page in pieces, and then once more from the top: a drawing
-        // that starts above where the last one ended reads the template again.
-        for (int pass = 0; pass < 2; ++pass) {
-            const Drawn drawn = drawnInPieces(canvas, 3, whole->size(), {63, 64, 200, h / 2, h});
-            EXPECT_LE(drawn.tallest, 64) << "never the whole template";
-            EXPECT_TRUE(std::equal(whole->data(), whole->data() + std::size_t(whole->width()) * h, drawn.image.data()));
+        const picture::Image at3 = decoded(canvas.picture3x);
+        const struct {
+            double scale;
+            picture::Image whole;
+        } cases[] = {
+            {1, decoded(canvas.picture)},
+            {1.5, picture::resized(decoded(canvas.picture2x), gui::canvasSize(canvas, 1.5))},
+            {2, decoded(canvas.picture2x)},
+            {2.5, picture::resized(at3, gui::canvasSize(canvas, 2.5))},
+            {2.99, picture::resized(at3, gui::canvasSize(canvas, 2.99))},
+            {3, at3},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.scale);
+            const auto rows = gui::CanvasRows::open(canvas, c.scale);
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->size(), c.whole.size());
+            const int h = c.whole.height();
+            for (int pass = 0; pass < 2; ++pass) {
+                const Drawn drawn = drawnInPieces(*rows, {63, 64, 200, h / 2, h});
+                EXPECT_LE(drawn.tallest, gui::CanvasRows::kBandRows) << "never the whole template";
+                EXPECT_TRUE(samePixels(drawn.image, c.whole));
+            }
+            EXPECT_TRUE(samePixels(gui::canvasPicture(canvas, c.scale), c.whole));
         }
     }
 }
 
-TEST(CanvasPicture, TemplatesBelow3AreKeptWhole) {
-    for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()})
-        for (const double scale : {1.0, 1.5, 2.0, 2.5}) {
-            const auto kept = gui::canvasPicture(canvasOf(*page), scale);
-            ASSERT_NE(kept, nullptr);
-            EXPECT_EQ(gui::canvasPicture(canvasOf(*page), scale), kept) << scale;
-            int bands = 0;
-            EXPECT_TRUE(gui::drawCanvasPicture(canvasOf(*page), scale, 10, 20, [&](const picture::Image& band, int top, int rows) {
-                ++bands;
-                EXPECT_EQ(&band, kept.get());
-                EXPECT_EQ(top, 0);
-                EXPECT_EQ(rows, kept->height());
-            }));
-            EXPECT_EQ(bands, 1);
-        }
+TEST(CanvasPicture, AWindowKeepsEachScaleItPaintsAtOnce) {
+    const gui::ControlDef& canvas = canvasOf(pages::veloraPage());
+    gui::CanvasPictures kept;
+    const auto unit = kept.at(canvas, 1);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(kept.at(canvas, 1), unit);
+    const auto large = kept.at(canvas, 1.5);
+    ASSERT_NE(large, nullptr);
+    EXPECT_NE(large, unit);
+    EXPECT_EQ(large->size(), gui::canvasSize(canvas, 1.5));
+    EXPECT_EQ(kept.at(canvas, 1.5), large);
+    // Another window keeps its own.
+    EXPECT_NE(gui::CanvasPictures().at(canvas, 1), unit);
+}
+
+TEST(CanvasPicture, BytesThatAreNoJpegShowNothing) {
+    static const unsigned char notAPicture[] = {'n', 'o', 'p', 'e'};
+    const gui::ControlDef canvas{.name = "canvas", .kind = gui::ControlKind::DrawPanel, .picture = notAPicture};
+    EXPECT_FALSE(gui::canvasHasPicture(canvas));
+    EXPECT_EQ(gui::CanvasRows::open(canvas, 2), nullptr);
+    EXPECT_TRUE(gui::canvasPicture(canvas).isNull());
+    EXPECT_EQ(gui::CanvasPictures().at(canvas, 1), nullptr);
+    EXPECT_TRUE(gui::canvasHasPicture(canvasOf(pages::sundokPage())));
 }

@@ -297,8 +297,8 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
             EXPECT_TRUE(std::equal(shown.data(), shown.data() + std::size_t(shown.width()) * shown.height(), drawnAt.data()))
                 << "the screen shows the page at " << scale;
             // Every figure is on it, in its label's place at that scale, the window's labels over the canvas too.
-            const auto art = gui::canvasPicture(canvasRow, scale);
-            ASSERT_TRUE(art);
+            const picture::Image art = gui::canvasPicture(canvasRow, scale);
+            ASSERT_FALSE(art.isNull());
             for (const pages::FieldSource& source : page->fields) {
                 const ControlDef& label = *gui::findControl(page->window, source.label);
                 RECT r = tableRect(page->window, label);
@@ -307,7 +307,7 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
                 int ink = 0;
                 for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shown.height()); ++y)
                     for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shown.width()); ++x) {
-                        const picture::Pixel p = shown.pixel(x, y), q = art->pixel(x, y);
+                        const picture::Pixel p = shown.pixel(x, y), q = art.pixel(x, y);
                         ink += std::abs(picture::redOf(p) - picture::redOf(q)) + std::abs(picture::greenOf(p) - picture::greenOf(q)) +
                                    std::abs(picture::blueOf(p) - picture::blueOf(q)) > 120;
                     }

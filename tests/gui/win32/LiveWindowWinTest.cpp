@@ -331,10 +331,10 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     ASSERT_EQ(shot.width(), 982);
     ASSERT_EQ(shot.height(), 507);
     // The template where nothing lies over it.
-    const auto templ = gui::canvasPicture(*gui::findControl(page.window, page.canvas));
-    ASSERT_TRUE(templ);
+    const picture::Image templ = gui::canvasPicture(*gui::findControl(page.window, page.canvas));
+    ASSERT_FALSE(templ.isNull());
     for (const auto& [x, y] : {std::pair{980, 505}, std::pair{700, 300}, std::pair{380, 480}})
-        EXPECT_EQ(shot.pixel(x, y), templ->pixel(x, y) | 0xFF000000u) << x << "," << y;
+        EXPECT_EQ(shot.pixel(x, y), templ.pixel(x, y) | 0xFF000000u) << x << "," << y;
     // The box: its grey frame, the picture stretched inside, green left and blue right.
     EXPECT_EQ(shot.pixel(9, 68) & 0xFFFFFFu, 0xC8C8C8u);
     EXPECT_TRUE(drawnIn(shot, 40, 200, 4, 4, 0xFF00C000u));
