@@ -70,6 +70,9 @@ struct CanvasRows::Reading {
 CanvasRows::CanvasRows(const ControlDef& canvas, double scale, picture::Size size)
     : canvas_(canvas), scale_(scale), size_(size) {}
 
+CanvasRows::CanvasRows(const ControlDef& canvas, double scale, std::shared_ptr<const picture::Image> whole)
+    : canvas_(canvas), scale_(scale), size_(whole ? whole->size() : picture::Size{}), whole_(std::move(whole)) {}
+
 CanvasRows::~CanvasRows() = default;
 
 std::unique_ptr<CanvasRows> CanvasRows::open(const ControlDef& canvas, double scale) {
@@ -100,6 +103,10 @@ bool CanvasRows::restart() {
 }
 
 bool CanvasRows::draw(int first, int end, const CanvasBand& draw) {
+    if (whole_) {
+        draw(*whole_, 0, whole_->height());
+        return true;
+    }
     first = std::clamp(first, 0, size_.height);
     end = std::clamp(end, first, size_.height);
     if ((!reading_ || reading_->nextRow() > first) && !restart()) return false;
@@ -138,6 +145,15 @@ std::shared_ptr<const picture::Image> CanvasPictures::at(const ControlDef& canva
     if (made.isNull()) return nullptr;
     kept_.push_back({canvas.picture.data(), size, std::make_shared<const picture::Image>(std::move(made))});
     return kept_.back().picture;
+}
+
+std::unique_ptr<CanvasRows> CanvasPictures::rowsFor(const ControlDef& canvas, double scale) {
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    const picture::Size size = canvasSize(canvas, scale);
+    if (std::size_t(size.width) * std::size_t(size.height) * sizeof(picture::Pixel) > kKeptCanvasBytes)
+        return CanvasRows::open(canvas, scale);
+    std::shared_ptr<const picture::Image> whole = at(canvas, scale);
+    return whole ? std::make_unique<CanvasRows>(canvas, scale, std::move(whole)) : nullptr;
 }
 
 }  // namespace gui

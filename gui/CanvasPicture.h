@@ -4,10 +4,13 @@
 // rounded as scaledLength rounds. A whole scale the row carries is that
 // drawing as it is; another comes from the next larger drawing, averaged down,
 // so that nothing is an enlarged picture (only a row that carries no larger
-// one is enlarged). There is one way to make it, a band of rows at a time: a
-// save reads it so for the length of one capture, never holding it whole; a
-// window keeps it whole for the scales it paints at.
+// one is enlarged). There is one way to make it, a band of rows at a time
+// (CanvasRows). A window keeps it whole for the scales it paints at, and for
+// the saves of a size that a batch of pages does well to keep; a larger save
+// (a page at 2.5 or 3) reads it band by band for the length of its capture,
+// never holding it whole.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +35,8 @@ class CanvasRows {
 public:
     // Null when the row's bytes are no picture.
     static std::unique_ptr<CanvasRows> open(const ControlDef& canvas, double scale);
+    // Rows of a picture held whole already: given as one band.
+    CanvasRows(const ControlDef& canvas, double scale, std::shared_ptr<const picture::Image> whole);
     ~CanvasRows();
     CanvasRows(const CanvasRows&) = delete;
     CanvasRows& operator=(const CanvasRows&) = delete;
@@ -55,6 +60,7 @@ private:
     const ControlDef& canvas_;
     double scale_;
     picture::Size size_;
+    std::shared_ptr<const picture::Image> whole_;  // or read from its drawing:
     std::unique_ptr<Reading> reading_;
     picture::Image band_;
 };
@@ -68,6 +74,12 @@ picture::Image canvasPicture(const ControlDef& canvas, double scale = 1);
 class CanvasPictures {
 public:
     std::shared_ptr<const picture::Image> at(const ControlDef& canvas, double scale);
+    // The rows a capture at `scale` draws: those of the picture kept for the
+    // scale where it is of kKeptCanvasBytes at most (made and kept at the first
+    // save, so that a batch decodes it once), else read band by band.
+    std::unique_ptr<CanvasRows> rowsFor(const ControlDef& canvas, double scale);
+    // About a page at 2 (8 MB): one at 2.5 or 3 is read as it is drawn.
+    static constexpr std::size_t kKeptCanvasBytes = std::size_t(8) << 20;
 
 private:
     struct Kept {

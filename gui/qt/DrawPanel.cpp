@@ -19,7 +19,7 @@ void DrawPanel::setBackground(const ControlDef& row) {
 }
 
 DrawPanel::Capture::Capture(DrawPanel& panel, double scale)
-    : panel_(panel), rows_(CanvasRows::open(panel.row_, scale)) {
+    : panel_(panel), rows_(panel.kept_.rowsFor(panel.row_, scale)) {
     panel_.capturing_ = rows_.get();
 }
 

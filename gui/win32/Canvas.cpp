@@ -191,8 +191,7 @@ bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, pict
 
 base::Done LiveWindow::captureRows(const LiveControl& canvas, double scale, picture::RowEncoder& into) const {
     const picture::Size size{scaledLength(canvas.def->width, scale), scaledLength(canvas.def->height, scale)};
-    // The template is read band by band for this capture, never held whole.
-    const std::unique_ptr<CanvasRows> reading = CanvasRows::open(*canvas.def, scale);
+    const std::unique_ptr<CanvasRows> reading = canvasPictures_.rowsFor(*canvas.def, scale);
     return captureInBands(size, scale, into, [&](picture::Image& band, int top, int rows) {
         return drawRows(canvas, scale, top, band, rows, reading.get());
     });

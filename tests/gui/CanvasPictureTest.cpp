@@ -91,6 +91,32 @@ TEST(CanvasPicture, AWindowKeepsEachScaleItPaintsAtOnce) {
     EXPECT_NE(gui::CanvasPictures().at(canvas, 1), unit);
 }
 
+// A save draws the picture the window keeps for its scale, where that is of
+// about a page at 2 at most (a batch decodes it once); a larger one is read
+// band by band for each save and never kept.
+TEST(CanvasPicture, ASaveKeepsTheTemplateOnlyUpToAPageAt2) {
+    for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
+        const gui::ControlDef& canvas = canvasOf(*page);
+        for (const double scale : {1.0, 1.5, 2.0, 2.5, 3.0}) {
+            SCOPED_TRACE(page->window.name + " at " + std::to_string(scale));
+            gui::CanvasPictures kept;
+            const auto rows = kept.rowsFor(canvas, scale);
+            ASSERT_NE(rows, nullptr);
+            const Drawn drawn = drawnInPieces(*rows, {rows->size().height});
+            EXPECT_TRUE(samePixels(drawn.image, gui::canvasPicture(canvas, scale)));
+            const bool small = std::size_t(rows->size().width) * rows->size().height * 4 <= gui::CanvasPictures::kKeptCanvasBytes;
+            EXPECT_TRUE(small || scale > 2) << "a page at 2 at most is kept";
+            EXPECT_FALSE(small && scale == 3) << "a page at 3 is never kept";
+            if (small) {
+                EXPECT_EQ(drawn.tallest, rows->size().height) << "the kept picture, whole";
+                EXPECT_EQ(kept.rowsFor(canvas, scale)->size(), rows->size());
+            } else {
+                EXPECT_LE(drawn.tallest, gui::CanvasRows::kBandRows);
+            }
+        }
+    }
+}
+
 TEST(CanvasPicture, BytesThatAreNoJpegShowNothing) {
     static const unsigned char notAPicture[] = {'n', 'o', 'p', 'e'};
     const gui::ControlDef canvas{.name = "canvas", .kind = gui::ControlKind::DrawPanel, .picture = notAPicture};
