@@ -10,7 +10,7 @@
 
 #include "batch/OutputName.h"
 #include "os/FileIO.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "pages/Market.h"
 #include "sheet/Sheet.h"
 #include "sheet/SheetValue.h"

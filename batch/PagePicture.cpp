@@ -1,7 +1,7 @@
 #include "batch/PagePicture.h"
 
 #include "gui/PicturePlayer.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "pages/Market.h"
 #include "picture/Animation.h"
 #include "picture/Picture.h"

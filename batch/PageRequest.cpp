@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "gui/Scale.h"
 #include "gui/WindowDef.h"
 
 namespace batch {

@@ -7,7 +7,7 @@
 
 #include "batch/RenderPage.h"
 #include "gui/Headless.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "snapshot/SaveName.h"
 
 namespace batch {

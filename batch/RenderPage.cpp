@@ -4,8 +4,9 @@
 #include <map>
 
 #include "base/Utf8.h"
+#include "gui/EditLimit.h"
 #include "gui/Services.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "pages/Market.h"
 #include "pages/ProductPicture.h"
 #include "picture/Picture.h"

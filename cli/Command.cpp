@@ -18,8 +18,8 @@
 #include "cli/Progress.h"
 #include "gui/Headless.h"
 #include "os/FileIO.h"
+#include "os/Paths.h"
 #include "os/Process.h"
-#include "os/System.h"
 
 #ifndef MOCKSHOT_VERSION
 #define MOCKSHOT_VERSION "0"

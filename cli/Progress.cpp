@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/Utf8.h"
-#include "os/System.h"
+#include "os/Terminal.h"
 
 namespace cli {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/Scale.h"
 #include "picture/JpegReader.h"
 #include "picture/Resize.h"
 

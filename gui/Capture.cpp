@@ -1,9 +1,21 @@
 #include <algorithm>
+#include <cmath>
 
 #include "gui/CaptureBands.h"
 #include "gui/Services.h"
 
 namespace gui {
+
+int bandRows(double scale, int about, int height) {
+    // scale = whole / parts, in lowest terms with parts up to 100 (a scale given in hundredths).
+    for (int parts = 1; parts <= 100; ++parts) {
+        const double whole = scale * parts;
+        if (std::abs(whole - std::round(whole)) > 1e-9) continue;
+        const int step = int(std::round(whole));
+        return std::max(step, about / step * step);
+    }
+    return height;
+}
 
 base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder& into, const DrawBand& draw) {
     if (base::Done begun = into.begin(size); !begun) return begun;

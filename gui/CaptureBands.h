@@ -13,6 +13,12 @@ namespace gui {
 // Rows of a band, about: at 64 rows a page at 3 takes 750 KB a band and 25 passes.
 inline constexpr int kCaptureBandRows = 64;
 
+// The rows of a band of a page drawn at `scale` and saved a band at a time:
+// about `about` rows, and a whole number of rows of the tables too, so that each
+// band starts on a pixel of both (at 2.5, 65 rows are 26 of the tables). A
+// scale of no such small fraction takes the page's `height` whole.
+int bandRows(double scale, int about, int height);
+
 using DrawBand = std::function<bool(picture::Image& band, int top, int rows)>;
 base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder& into, const DrawBand& draw);
 

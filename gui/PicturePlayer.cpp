@@ -1,5 +1,6 @@
 #include "gui/PicturePlayer.h"
 
+#include "gui/Scale.h"
 #include "picture/Picture.h"
 #include "picture/Resize.h"
 

@@ -1,12 +1,7 @@
 #include "gui/WindowDef.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
-
-#include "base/Utf8.h"
 
 namespace gui {
 
@@ -34,27 +29,6 @@ const ControlDef* pageCanvas(const WindowDef& def) {
     const auto canvas = std::find_if(def.controls.begin(), def.controls.end(),
                                      [](const ControlDef& c) { return c.kind == ControlKind::DrawPanel; });
     return canvas == def.controls.end() ? nullptr : &*canvas;
-}
-
-int bandRows(double scale, int about, int height) {
-    // scale = whole / parts, in lowest terms with parts up to 100 (a scale given in hundredths).
-    for (int parts = 1; parts <= 100; ++parts) {
-        const double whole = scale * parts;
-        if (std::abs(whole - std::round(whole)) > 1e-9) continue;
-        const int step = int(std::round(whole));
-        return std::max(step, about / step * step);
-    }
-    return height;
-}
-
-double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight) {
-    const auto fits = [&](double scale) {
-        return scaledLength(width, scale) <= roomWidth && scaledLength(height, scale) <= roomHeight;
-    };
-    if (screen <= 1 || fits(screen)) return screen;
-    for (int step = int(std::ceil(screen * 96)) - 1; step > 96; --step)
-        if (fits(step / 96.0)) return step / 96.0;
-    return 1;
 }
 
 const ControlDef* findControl(const WindowDef& def, const std::string& name) {
@@ -122,62 +96,9 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
     return problems;
 }
 
-std::string cutToEditLimit(const std::string& text, int limit) {
-    std::string kept;
-    std::size_t units = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const base::Utf8Char c = base::utf8At(text, at);
-        units += c.codePoint >= 0x10000 ? 2 : 1;
-        if (units > std::size_t(std::max(limit, 0))) break;
-        if (c.length == 0) {
-            base::appendUtf8(kept, 0xFFFD);
-            ++at;
-        } else {
-            kept.append(text, at, c.length);
-            at += c.length;
-        }
-    }
-    return kept;
-}
-
 std::string cannotMake(const ControlDef& c) {
     if (c.kind == ControlKind::DrawPanel && !c.picture.empty()) return c.name + "：无法读取它的背景图片。";
     return c.name + "：无法创建 " + kindName(c.kind) + "。";
-}
-
-bool bindsWindowEvent(const WindowDef& def, EventKind kind) {
-    return std::any_of(def.events.begin(), def.events.end(),
-                       [kind](const EventBinding& b) { return b.kind == kind && b.control.empty(); });
-}
-
-void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args) {
-    const std::vector<EventBinding> events = def.events;
-    for (const auto& binding : events)
-        if (binding.kind == kind && binding.control == control) binding.handler(args);
-}
-
-static std::function<void(const std::string&, const std::string&)>& unknownControlHook() {
-    static std::function<void(const std::string&, const std::string&)> hook;
-    return hook;
-}
-
-void setUnknownControlHook(std::function<void(const std::string& window, const std::string& control)> hook) {
-    unknownControlHook() = std::move(hook);
-}
-
-void unknownControl(const std::string& window, const std::string& control) {
-    if (unknownControlHook()) return unknownControlHook()(window, control);
-#ifndef NDEBUG
-    std::fprintf(stderr, "mockshot: window %s has no control named \"%s\"\n", window.c_str(), control.c_str());
-    std::abort();
-#endif
-}
-
-bool isSongFace(const std::string& face) { return face == "宋体" || face == "新宋体" || face == "SimSun" || face == "NSimSun"; }
-
-std::vector<std::string> chineseFacesFor(const std::string& face) {
-    if (isSongFace(face)) return {"SimSun", "NSimSun", "Microsoft YaHei", "SimHei", "Noto Serif CJK SC"};
-    return {"Microsoft YaHei", "SimHei", "SimSun", "NSimSun", "Noto Sans CJK SC"};
 }
 
 }  // namespace gui

@@ -3,8 +3,6 @@
 // loader turns into live widgets on every load. Nothing here depends on Qt, so
 // the tables can be checked without a display.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -91,37 +89,14 @@ struct WindowDef {
     std::vector<EventBinding> events;
 };
 
-// The scales a page is drawn at: 100 % up to 3 times its size.
-inline constexpr double kMinScale = 1.0, kMaxScale = 3.0;
-// A length of the tables drawn at `scale` times its size, in whole pixels:
-// rounded half up, the one rule of every system.
-inline int scaledLength(int length, double scale) { return int(std::floor(length * scale + 0.5)); }
-
 // The canvas of a window that shows a page (drawn at the screen's scale, or
 // smaller where that does not fit the screen); nullptr for any other window.
 const ControlDef* pageCanvas(const WindowDef& def);
-// The scale a page window's client area (`width` x `height` at 100 %) is drawn
-// at on a screen of scale `screen`, where `room` device pixels each way are
-// free for it: the screen's where it fits, else the largest that fits, in
-// steps of 1/96 (a step of DPI); never below 100 %, even where that does not fit.
-double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight);
-
-// The rows of a band of a page drawn at `scale` and saved a band at a time:
-// about `about` rows, and a whole number of rows of the tables too, so that each
-// band starts on a pixel of both (at 2.5, 65 rows are 26 of the tables). A
-// scale of no such small fraction takes the page's `height` whole.
-int bandRows(double scale, int about, int height);
 
 // The nominal frame the outer sizes of the tables assume: 3 pixels each side
 // and a 19-pixel caption bar.
 constexpr int kFrameSide = 3;
 constexpr int kCaptionHeight = 19;
-
-// A progress bar's steps from empty to full: each shows as a change of width.
-constexpr int kProgressSteps = 1000;
-inline int progressSteps(int done, int total) {
-    return total <= 0 ? kProgressSteps : int(std::int64_t(kProgressSteps) * std::clamp(done, 0, total) / total);
-}
 
 // A picture box shows its picture inside a frame this many pixels wide.
 constexpr int kPictureFrame = 1;
@@ -139,37 +114,7 @@ std::vector<std::string> checkDefinition(const WindowDef& def);
 
 const ControlDef* findControl(const WindowDef& def, const std::string& name);
 
-// Runs the handlers the table binds to a control's event (`control` empty for
-// the window's own). A handler may unload the window, and its table with it:
-// the bindings are read from a copy.
-// Whether the table binds one of the window's own events (a right click or
-// Ctrl+C that no handler takes is left to the system).
-bool bindsWindowEvent(const WindowDef& def, EventKind kind);
-void deliverEvent(const WindowDef& def, const std::string& control, EventKind kind, const EventArgs& args = {});
-
-// A handler asked a live window for a control its table does not have: a
-// misspelt name, which would otherwise do nothing in silence. A hook (the
-// tests') hears of it; without one, a debug build stops there and a release
-// build lets the request do nothing.
-void unknownControl(const std::string& window, const std::string& control);
-void setUnknownControlHook(std::function<void(const std::string& window, const std::string& control)> hook);
-
-// The characters an edit box of that row limit takes: the limit, or a classic
-// edit control's when the row sets none (0).
-inline int editLimit(int maxLength) { return maxLength > 0 ? maxLength : 32767; }
-
-// `text` as an edit box of that limit keeps it when it is written: its first
-// `limit` UTF-16 units, less the first half of a pair that the limit would
-// split (a character is whole or gone). A malformed byte is one U+FFFD.
-std::string cutToEditLimit(const std::string& text, int limit);
-
 // Why a control could not be made: a canvas whose background picture is missing, or another failure.
 std::string cannotMake(const ControlDef& c);
-
-// The faces that draw Chinese, in the order a window layer tries them for a
-// face of the tables it lacks: Song (serif) ones for 宋体 and 新宋体, plain ones
-// for the rest, then the Noto CJK face of the same kind that Linux has.
-std::vector<std::string> chineseFacesFor(const std::string& face);
-bool isSongFace(const std::string& face);
 
 }  // namespace gui

@@ -2,7 +2,7 @@
 
 #include "gui/Services.h"
 #include "os/FileIO.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
 

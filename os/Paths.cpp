@@ -1,4 +1,4 @@
-#include "os/System.h"
+#include "os/Paths.h"
 
 namespace os {
 

@@ -15,6 +15,8 @@ namespace os {
 
 // The file of the program now running, to start it again as a worker.
 std::string runningProgram();
+// Processors this process may run on: how many workers to start.
+int processorCount();
 
 class ChildProcess {
 public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/Utf8.h"
-#include "os/System.h"
+#include "os/CodePage.h"
 #include "sheet/Records.h"
 
 namespace sheet {

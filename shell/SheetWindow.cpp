@@ -14,7 +14,9 @@
 #include "batch/Tally.h"
 #include "gui/Services.h"
 #include "os/FileIO.h"
-#include "os/System.h"
+#include "os/Paths.h"
+#include "os/Process.h"
+#include "os/Settings.h"
 #include "shell/SheetWindowDef.h"
 #include "snapshot/SaveName.h"
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "gui/Events.h"
 #include "gui/WindowDef.h"
 #include "gui/qt/Fonts.h"
 #include "gui/qt/Translations.h"

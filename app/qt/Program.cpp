@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Exit.h"
-#include "gui/DisplayCheck.h"
+#include "gui/qt/DisplayCheck.h"
 #include "gui/qt/AppIcon.h"
 #include "gui/qt/Fonts.h"
 #include "gui/qt/Translations.h"

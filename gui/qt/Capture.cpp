@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/CaptureBands.h"
+#include "gui/Scale.h"
 #include "gui/qt/DrawPanel.h"
 #include "gui/WindowDef.h"
 

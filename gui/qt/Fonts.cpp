@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
 
+#include "gui/ChineseFaces.h"
+
 namespace gui {
 
 static const char* const kSans = "Noto Sans CJK SC";

@@ -17,6 +17,10 @@
 #include <cmath>
 
 #include "gui/CanvasPicture.h"
+#include "gui/EditLimit.h"
+#include "gui/Events.h"
+#include "gui/Progress.h"
+#include "gui/Scale.h"
 #include "gui/qt/AppIcon.h"
 #include "gui/qt/CheckBox.h"
 #include "gui/qt/CommonDlg.h"

@@ -1,4 +1,7 @@
 #include "gui/Services.h"
+#include "gui/EditLimit.h"
+#include "gui/Events.h"
+#include "gui/Progress.h"
 #include "gui/SystemDialogs.h"
 
 #include <QApplication>

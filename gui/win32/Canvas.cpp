@@ -1,6 +1,7 @@
 // The canvas of a page: its template, the picture boxes on it, the transparent
 // labels over it (drawn by the canvas, so nothing of their own covers what lies
 // beneath), presses on it, and the snapshot of it all.
+#include "gui/Scale.h"
 #include "gui/win32/LiveWindow.h"
 
 #include <span>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <windows.h>
 
+#include "gui/Scale.h"
 #include "gui/WindowDef.h"
 
 namespace gui::win32 {

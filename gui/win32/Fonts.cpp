@@ -3,6 +3,8 @@
 #include <map>
 #include <windows.h>
 
+#include "gui/ChineseFaces.h"
+#include "gui/Scale.h"
 #include "gui/WindowDef.h"
 #include "gui/win32/Gdi.h"
 #include "gui/win32/LiveWindow.h"

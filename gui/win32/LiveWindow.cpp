@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "gui/CanvasPicture.h"
+#include "gui/EditLimit.h"
+#include "gui/Events.h"
+#include "gui/Progress.h"
+#include "gui/Scale.h"
 #include "os/win32/Text.h"
 
 namespace gui::win32 {

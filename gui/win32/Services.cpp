@@ -1,5 +1,8 @@
+#include "gui/EditLimit.h"
+#include "gui/Events.h"
 #include "gui/FileFilter.h"
 #include "gui/Headless.h"
+#include "gui/Progress.h"
 #include "gui/Services.h"
 #include "gui/SystemDialogs.h"
 

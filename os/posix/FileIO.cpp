@@ -1,5 +1,5 @@
 #include "os/FileIO.h"
-#include "os/System.h"
+#include "os/Paths.h"
 
 #include <algorithm>
 #include <cerrno>

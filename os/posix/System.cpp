@@ -1,4 +1,8 @@
-#include "os/System.h"
+#include "os/CodePage.h"
+#include "os/Paths.h"
+#include "os/Process.h"
+#include "os/Settings.h"
+#include "os/Terminal.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "batch/BatchPlan.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "sheet/Sheet.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "os/FileIO.h"
-#include "os/System.h"
+#include "os/Paths.h"
 
 namespace fs = std::filesystem;
 using base::Bytes;

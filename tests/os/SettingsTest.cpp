@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "os/System.h"
+#include "os/Settings.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "TemplateArt.h"
 #include "gui/CaptureBands.h"
+#include "gui/Scale.h"
 #include "gui/Services.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/LiveWindow.h"

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "gui/Scale.h"
 #include "gui/Services.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/CommonDlg.h"

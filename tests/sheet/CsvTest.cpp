@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "os/System.h"
+#include "os/CodePage.h"
 #include "sheet/Csv.h"
 
 namespace {

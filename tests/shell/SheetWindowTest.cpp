@@ -14,7 +14,7 @@
 #include "Fixtures.h"
 #include "gui/Services.h"
 #include "gui/qt/LiveWindow.h"
-#include "os/System.h"
+#include "os/Settings.h"
 #include "picture/Picture.h"
 #include "shell/SheetWindow.h"
 

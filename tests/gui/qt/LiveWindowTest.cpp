@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/Events.h"
 #include "gui/Services.h"
 #include "gui/qt/LiveWindow.h"
 #include "tests/support/IfCutShort.h"

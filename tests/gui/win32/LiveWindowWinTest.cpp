@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "gui/CanvasPicture.h"
+#include "gui/Events.h"
+#include "gui/Scale.h"
 #include "gui/Services.h"
 #include "gui/win32/LiveWindow.h"
 #include "input/InputWindowDef.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "os/FileIO.h"
-#include "os/System.h"
+#include "os/Paths.h"
 #include "os/win32/Text.h"
 
 namespace {

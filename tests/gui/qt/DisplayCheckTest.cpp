@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "gui/DisplayCheck.h"
+#include "gui/qt/DisplayCheck.h"
 
 TEST(DisplayCheck, SaysWhyThereIsNoDisplay) {
     struct Case {

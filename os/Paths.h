@@ -1,9 +1,7 @@
 #pragma once
-// What a command-line program needs of its system: paths, folders, terminals,
-// processors and text in the local code page. Paths are the system's own bytes.
+// Paths and folders as the system has them: its own bytes, its separators, and
+// how it tells names apart.
 
-#include <cstdio>
-#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -48,24 +46,5 @@ private:
     std::string folder_;
     std::map<std::string, std::set<std::string>> linksIn_;  // by the folder's path from folder_
 };
-
-// A choice of the user's, kept for the program's next run: a value by its key
-// (letters, digits and dots), empty when none was kept or it cannot be read.
-// Kept for each user: a small text file in the user's configuration folder,
-// or the registry under HKEY_CURRENT_USER\Software\mockshot on Windows.
-std::string readSetting(const std::string& key);
-base::Done writeSetting(const std::string& key, const std::string& value);
-
-bool isTerminal(std::FILE* stream);
-// Columns of the terminal behind the stream, or 0.
-int terminalWidth(std::FILE* stream);
-// Processors this process may run on.
-int processorCount();
-
-// GB18030 (GBK's superset, the code page Chinese spreadsheets are saved in) to
-// UTF-8; nothing when the bytes are not GB18030. A system that knows only GBK
-// (code page 936) reads GBK, and refuses GB18030's four-byte characters.
-std::optional<std::string> gb18030ToUtf8(const std::string& bytes);
-bool readsAllOfGb18030();
 
 }  // namespace os

@@ -1,4 +1,4 @@
-#include "gui/DisplayCheck.h"
+#include "gui/qt/DisplayCheck.h"
 
 #include <cstddef>
 #include <cstdlib>
