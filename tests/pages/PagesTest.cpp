@@ -91,62 +91,37 @@ bool hasColour(const QImage& img, QRect r, QColor c, int tolerance = 40) {
 
 }  // namespace
 
+// Each page window as built is its table, row by row: the loader makes every
+// control of its kind, in its parent, in its place, and each label with its
+// text, face, colour and alignment. (The numbers themselves are checked by the
+// pixel tests against the template art, where the figures must meet it.)
 TEST(PageDefinitions, BothPagesMatchTheirTables) {
-    struct Row {
-        const char* page;
-        const char* name;
-        const char* kind;
-        const char* parent;  // "" for the window
-        QRect place;         // in the parent's client coordinates
-        const char* text;
-        const char* face;    // "" for the default GUI font
-        int pixels, weight;
-        QColor colour;
-        bool centred;
-    };
-    const QColor none;
-    const Row rows[] = {
-        {"PageWindowVelora", "画板_velora", "DrawPanel", "", {8, 8, 982, 507}, "", "", 0, 0, none, false},
-        {"PageWindowVelora", "透明标签1", "TransLabel", "画板_velora", {400, 128, 352, 16},
-         "温馨说明：Dovrek独家提供,酷炫狂拽叼炸天，低调奢华有内涵", "", 12, 400, {255, 128, 0}, false},
-        {"PageWindowVelora", "品牌", "TransLabel", "画板_velora", {150, 35, 72, 16}, "Velora", "微软雅黑", 14, 700, {0, 0, 0}, true},
-        {"PageWindowVelora", "图片", "PicBox", "画板_velora", {9, 68, 357, 377}, "", "", 0, 0, none, false},
-        {"PageWindowVelora", "积分", "TransLabel", "画板_velora", {822, 157, 96, 24}, "6666", "微软雅黑", 16, 700, {0, 128, 0}, true},
-        {"PageWindowVelora", "评价", "TransLabel", "画板_velora", {633, 160, 96, 16}, "023", "微软雅黑", 16, 700, {0, 96, 192}, true},
-        {"PageWindowVelora", "售出", "TransLabel", "画板_velora", {456, 157, 72, 24}, "88888", "微软雅黑", 16, 700, {255, 128, 64}, true},
-        {"PageWindowVelora", "价格", "TransLabel", "画板_velora", {498, 72, 462, 43}, "136.00", "微软雅黑", 45, 700, {255, 255, 255}, false},
-        {"PageWindowVelora", "标题", "TransLabel", "画板_velora", {390, 21, 584, 40}, "我只是想测试一下这个标签而已！", "微软雅黑", 24, 700, {0, 0, 0}, false},
-        {"PageWindowSundok", "库存", "TransLabel", "", {622, 189, 36, 13}, "8888", "新宋体", 14, 400, {0, 0, 0}, true},
-        {"PageWindowSundok", "交易", "TransLabel", "", {764, 115, 48, 13}, "88888", "新宋体", 14, 400, {255, 128, 0}, true},
-        {"PageWindowSundok", "画板_sundok", "DrawPanel", "", {8, 8, 823, 366}, "", "", 0, 0, none, false},
-        {"PageWindowSundok", "评价", "TransLabel", "画板_sundok", {549, 132, 33, 16}, "12345", "", 12, 400, {255, 128, 0}, false},
-        {"PageWindowSundok", "售出", "TransLabel", "画板_sundok", {616, 106, 48, 13}, "88888", "新宋体", 14, 400, {255, 128, 0}, true},
-        {"PageWindowSundok", "价格", "TransLabel", "画板_sundok", {552, 40, 216, 40}, "139.00", "微软雅黑", 32, 700, {255, 128, 0}, false},
-        {"PageWindowSundok", "标题a", "TransLabel", "画板_sundok", {8, 8, 800, 32}, "我勒个去！！！！！！！", "宋体", 20, 700, {58, 58, 58}, false},
-        {"PageWindowSundok", "图片", "PicBox", "画板_sundok", {9, 48, 463, 312}, "", "", 0, 0, none, false},
-    };
     // Built but not loaded: no created event, so the stored texts show.
     std::map<std::string, std::unique_ptr<LiveWindow>> built;
     for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
         auto window = LiveWindow::build(page->window);
         ASSERT_TRUE(window) << window.why();
+        LiveWindow* w = window->get();
         built[page->window.name] = std::move(*window);
-    }
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.page) + " " + r.name);
-        LiveWindow* w = built.at(r.page).get();
-        auto* c = w->controlAs<QWidget>(r.name);
-        ASSERT_NE(c, nullptr);
-        EXPECT_STREQ(c->metaObject()->className() + std::string("gui::").size(), r.kind);
-        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromUtf8(r.parent));
-        EXPECT_EQ(c->geometry(), r.place);
-        if (auto* l = qobject_cast<TransLabel*>(c)) {
-            EXPECT_EQ(l->text(), QString::fromUtf8(r.text));
-            EXPECT_EQ(l->font().family(), *r.face ? QString::fromUtf8(r.face) : gui::defaultGuiFont().family());
-            EXPECT_EQ(l->font().pixelSize(), r.pixels);
-            EXPECT_EQ(l->font().weight(), r.weight);
-            EXPECT_EQ(l->colour(), r.colour);
-            EXPECT_EQ(l->alignment(), (r.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        for (const gui::ControlDef& r : page->window.controls) {
+            if (r.kind == gui::ControlKind::CommonDlg) continue;  // no widget: see below
+            SCOPED_TRACE(page->window.name + " " + r.name);
+            auto* c = w->controlAs<QWidget>(r.name);
+            ASSERT_NE(c, nullptr);
+            EXPECT_STREQ(c->metaObject()->className() + std::string("gui::").size(), gui::kindName(r.kind));
+            EXPECT_EQ(c->parentWidget()->objectName(), QString::fromStdString(r.parent));
+            EXPECT_EQ(c->geometry(), QRect(r.x, r.y, r.width, r.height));
+            auto* l = qobject_cast<TransLabel*>(c);
+            if (!l) continue;
+            const Qt::Alignment across = r.align == gui::HAlign::Centre  ? Qt::AlignHCenter
+                                         : r.align == gui::HAlign::Right ? Qt::AlignRight
+                                                                         : Qt::AlignLeft;
+            EXPECT_EQ(l->text(), QString::fromStdString(r.text));
+            EXPECT_EQ(l->font().family(), r.font.isDefault() ? gui::defaultGuiFont().family() : QString::fromStdString(r.font.face));
+            EXPECT_EQ(l->font().pixelSize(), r.font.isDefault() ? gui::kDefaultGuiPixels : r.font.pixelHeight);
+            EXPECT_EQ(l->font().weight(), r.font.isDefault() ? QFont::Normal : QFont::Weight(r.font.weight));
+            EXPECT_EQ(l->colour(), QColor(r.color.r, r.color.g, r.color.b));
+            EXPECT_EQ(l->alignment(), across | Qt::AlignVCenter);
         }
     }
     EXPECT_EQ(built["PageWindowVelora"]->size(), QSize(994, 575));
