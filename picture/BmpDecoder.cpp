@@ -101,28 +101,34 @@ bool readDibPixels(const std::uint8_t* pixels, std::size_t available, const DibL
     return true;
 }
 
-Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
-    ByteReader r(data, size);
-    if (r.u8(0) != 'B' || r.u8(1) != 'M') return notAPictureShown(data, size);
-    const std::uint32_t pixelOffset = r.u32(10);
-    const std::uint32_t headerSize = r.u32(14);
+namespace {
 
+// What a bitmap's headers say: where its pixels are and how they are laid out.
+struct BmpHeader {
     DibLayout layout;
-    std::int64_t height = 0;
+    std::int64_t height = 0;  // as written: negative for rows from the top
+    std::uint32_t pixelOffset = 0, headerSize = 0, colours = 0;
     int paletteEntrySize = 4;
-    std::uint32_t colours = 0;
-    if (headerSize == 12) {  // the old core header: 16-bit sides, three-byte palette entries
+};
+
+// The information header's fields, of the versions the program reads; why not, else.
+base::Outcome<BmpHeader> readBmpHeader(ByteReader& r) {
+    BmpHeader h;
+    h.pixelOffset = r.u32(10);
+    h.headerSize = r.u32(14);
+    DibLayout& layout = h.layout;
+    if (h.headerSize == 12) {  // the old core header: 16-bit sides, three-byte palette entries
         layout.width = r.i16(18);
-        height = r.i16(20);
+        h.height = r.i16(20);
         layout.bitsPerPixel = r.u16(24);
-        paletteEntrySize = 3;
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 || headerSize == 108 ||
-               headerSize == 124) {
+        h.paletteEntrySize = 3;
+    } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 || h.headerSize == 64 ||
+               h.headerSize == 108 || h.headerSize == 124) {
         layout.width = r.i32(18);
-        height = r.i32(22);
+        h.height = r.i32(22);
         layout.bitsPerPixel = r.u16(28);
         const std::uint32_t compression = r.u32(30);
-        colours = r.u32(46);
+        h.colours = r.u32(46);
         if (layout.bitsPerPixel == 16) {
             // Without masks, five bits a colour.
             layout.redMask = 0x7C00, layout.greenMask = 0x03E0, layout.blueMask = 0x001F;
@@ -137,13 +143,25 @@ Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
             return notShown("压缩的位图（RLE 等）");
         }
     } else {
-        return notShown("位图的头是不认识的版本（" + std::to_string(headerSize) + " 字节）");
+        return notShown("位图的头是不认识的版本（" + std::to_string(h.headerSize) + " 字节）");
     }
     if (!r.ok()) return cutShort();
     switch (layout.bitsPerPixel) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return notShown("每像素 " + std::to_string(layout.bitsPerPixel) + " 位的位图");
     }
+    return h;
+}
+
+}  // namespace
+
+Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
+    ByteReader r(data, size);
+    if (r.u8(0) != 'B' || r.u8(1) != 'M') return notAPictureShown(data, size);
+    base::Outcome<BmpHeader> header = readBmpHeader(r);
+    if (!header) return header.problem();
+    DibLayout& layout = header->layout;
+    std::int64_t height = header->height;
     layout.bottomUp = height > 0;
     height = height < 0 ? -height : height;
     if (!affordable(layout.width, height)) return tooLarge(std::uint64_t(std::max(0, layout.width)), std::uint64_t(height));
@@ -153,14 +171,16 @@ Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
     int paletteSize = 0;
     if (layout.bitsPerPixel <= 8) {
         const std::uint32_t full = 1u << layout.bitsPerPixel;
-        paletteSize = static_cast<int>(colours == 0 || colours > full ? full : colours);
-        const std::size_t at = 14 + std::size_t{headerSize};
-        if (!r.has(at, std::size_t(paletteSize) * paletteEntrySize)) return cutShort();
+        paletteSize = static_cast<int>(header->colours == 0 || header->colours > full ? full : header->colours);
+        const std::size_t at = 14 + std::size_t{header->headerSize};
+        const int entry = header->paletteEntrySize;
+        if (!r.has(at, std::size_t(paletteSize) * entry)) return cutShort();
         for (int i = 0; i < paletteSize; ++i) {
-            const std::size_t e = at + std::size_t(i) * paletteEntrySize;
+            const std::size_t e = at + std::size_t(i) * entry;
             palette[i] = rgba(data[e + 2], data[e + 1], data[e]);
         }
     }
+    const std::uint32_t pixelOffset = header->pixelOffset;
     if (pixelOffset >= size) return cutShort();
     if (dibStride(layout.width, layout.bitsPerPixel) * layout.height > std::int64_t(size - pixelOffset)) return cutShort();
     Downscale out(layout.width, layout.height, target);

@@ -45,16 +45,9 @@ bool better(const IconImage& a, const IconImage& b) {
     return a.bitsPerPixel > b.bitsPerPixel;
 }
 
-}  // namespace
-
-Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
-    ByteReader r(data, size);
-    const int type = r.u16(2);
-    const int count = r.u16(4);
-    if (!r.ok() || r.u16(0) != 0 || (type != 1 && type != 2) || count == 0) return notAPictureShown(data, size);
-
-    // The best image: the largest, then the deepest colour. What the others
-    // were tells why, when none is shown.
+// The best image of the directory: the largest, then the deepest colour. What
+// the others were tells why, when none is shown.
+base::Outcome<IconImage> bestImage(const std::uint8_t* data, std::size_t size, ByteReader& r, int count) {
     IconImage best;
     bool found = false;
     int pngs = 0, cut = 0;
@@ -76,12 +69,23 @@ Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
         if (!found || better(candidate, best)) best = candidate;
         found = true;
     }
-    if (!found) {
-        if (cut > 0) return cutShort();
-        if (pngs > 0 && pngs == count) return notShown("图标里只有以 PNG 格式保存的图像");
-        if (huge) return tooLarge(std::uint64_t(huge->width), std::uint64_t(huge->height));
-        return notShown("图标里没有能显示的图像（压缩的，或颜色深度不支持）");
-    }
+    if (found) return best;
+    if (cut > 0) return cutShort();
+    if (pngs > 0 && pngs == count) return notShown("图标里只有以 PNG 格式保存的图像");
+    if (huge) return tooLarge(std::uint64_t(huge->width), std::uint64_t(huge->height));
+    return notShown("图标里没有能显示的图像（压缩的，或颜色深度不支持）");
+}
+
+}  // namespace
+
+Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target) {
+    ByteReader r(data, size);
+    const int type = r.u16(2);
+    const int count = r.u16(4);
+    if (!r.ok() || r.u16(0) != 0 || (type != 1 && type != 2) || count == 0) return notAPictureShown(data, size);
+    base::Outcome<IconImage> chosen = bestImage(data, size, r, count);
+    if (!chosen) return chosen.problem();
+    const IconImage& best = *chosen;
 
     const std::uint8_t* image = data + best.offset;
     Pixel palette[256];

@@ -77,6 +77,42 @@ void readBytes(png_structp png, png_bytep out, png_size_t length) {
     s->at += length;
 }
 
+// Every kind of pixel to 8-bit 0xAARRGGBB: palettes and small greys expanded,
+// tRNS to alpha, 16 bits rounded to 8, grey to colour, opaque where no alpha.
+// The passes an interlaced picture is read in. Its errors jump back to the
+// decode's own frame, as libpng's do from any call.
+int readAsPixels(png_structp png, png_infop info, int colour) {
+    png_set_expand(png);
+    if (double fileGamma = 0; png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, PNG_DEFAULT_sRGB, fileGamma);
+    png_set_scale_16(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if constexpr (std::endian::native == std::endian::little) png_set_bgr(png);
+    else png_set_swap_alpha(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return passes;
+}
+
+// The rows into the session's downscale: an interlaced picture's through the
+// whole image it is held in over its passes, the others as they come.
+void readRows(png_structp png, Session& s, int passes, int width, int height) {
+    Downscale& out = *s.out;
+    if (!s.whole.isNull()) {
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(s.whole.row(y)), nullptr);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(out.row(y), s.whole.row(y), std::size_t(width) * sizeof(Pixel));
+            out.rowDone(y);
+        }
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(out.row(y)), nullptr);
+        out.rowDone(y);
+    }
+}
+
 }  // namespace
 
 Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
@@ -122,17 +158,7 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
         return target.isEmpty() ? tooLarge(width, height) : tooManyPixels(width, height, kMaxStreamedPixels);
     }
 
-    // Every kind of pixel to 8-bit 0xAARRGGBB: palettes and small greys expanded,
-    // tRNS to alpha, 16 bits rounded to 8, grey to colour, opaque where no alpha.
-    png_set_expand(png);
-    if (double fileGamma = 0; png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, PNG_DEFAULT_sRGB, fileGamma);
-    png_set_scale_16(png);
-    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    if constexpr (std::endian::native == std::endian::little) png_set_bgr(png);
-    else png_set_swap_alpha(png);
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
+    const int passes = readAsPixels(png, info, colour);
     if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return damaged();
 
     Downscale& out = s->out.emplace(int(width), int(height), target);
@@ -141,18 +167,8 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
         // Each pass fills in more of every row: the rows are kept until the last.
         s->whole = Image(int(width), int(height));
         if (s->whole.isNull()) return tooLargeToHold(width, height, "隔行扫描的 PNG 解码时");
-        for (int pass = 0; pass < passes; ++pass)
-            for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(s->whole.row(int(y))), nullptr);
-        for (png_uint_32 y = 0; y < height; ++y) {
-            std::memcpy(out.row(int(y)), s->whole.row(int(y)), std::size_t(width) * sizeof(Pixel));
-            out.rowDone(int(y));
-        }
-    } else {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(png, reinterpret_cast<png_bytep>(out.row(int(y))), nullptr);
-            out.rowDone(int(y));
-        }
     }
+    readRows(png, *s, passes, int(width), int(height));
     return out.take();
 }
 
