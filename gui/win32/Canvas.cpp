@@ -94,10 +94,11 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, 
     const bool windowsScale = scale == this->scale();
     SetBkMode(dc, TRANSPARENT);
     for (const LiveControl* label : labelsOver(canvas)) {
-        if (label->text.empty()) continue;
-        RECT r = windowsScale ? label->inWindow : scaledRect(placeInWindow(*label->def), scale);
+        const LabelState& shown = *label->as<LabelState>();
+        if (shown.text.empty()) continue;
+        RECT r = windowsScale ? shown.inWindow : scaledRect(placeInWindow(*label->def), scale);
         OffsetRect(&r, -area.left, -area.top);
-        const Selected font(dc, windowsScale ? label->font : faceAt(label->def->font, scale));
+        const Selected font(dc, windowsScale ? shown.font : faceAt(label->def->font, scale));
         SetTextColor(dc, RGB(label->def->color.r, label->def->color.g, label->def->color.b));
         const UINT align = label->def->align == HAlign::Centre  ? DT_CENTER
                            : label->def->align == HAlign::Right ? DT_RIGHT
@@ -105,7 +106,7 @@ void LiveWindow::paintCanvas(HDC dc, const LiveControl& canvas, bool withBoxes, 
         // One line, centred upright, cut at the label's edges; & marks a mnemonic.
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        DrawTextW(dc, label->text.c_str(), int(label->text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+        DrawTextW(dc, shown.text.c_str(), int(shown.text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
         RestoreDC(dc, saved);
     }
 }
@@ -126,12 +127,13 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, double scale, POINT
     FillRect(dc, &place.outer, frame.get());
     const RECT& r = place.inner;
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (box.player.shown().image.isNull() || IsRectEmpty(&r)) return;
+    PicturePlayer& player = box.as<PictureBoxState>()->player;
+    if (player.shown().image.isNull() || IsRectEmpty(&r)) return;
     // The picture comes at the inside's size and is copied as it is. Drawn at
     // another scale than the window's (a page saved larger), the player makes
     // it for that scale once, from the bytes.
     const picture::Size inside = pictureArea(box.def->width, box.def->height, scale);
-    const picture::Image& drawn = box.player.shownAt(inside).image;
+    const picture::Image& drawn = player.shownAt(inside).image;
     const BITMAPINFO info = bitmapInfoOf(drawn);
     const bool exact = drawn.size() == inside;
     SetStretchBltMode(dc, exact ? COLORONCOLOR : HALFTONE);
@@ -140,7 +142,7 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, double scale, POINT
                   &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
+void LiveWindow::setLabelText(LabelState& label, const std::wstring& text) {
     label.text = text;
     // Repainted at once, from the canvas up, so that no old glyph stays behind.
     for (const auto& [name, c] : controls_) {
@@ -154,20 +156,24 @@ void LiveWindow::setLabelText(LiveControl& label, const std::wstring& text) {
 
 bool LiveWindow::setPicture(LiveControl& box, base::SharedBytes bytes,
                             const std::shared_ptr<const picture::Image>& decoded) {
+    PictureBoxState* picture = box.as<PictureBoxState>();
+    if (!picture) return false;
     KillTimer(box.hwnd, kFrameTimer);
     // Decoded for the inside's pixels at the scale the box is drawn at.
     const double drawnAt = pictureScale_ > 0 ? pictureScale_ : scale();
-    const bool shown = box.player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt), decoded);
+    PicturePlayer& player = picture->player;
+    const bool shown = player.load(std::move(bytes), pictureArea(box.def->width, box.def->height, drawnAt), decoded);
     InvalidateRect(box.hwnd, nullptr, FALSE);
-    if (box.player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
+    if (player.playing()) SetTimer(box.hwnd, kFrameTimer, UINT(player.delayMs()), nullptr);
     return shown;
 }
 
 void LiveWindow::nextFrame(LiveControl& box) {
+    PicturePlayer& player = box.as<PictureBoxState>()->player;
     KillTimer(box.hwnd, kFrameTimer);
-    if (!box.player.next()) return;  // the animation has ended on what it showed
+    if (!player.next()) return;  // the animation has ended on what it showed
     InvalidateRect(box.hwnd, nullptr, FALSE);
-    SetTimer(box.hwnd, kFrameTimer, UINT(box.player.delayMs()), nullptr);
+    SetTimer(box.hwnd, kFrameTimer, UINT(player.delayMs()), nullptr);
 }
 
 bool LiveWindow::drawRows(const LiveControl& canvas, double scale, int top, picture::Image& band, int rows,
@@ -202,7 +208,7 @@ base::Done LiveWindow::captureRows(const LiveControl& canvas, double scale, pict
 void LiveWindow::pressOnCanvas(const LiveControl& canvas, WPARAM keys, POINT at) {
     const RECT area = placeInWindow(*canvas.def);
     for (const LiveControl* label : labelsOver(canvas)) {
-        RECT r = label->inWindow;
+        RECT r = label->as<LabelState>()->inWindow;
         OffsetRect(&r, -area.left, -area.top);
         if (PtInRect(&r, at)) return;
     }

@@ -120,16 +120,17 @@ void LiveWindow::layOut() {
     const std::vector<Font> old = std::exchange(fonts_, {});
     for (auto& [name, live] : controls_) {
         const ControlDef& c = *live.def;
-        if (c.kind == ControlKind::TransLabel) {
-            live.inWindow = scaledBy(placeInWindow(c), dpi_);
-            live.font = fontFor(c.font);
+        if (LabelState* label = live.as<LabelState>()) {
+            label->inWindow = scaledBy(placeInWindow(c), dpi_);
+            label->font = fontFor(c.font);
         }
         if (!live.hwnd) continue;
         const RECT r = scaledBy(live.inParent, dpi_);
         MoveWindow(live.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
         SendMessageW(live.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c.font)), FALSE);
         // A picture is decoded anew for the box's pixels at this DPI.
-        if (c.kind == ControlKind::PicBox && !live.player.shown().image.isNull()) setPicture(live, live.player.bytes());
+        const PictureBoxState* picture = live.as<PictureBoxState>();
+        if (picture && !picture->player.shown().image.isNull()) setPicture(live, picture->player.bytes());
     }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
@@ -214,7 +215,9 @@ std::string LiveWindow::createControls(const std::string& parentName, HWND paren
         const std::wstring text = os::widen(c.text);
         DWORD style = 0;
         const wchar_t* cls = windowClassOf(c, style);
-        if (c.kind == ControlKind::TransLabel) live.text = text;
+        if (c.kind == ControlKind::TransLabel) live.state = LabelState{text};
+        if (c.kind == ControlKind::PicBox) live.state.emplace<PictureBoxState>();
+        if (c.kind == ControlKind::CommonDlg) live.state = FileDialogState{};
         if (!cls) continue;
         // Decoded now, so that a template that is no picture is known at once.
         if (c.kind == ControlKind::DrawPanel && !c.picture.empty() && !canvasHasPicture(c)) return cannotMake(c);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 #include <windows.h>
 
@@ -29,21 +30,39 @@ namespace gui::win32 {
 // of bitmaps ignores alpha.
 picture::Image overWhite(picture::Image image);
 
+// A file dialog: only data until it is shown. Its settings and the path chosen last.
+struct FileDialogState {
+    std::wstring fileName;
+    DialogKind kind = DialogKind::Open;
+    std::wstring filter, defaultSuffix;
+};
+
+// A transparent label: no window of its own, drawn by the canvas it lies over
+// with its face, at this place of the window's client area (in pixels).
+struct LabelState {
+    std::wstring text;
+    HFONT font = nullptr;
+    RECT inWindow{};
+};
+
+// A picture box: what the bytes show, the frames over white. Drawn at another
+// scale than the window's (a save), it makes and keeps the frame for it.
+struct PictureBoxState {
+    mutable PicturePlayer player{overWhite};
+};
+
 struct LiveControl {
     const ControlDef* def = nullptr;
     HWND hwnd = nullptr;  // null for a control that is only data (a dialog) or drawn by its canvas (a label)
     RECT inParent{};      // its row's rectangle in its window parent's client area, at 100 %
-    // Dialogs: the settings and the path chosen last.
-    std::wstring fileName;
-    DialogKind dialogKind = DialogKind::Open;
-    std::wstring filter, defaultSuffix;
-    // Transparent labels: drawn by the canvas they lie over, at this place of the window's client area (in pixels).
-    std::wstring text;
-    HFONT font = nullptr;
-    RECT inWindow{};
-    // Picture boxes: what the bytes show, the frames over white. Drawn at another
-    // scale than the window's (a save), it makes and keeps the frame for it.
-    mutable PicturePlayer player{overWhite};
+    // What its kind keeps beyond that; nothing for the system's plain controls.
+    std::variant<std::monostate, FileDialogState, LabelState, PictureBoxState> state;
+
+    // Its state as that kind's, or null when it is of another kind.
+    template <class State>
+    State* as() { return std::get_if<State>(&state); }
+    template <class State>
+    const State* as() const { return std::get_if<State>(&state); }
 };
 
 class LiveWindow {
@@ -74,10 +93,11 @@ public:
     int scaled(int length) const { return scaledBy(length, dpi_); }
 
     // Labels: a new text, and the canvas beneath repainted at once.
-    void setLabelText(LiveControl& label, const std::wstring& text);
+    void setLabelText(LabelState& label, const std::wstring& text);
     // The scale its picture boxes decode for; 0 for the window's own.
     void setPictureScale(double scale) { pictureScale_ = scale; }
-    // Picture boxes: the bytes shown stretched over the inner area; false when they show nothing.
+    // Picture boxes: the bytes shown stretched over the inner area; false when
+    // they show nothing, or the control is no picture box.
     bool setPicture(LiveControl& box, base::SharedBytes bytes,
                     const std::shared_ptr<const picture::Image>& decoded = nullptr);
     // What a canvas shows, with its picture boxes and the labels over it, at its

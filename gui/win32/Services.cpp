@@ -24,8 +24,11 @@
 
 namespace gui {
 
+using win32::FileDialogState;
+using win32::LabelState;
 using win32::LiveControl;
 using win32::LiveWindow;
+using win32::PictureBoxState;
 
 namespace {
 
@@ -123,7 +126,7 @@ bool windowLoaded(const std::string& window) { return win32::liveWindow(window) 
 
 std::string readText(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
-    if (c && c->def->kind == ControlKind::TransLabel) return os::narrow(c->text);
+    if (const LabelState* label = c ? c->as<LabelState>() : nullptr) return os::narrow(label->text);
     if (!c || !c->hwnd) return {};
     std::string text = os::narrow(win32::windowText(c->hwnd));
     if (c->def->multiLine) std::erase(text, '\r');  // the control's line ends are "\r\n"
@@ -133,7 +136,7 @@ std::string readText(const std::string& window, const std::string& control) {
 void writeText(const std::string& window, const std::string& control, const std::string& text) {
     LiveWindow* w = win32::liveWindow(window);
     LiveControl* c = controlOf(w, control);
-    if (c && c->def->kind == ControlKind::TransLabel) return w->setLabelText(*c, os::widen(text));
+    if (LabelState* label = c ? c->as<LabelState>() : nullptr) return w->setLabelText(*label, os::widen(text));
     if (!c || !c->hwnd) return;
     // An edit box's limit holds for typing only; a text written takes the same cut.
     const int limit = c->def->kind == ControlKind::EditBox ? int(SendMessageW(c->hwnd, EM_GETLIMITTEXT, 0, 0)) : 0;
@@ -198,7 +201,7 @@ void writePicture(const std::string& window, const std::string& control, base::S
                   std::shared_ptr<const picture::Image> decoded) {
     LiveWindow* w = win32::liveWindow(window);
     LiveControl* c = controlOf(w, control);
-    if (c && c->def->kind == ControlKind::PicBox) w->setPicture(*c, std::move(bytes), decoded);
+    if (c) w->setPicture(*c, std::move(bytes), decoded);
 }
 
 void setPictureScale(const std::string& window, double scale) {
@@ -207,7 +210,8 @@ void setPictureScale(const std::string& window, double scale) {
 
 bool showsPicture(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
-    return c && c->def->kind == ControlKind::PicBox && !c->player.shown().image.isNull();
+    const PictureBoxState* picture = c ? c->as<PictureBoxState>() : nullptr;
+    return picture && !picture->player.shown().image.isNull();
 }
 
 base::Done captureControlRows(const std::string& window, const std::string& control, double scale,
@@ -221,35 +225,37 @@ base::Done captureControlRows(const std::string& window, const std::string& cont
 void setFileDialog(const std::string& window, const std::string& control, DialogKind kind, const std::string& filter,
                    const std::string& defaultSuffix) {
     LiveControl* c = find(window, control);
-    if (!c) return;
-    c->dialogKind = kind;
+    FileDialogState* dialog = c ? c->as<FileDialogState>() : nullptr;
+    if (!dialog) return;
+    dialog->kind = kind;
     // The system's list: "description\0pattern\0...\0\0", none when the filter has no entry.
     std::wstring list;
     for (const FilterEntry& entry : parseFilter(filter))
         list += os::widen(entry.description) + L'\0' + os::widen(entry.pattern) + L'\0';
     if (!list.empty()) list.push_back(L'\0');
-    c->filter = list;
-    c->defaultSuffix = os::widen(defaultSuffix);
+    dialog->filter = list;
+    dialog->defaultSuffix = os::widen(defaultSuffix);
 }
 
 bool showFileDialog(const std::string& window, const std::string& control) {
     LiveWindow* w = win32::liveWindow(window);
     LiveControl* c = controlOf(w, control);
-    if (!c) return false;
+    FileDialogState* dialog = c ? c->as<FileDialogState>() : nullptr;
+    if (!dialog) return false;
     // It starts with the path chosen last time.
     std::wstring buffer(32768, L'\0');
-    std::copy_n(c->fileName.begin(), std::min(c->fileName.size(), buffer.size() - 1), buffer.begin());
+    std::copy_n(dialog->fileName.begin(), std::min(dialog->fileName.size(), buffer.size() - 1), buffer.begin());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = w->hwnd();
-    ofn.lpstrFilter = c->filter.empty() ? nullptr : c->filter.c_str();
+    ofn.lpstrFilter = dialog->filter.empty() ? nullptr : dialog->filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = DWORD(buffer.size());
-    ofn.lpstrDefExt = c->defaultSuffix.empty() ? nullptr : c->defaultSuffix.c_str();
+    ofn.lpstrDefExt = dialog->defaultSuffix.empty() ? nullptr : dialog->defaultSuffix.c_str();
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
     BOOL chosen;
-    if (c->dialogKind == DialogKind::Save) {
+    if (dialog->kind == DialogKind::Save) {
         ofn.Flags |= OFN_OVERWRITEPROMPT;
         chosen = GetSaveFileNameW(&ofn);
     } else {
@@ -257,13 +263,14 @@ bool showFileDialog(const std::string& window, const std::string& control) {
         chosen = GetOpenFileNameW(&ofn);
     }
     if (!chosen) return false;
-    c->fileName = buffer.c_str();
+    dialog->fileName = buffer.c_str();
     return true;
 }
 
 std::string dialogFileName(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
-    return c ? os::narrow(c->fileName) : std::string();
+    const FileDialogState* dialog = c ? c->as<FileDialogState>() : nullptr;
+    return dialog ? os::narrow(dialog->fileName) : std::string();
 }
 
 void enterProgramFolder() {

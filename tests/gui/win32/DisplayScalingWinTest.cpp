@@ -322,7 +322,7 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
             for (const ControlDef& c : page->window.controls)
                 if (c.kind == ControlKind::TransLabel && c.font.isDefault()) {
                     LOGFONTW font{};
-                    ASSERT_NE(GetObjectW(window->control(c.name)->font, sizeof font, &font), 0) << c.name;
+                    ASSERT_NE(GetObjectW(window->control(c.name)->as<gui::win32::LabelState>()->font, sizeof font, &font), 0) << c.name;
                     EXPECT_EQ(font.lfHeight, -scaledBy(gui::kDefaultGuiPixels, drawn)) << c.name;
                     ++defaultFaced;
                 }

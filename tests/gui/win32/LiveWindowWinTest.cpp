@@ -76,6 +76,19 @@ TEST_F(InputWindowWin, AControlTheTableLacksIsAMistakeSaidLoudly) {
     EXPECT_EQ(heard, (std::vector<std::string>{"InputWindow/编辑框7", "InputWindow/选择框3"}));
 }
 
+// Each control keeps what its kind keeps: a service of another kind's asked of
+// it (a dialog's of an edit box, a picture's of a dialog) changes nothing.
+TEST_F(InputWindowWin, AServiceOfAnotherKindLeavesAControlAsItWas) {
+    gui::setFileDialog(def.name, "编辑框1", gui::DialogKind::Save, "JPG图片(*.jpg)|*.jpg|", "jpg");
+    EXPECT_FALSE(gui::showFileDialog(def.name, "编辑框1"));
+    EXPECT_EQ(gui::dialogFileName(def.name, "编辑框1"), "");
+    gui::writePicture(def.name, "通用对话框1", base::share(base::Bytes{'B', 'M'}));
+    EXPECT_FALSE(gui::showsPicture(def.name, "通用对话框1"));
+    EXPECT_NE(window->control("通用对话框1")->as<gui::win32::FileDialogState>(), nullptr);
+    EXPECT_EQ(window->control("编辑框1")->as<gui::win32::FileDialogState>(), nullptr);
+    EXPECT_EQ(window->control("编辑框1")->as<gui::win32::LabelState>(), nullptr);
+}
+
 TEST_F(InputWindowWin, TheClientAreaIsTheTablesAndTheFrameTheSystems) {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, GetWindowLongW(window->hwnd(), GWL_STYLE), FALSE, 0);
@@ -395,7 +408,7 @@ TEST_F(PagesWin, ATitleOutsideTheBasicPlaneGoesToTheDrawingAsPairs) {
     const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
     ASSERT_TRUE(loaded) << loaded.why();
     gui::writeText(page.window.name, "标题a", "𠮷野家 😀");
-    EXPECT_EQ(liveWindow(page.window.name)->control("标题a")->text, L"\xD842\xDFB7野家 \xD83D\xDE00");
+    EXPECT_EQ(liveWindow(page.window.name)->control("标题a")->as<gui::win32::LabelState>()->text, L"\xD842\xDFB7野家 \xD83D\xDE00");
     EXPECT_EQ(gui::readText(page.window.name, "标题a"), "𠮷野家 😀");
     gui::unloadWindow(page.window.name);
     pump();
