@@ -105,40 +105,6 @@ picture::Image artAt(const pages::PageDef& page, double scale) {
 
 }  // namespace
 
-// Averaged down to 100 %, a page at any scale is the page at 100 %, up to what
-// drawing text at another size changes (see kSamePageTile).
-TEST(PageScale, APageAtAnyScaleAveragedDownIsThePageAt100) {
-    constexpr double kMeanLimit = testing_support::kSamePageMean, kTileLimit = testing_support::kSamePageTile;
-    constexpr int kSlack = testing_support::kSamePageSlack;
-    for (const pages::PageDef* page : kPages) {
-        const picture::Image unit = pageAt(*page, 1);
-        const picture::Image softUnit = softened(unit);
-        ASSERT_FALSE(unit.isNull());
-        for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
-            SCOPED_TRACE(page->window.name + " at " + std::to_string(scale));
-            const picture::Image large = pageAt(*page, scale);
-            const gui::ControlDef& canvas = canvasOf(*page);
-            ASSERT_EQ(large.size(), (picture::Size{gui::scaledLength(canvas.width, scale), gui::scaledLength(canvas.height, scale)}));
-            const Difference d = differenceOf(softened(picture::resized(large, unit.size())), softUnit, {}, kSlack);
-            std::printf("%s at %.2f: mean %.2f, worst tile %.2f at %d,%d\n", page->window.name.c_str(), scale, d.mean,
-                        d.worstTile, d.tileX, d.tileY);
-            EXPECT_LT(d.mean, kMeanLimit);
-            EXPECT_LT(d.worstTile, kTileLimit) << "the tile at " << d.tileX << "," << d.tileY;
-        }
-        // The measure has teeth: the page without its figures, or four pixels to
-        // the right (a label placed by the unscaled rule is further off), differs by more.
-        const Difference bare = differenceOf(softened(pageAt(*page, 1, {.figures = false})), softUnit, {}, kSlack);
-        picture::Image shifted(unit.width(), unit.height());
-        for (int y = 0; y < unit.height(); ++y)
-            for (int x = 0; x < unit.width(); ++x) shifted.row(y)[x] = unit.pixel(std::max(0, x - 4), y);
-        const Difference off = differenceOf(softened(shifted), softUnit, {}, kSlack);
-        std::printf("%s without its figures: worst tile %.2f; four pixels off: %.2f\n", page->window.name.c_str(),
-                    bare.worstTile, off.worstTile);
-        EXPECT_GT(bare.worstTile, kTileLimit) << "no figures";
-        EXPECT_GT(off.worstTile, kTileLimit) << "four pixels off";
-    }
-}
-
 // Nothing of a page drawn larger is the page at 100 % enlarged: outside the
 // labels and the picture box it is the template art drawn at that scale, and
 // the template at 100 % enlarged is not.

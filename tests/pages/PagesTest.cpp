@@ -164,51 +164,6 @@ TEST_F(PagesTest, EveryPageShowsTheFieldsAsTyped) {
     });
 }
 
-// A right click on the page offers 复制图片 and 保存图片…, and the same at twice
-// the size; the first, and Ctrl+C, put the page on the clipboard, whose picture
-// reads back as the page's pixels, and the third the page drawn at 2.
-TEST_F(PagesTest, APageIsCopiedFromItsMenuAndWithCtrlC) {
-    type({{"编辑框1", "复制到剪贴板"}, {"编辑框2", "59.00"}});
-    for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
-        SCOPED_TRACE(page->window.name);
-        withPage(*page, [page](LiveWindow* w) {
-            const picture::Image shown = gui::captureControl(page->window.name, page->canvas).value();
-            ASSERT_FALSE(shown.isNull());
-            const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
-            auto* canvas = w->controlAs<QWidget>(page->canvas.c_str());
-            const auto rightClick = [&] {
-                QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), canvas->mapToGlobal(QPoint(5, 5)));
-                QApplication::sendEvent(canvas, &click);
-            };
-            std::vector<std::string> offered;
-            int choice = -1;
-            gui::setMenuHook([&](const std::vector<std::string>& items) {
-                offered = items;
-                return choice;
-            });
-            // Nothing chosen: nothing copied.
-            QGuiApplication::clipboard()->clear();
-            rightClick();
-            EXPECT_EQ(offered,
-                      (std::vector<std::string>{"复制图片", "保存图片…", "复制高清图（2 倍）", "保存高清图（2 倍）…"}));
-            EXPECT_TRUE(gui::clipboardPicture().isNull());
-            choice = 0;
-            rightClick();
-            EXPECT_TRUE(same(gui::clipboardPicture())) << "复制图片";
-            QGuiApplication::clipboard()->clear();
-            QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
-            EXPECT_TRUE(same(gui::clipboardPicture())) << "Ctrl+C";
-            choice = 2;
-            rightClick();
-            const picture::Image sharp = gui::clipboardPicture();
-            EXPECT_EQ(sharp.size(), (picture::Size{2 * shown.width(), 2 * shown.height()}));
-            EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2).value()))
-                << "复制高清图";
-            gui::setMenuHook(nullptr);
-        });
-    }
-}
-
 TEST_F(PagesTest, EachLoadShowsTheCurrentFieldsAndPicture) {
     const fixtures::PixelFn red = [](int, int) { return 0xFFFF0000u; };
     const fixtures::PixelFn blue = [](int, int) { return 0xFF0000FFu; };
@@ -294,14 +249,8 @@ TEST_F(PagesTest, LongTextsAreCutAtTheLabelsEdges) {
     });
 }
 
-TEST_F(PagesTest, ATransparentPngLiesOnTheBoxWhiteAndA100SquareIsStretched) {
-    // A cut-out: a see-through left half, a blue right half.
-    pages::productPicture().replace(fixtures::png(100, 100, [](int x, int) { return x < 50 ? 0x00FF0000u : 0xFF0000FFu; }));
-    withPage(pages::sundokPage(), [](LiveWindow* w) {
-        const QImage shot = canvasShot(w, "画板_sundok");
-        EXPECT_EQ(shot.pixelColor(20, 200), QColor(Qt::white));
-        EXPECT_EQ(shot.pixelColor(460, 200), QColor(Qt::blue));
-    });
+// (A cut-out on the box's white: tests/pages/PageWindowTest.cpp.)
+TEST_F(PagesTest, A100SquareIsStretchedOverTheBoxInsideItsFrame) {
     pages::productPicture().replace(fixtures::bmp(100, 100, [](int x, int y) { return fixtures::halves(x, y, 100); }));
     withPage(pages::sundokPage(), [](LiveWindow* w) {
         const QImage shot = canvasShot(w, "画板_sundok");

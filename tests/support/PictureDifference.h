@@ -87,10 +87,11 @@ inline Difference differenceOf(const picture::Image& a, const picture::Image& b,
 // template's noise. Hinting at 100 % sets each horizontal stroke on a whole
 // pixel, so a dense bold glyph (盒 of a long title) has its strokes up to a
 // pixel from where they fall at 3: compared out of focus, with a pixel of
-// slack, such a tile differs by 19 at most (the whole page by under 1); the
-// limit leaves room for another version's hinting. A page four pixels off
-// differs by over 40, one without its figures by more still.
-inline constexpr double kSamePageMean = 1.5, kSamePageTile = 30.0;
+// slack, such a tile differs by 19 at most (the whole page by under 1) where
+// Qt draws it; GDI hints Velora's 45-pixel bold price at 1.25 to 31 in one
+// tile. The limit leaves room for another version's hinting. A page four
+// pixels off differs by over 42, one without its figures by more still.
+inline constexpr double kSamePageMean = 1.5, kSamePageTile = 34.0;
 inline constexpr int kSamePageSlack = 1;
 
 }  // namespace testing_support

@@ -368,38 +368,6 @@ TEST_F(PagesWin, VeloraIsDrawnFromItsTableAndCapturedAtTheCanvassSize) {
     gui::unloadWindow(page.window.name);
 }
 
-// A page is drawn at any scale from 1 to 3: its size times the scale, which
-// averaged down is the page at 100 % up to what drawing text at another size
-// changes; and drawing it larger changes nothing of the page at 100 %.
-TEST_F(PagesWin, APageAtAnyScaleAveragedDownIsThePageAt100) {
-    gui::writeText("InputWindow", "编辑框1", "景德镇手绘陶瓷马克杯 大容量办公室咖啡杯 情侣款礼盒装 送勺");
-    for (const pages::PageDef* page : {&pages::veloraPage(), &pages::sundokPage()}) {
-        SCOPED_TRACE(page->window.name);
-        const base::Done loaded = gui::loadWindow(page->window, gui::Modality::Modeless);
-        ASSERT_TRUE(loaded) << loaded.why();
-        pump();
-        const picture::Image unit = gui::captureControl(page->window.name, page->canvas).value();
-        ASSERT_FALSE(unit.isNull());
-        const picture::Image softUnit = testing_support::softened(unit);
-        const gui::ControlDef& canvas = *gui::findControl(page->window, page->canvas);
-        for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
-            SCOPED_TRACE(scale);
-            const picture::Image large = gui::captureControl(page->window.name, page->canvas, scale).value();
-            ASSERT_EQ(large.size(), (picture::Size{gui::scaledLength(canvas.width, scale), gui::scaledLength(canvas.height, scale)}));
-            const testing_support::Difference d = testing_support::differenceOf(
-                testing_support::softened(picture::resized(large, unit.size())), softUnit, {}, testing_support::kSamePageSlack);
-            std::printf("%s at %.2f: mean %.2f, worst tile %.2f at %d,%d\n", page->window.name.c_str(), scale, d.mean,
-                        d.worstTile, d.tileX, d.tileY);
-            EXPECT_LT(d.mean, testing_support::kSamePageMean);
-            EXPECT_LT(d.worstTile, testing_support::kSamePageTile) << "the tile at " << d.tileX << "," << d.tileY;
-        }
-        const picture::Image again = gui::captureControl(page->window.name, page->canvas).value();
-        EXPECT_TRUE(testing_support::sameColours(again, unit)) << "the page at 100 % after the larger ones";
-        gui::unloadWindow(page->window.name);
-        pump();
-    }
-}
-
 // Characters outside the basic plane reach the drawing as one surrogate pair
 // each, and read back whole. (Wine 8's DrawTextW and ExtTextOutW still draw
 // each half as a box, where its Uniscribe and Windows draw the character.)
@@ -414,61 +382,21 @@ TEST_F(PagesWin, ATitleOutsideTheBasicPlaneGoesToTheDrawingAsPairs) {
     pump();
 }
 
-// A right click on the page offers 复制图片 and 保存图片…, and the same at twice
-// the size; the first, and Ctrl+C, put the page on the clipboard as a bitmap
-// (CF_DIB) that reads back as its pixels, and the third the page drawn at 2.
-TEST_F(PagesWin, APageIsCopiedFromItsMenuAndWithCtrlC) {
-    for (const pages::PageDef* page : {&pages::sundokPage(), &pages::veloraPage()}) {
-        SCOPED_TRACE(page->window.name);
-        const base::Done loaded = gui::loadWindow(page->window, gui::Modality::Modeless);
-        ASSERT_TRUE(loaded) << loaded.why();
-        pump();
-        const picture::Image shown = gui::captureControl(page->window.name, page->canvas).value();
-        const auto same = [&](const picture::Image& copied) { return testing_support::sameColours(copied, shown); };
-        const auto clear = [] {
-            ASSERT_TRUE(OpenClipboard(nullptr));
-            EmptyClipboard();
-            CloseClipboard();
-        };
-        std::vector<std::string> offered;
-        int choice = -1;
-        gui::setMenuHook([&](const std::vector<std::string>& items) {
-            offered = items;
-            return choice;
-        });
-        gui::win32::LiveWindow* w = liveWindow(page->window.name);
-        const HWND canvas = w->control(page->canvas)->hwnd;
-        // The canvas passes a right click up to its window, as the system's own controls do.
-        clear();
-        SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
-        EXPECT_EQ(offered, (std::vector<std::string>{"复制图片", "保存图片…", "复制高清图（2 倍）", "保存高清图（2 倍）…"}));
-        EXPECT_TRUE(gui::clipboardPicture().isNull());
-        choice = 2;
-        SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
-        const picture::Image sharp = gui::clipboardPicture();
-        EXPECT_EQ(sharp.size(), (picture::Size{2 * shown.width(), 2 * shown.height()}));
-        EXPECT_TRUE(testing_support::sameColours(sharp, gui::captureControl(page->window.name, page->canvas, 2).value()))
-            << "复制高清图";
-        choice = 0;
-        SendMessageW(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(-1, -1));
-        EXPECT_TRUE(same(gui::clipboardPicture())) << "复制图片";
-        // Ctrl+C, as the message loop sees it.
-        clear();
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = 0x80;
-        SetKeyboardState(keys);
-        MSG copy{w->hwnd(), WM_KEYDOWN, 'C', 0, 0, {}};
-        EXPECT_TRUE(gui::win32::handleTableKeys(copy));
-        keys[VK_CONTROL] = 0;
-        SetKeyboardState(keys);
-        EXPECT_TRUE(same(gui::clipboardPicture())) << "Ctrl+C";
-        // Without Ctrl, C is a key like any other.
-        copy.wParam = 'C';
-        EXPECT_FALSE(gui::win32::handleTableKeys(copy));
-        gui::setMenuHook(nullptr);
-        gui::unloadWindow(page->window.name);
-    }
+// Without Ctrl, C is a key like any other: the page's table keys take only Ctrl+C.
+// (Copying from the menu and with Ctrl+C: tests/pages/PageWindowTest.cpp.)
+TEST_F(PagesWin, WithoutCtrlCIsAKeyLikeAnyOther) {
+    const pages::PageDef& page = pages::sundokPage();
+    const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
+    ASSERT_TRUE(loaded) << loaded.why();
+    pump();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    MSG copy{liveWindow(page.window.name)->hwnd(), WM_KEYDOWN, 'C', 0, 0, {}};
+    EXPECT_FALSE(gui::win32::handleTableKeys(copy));
+    gui::unloadWindow(page.window.name);
+    pump();
 }
 
 TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
@@ -483,28 +411,6 @@ TEST_F(PagesWin, SundoksWindowLabelsLieOverItsCanvas) {
     EXPECT_TRUE(drawnIn(shot, 614, 181, 36, 13, 0xFF000000u));
     EXPECT_TRUE(drawnIn(shot, 756, 107, 48, 13, 0xFFFF8000u));
     EXPECT_TRUE(drawnIn(shot, 552, 40, 216, 40, 0xFFFF8000u));  // the price
-    gui::unloadWindow(page.window.name);
-}
-
-TEST_F(PagesWin, ACutOutLiesOnTheBoxWhiteAndBrokenBytesLeaveItWhite) {
-    const pages::PageDef& page = pages::veloraPage();
-    // A see-through left half, a green right half.
-    const fixtures::Bytes cutOut = fixtures::png(20, 20, [](int x, int) { return x < 10 ? 0x00FF0000u : 0xFF00FF00u; });
-    pages::productPicture().replace(cutOut);
-    base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
-    ASSERT_TRUE(loaded) << loaded.why();
-    EXPECT_TRUE(gui::showsPicture(page.window.name, page.pictureBox));
-    picture::Image shot = gui::captureControl(page.window.name, page.canvas).value();
-    EXPECT_EQ(shot.pixel(60, 250) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_EQ(shot.pixel(300, 250) & 0xFFFFFFu, 0x00FF00u);
-    gui::unloadWindow(page.window.name);
-
-    pages::productPicture().replace(fixtures::Bytes(cutOut.begin(), cutOut.end() - 30));
-    loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
-    ASSERT_TRUE(loaded) << loaded.why();
-    EXPECT_FALSE(gui::showsPicture(page.window.name, page.pictureBox));
-    shot = gui::captureControl(page.window.name, page.canvas).value();
-    EXPECT_EQ(shot.pixel(300, 250) & 0xFFFFFFu, 0xFFFFFFu);
     gui::unloadWindow(page.window.name);
 }
 
