@@ -18,10 +18,10 @@
 #include "picture/Resize.h"
 #include "tests/support/CollectedRows.h"
 #include "tests/support/PictureDifference.h"
+#include "tests/support/TypedFigures.h"
 
 namespace {
 
-using pages::Field;
 using testing_support::Area;
 using testing_support::differenceOf;
 using testing_support::Difference;
@@ -47,18 +47,7 @@ struct Banded {
 
 // What the page's canvas shows, drawn at `scale`; with `banded`, drawn whole too.
 picture::Image pageAt(const pages::PageDef& page, double scale, Filled filled = {}, Banded* banded = nullptr) {
-    pages::setFigureSource([filled](Field field) -> std::string {
-        if (!filled.figures) return {};
-        switch (field) {
-        case Field::Title: return "景德镇手绘陶瓷马克杯 大容量办公室咖啡杯 情侣款礼盒装 送勺";
-        case Field::Price: return "128.00";
-        case Field::Sales: return "35620";
-        case Field::Deals: return "29871";
-        case Field::Reviews: return "18563";
-        case Field::Stock: return "1200";
-        default: return {};
-        }
-    });
+    pages::setFigureSource(testing_support::typedFigures(filled.figures));
     if (filled.photo) pages::productPicture().replace(sampleProduct());
     else pages::productPicture().release();
     EXPECT_TRUE(gui::loadWindow(page.window, gui::Modality::Modeless));

@@ -16,36 +16,19 @@
 #include "picture/Resize.h"
 #include "tests/support/PictureDifference.h"
 #include "tests/support/SameColours.h"
+#include "tests/support/TypedFigures.h"
 #include "tests/support/WindowLayer.h"
 
 namespace {
 
-using pages::Field;
-
 const pages::PageDef* const kPages[] = {&pages::veloraPage(), &pages::sundokPage()};
-
-// The figures a person types, or none.
-pages::FigureSource figures(bool typed) {
-    return [typed](Field field) -> std::string {
-        if (!typed) return {};
-        switch (field) {
-        case Field::Title: return "景德镇手绘陶瓷马克杯 大容量办公室咖啡杯 情侣款礼盒装 送勺";
-        case Field::Price: return "128.00";
-        case Field::Sales: return "35620";
-        case Field::Deals: return "29871";
-        case Field::Reviews: return "18563";
-        case Field::Stock: return "1200";
-        default: return {};
-        }
-    };
-}
 
 // A page window shown, filled with the figures and the product picture, for
 // as long as it lives.
 class ShownPage {
 public:
     ShownPage(const pages::PageDef& page, bool typed, base::Bytes picture) : page_(page) {
-        pages::setFigureSource(figures(typed));
+        pages::setFigureSource(testing_support::typedFigures(typed));
         pages::productPicture().replace(std::move(picture));
         const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
         EXPECT_TRUE(loaded) << loaded.why();
