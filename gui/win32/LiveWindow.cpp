@@ -286,6 +286,20 @@ LRESULT CALLBACK LiveWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, 
     return window->handle(message, wParam, lParam);
 }
 
+// Check boxes in a skin are drawn whole by the window; the system keeps their
+// state and keys. Nothing for any other notification.
+std::optional<LRESULT> LiveWindow::drawSkinnedCheckBox(const NMCUSTOMDRAW& item) {
+    if (!currentSkin() || item.hdr.code != NM_CUSTOMDRAW) return std::nullopt;
+    const LiveControl* c = controlOf(item.hdr.hwndFrom);
+    if (!c || c->def->kind != ControlKind::CheckBox) return std::nullopt;
+    if (item.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+    // The background a label has here, as the system's own check box would ask for it.
+    const LRESULT brush = DefSubclassProc(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(item.hdc),
+                                          reinterpret_cast<LPARAM>(item.hdr.hwndFrom));
+    drawCheckBox(item, reinterpret_cast<HBRUSH>(brush));
+    return CDRF_SKIPDEFAULT;
+}
+
 LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
     switch (message) {
@@ -298,19 +312,10 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_NOTIFY: {
-        // Check boxes in a skin are drawn whole by the window; the system keeps their state and keys.
-        const auto* item = reinterpret_cast<const NMCUSTOMDRAW*>(lParam);
-        if (!currentSkin() || item->hdr.code != NM_CUSTOMDRAW) break;
-        const LiveControl* c = controlOf(item->hdr.hwndFrom);
-        if (!c || c->def->kind != ControlKind::CheckBox) break;
-        if (item->dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
-        // The background a label has here, as the system's own check box would ask for it.
-        const LRESULT brush = DefSubclassProc(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(item->hdc),
-                                              reinterpret_cast<LPARAM>(item->hdr.hwndFrom));
-        drawCheckBox(*item, reinterpret_cast<HBRUSH>(brush));
-        return CDRF_SKIPDEFAULT;
-    }
+    case WM_NOTIFY:
+        if (const std::optional<LRESULT> drawn = drawSkinnedCheckBox(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam)))
+            return *drawn;
+        break;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlType != ODT_BUTTON) break;

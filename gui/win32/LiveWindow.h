@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -112,6 +113,7 @@ private:
     static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> drawSkinnedCheckBox(const NMCUSTOMDRAW& item);
     LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
     void setUpControl(const ControlDef& c, HWND hwnd);
