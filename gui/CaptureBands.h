@@ -15,9 +15,10 @@ inline constexpr int kCaptureBandRows = 64;
 
 // The rows of a band of a page drawn at `scale` and saved a band at a time:
 // about `about` rows, and a whole number of rows of the tables too, so that each
-// band starts on a pixel of both (at 2.5, 65 rows are 26 of the tables). A
-// scale of no such small fraction takes the page's `height` whole.
-int bandRows(double scale, int about, int height);
+// band starts on a pixel of both (at 2.5, 65 rows are 26 of the tables). A page
+// is saved at a scale in hundredths (the commands refuse a finer one, and the
+// windows save at 1 and 2) or in steps of DPI; never as one band.
+int bandRows(double scale, int about);
 
 using DrawBand = std::function<bool(picture::Image& band, int top, int rows)>;
 base::Done captureInBands(picture::Size size, double scale, picture::RowEncoder& into, const DrawBand& draw);

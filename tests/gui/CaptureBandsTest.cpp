@@ -18,7 +18,9 @@ TEST(CaptureBands, ABandOfAPageStartsOnARowOfTheTables) {
         {1.25, 64, 60},    // 5 rows are 4: 48
         {1.5, 64, 63},     // 42
         {2.99, 64, 299},   // at least one step, however long
-        {1.2345, 64, 507}, // no fraction in hundredths: the page whole
+        {1.01, 64, 101},
+        {143.0 / 96, 64, 143},  // a step of DPI: 143 rows are 96 of the tables
+        {1.2345, 64, 123},      // finer than either: taken as its hundredths, never the page whole
     };
-    for (const Case& c : cases) EXPECT_EQ(bandRows(c.scale, c.about, 507), c.rows) << c.scale;
+    for (const Case& c : cases) EXPECT_EQ(bandRows(c.scale, c.about), c.rows) << c.scale;
 }
