@@ -3,7 +3,7 @@
 
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
-            fonts-noto-cjk xvfb xdotool xclip desktop-file-utils
+            fonts-noto-cjk xvfb xdotool xclip x11-utils desktop-file-utils
 # The picture tests' reference reader and the writers of their corpus; the
 # Debian package's builder and checkers, and the manual's reader.
 DEB_PACKAGES := dpkg-dev

@@ -24,6 +24,15 @@ focus_on() {
     sleep 0.1
 }
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; return 1; }
+# Waits until the window with the keyboard focus is mapped and shown, as a
+# person waits to see a window before typing into it or clicking on it.
+focus_shown() {
+    for _ in $(seq 100); do
+        xwininfo -id "$(xdotool getwindowfocus)" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+        sleep 0.05
+    done
+    return 1
+}
 
 # Clicks at x,y of a window's client area.
 click_in() {
@@ -34,7 +43,7 @@ click_in() {
 launch 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek' "$bin" || fail "no input window"
 input=$win
 xdotool windowfocus --sync "$input"
-sleep 0.3
+focus_shown || fail "the input window is not shown"
 
 # The focus starts on monthly sales: sales, transactions, reviews, the two boxes, title, price, stock.
 xdotool type --delay 20 '3562'; xdotool key Tab
@@ -47,7 +56,7 @@ xdotool type --delay 20 '1200'; xdotool key Tab
 # Load picture: the open dialog takes the path typed into its name field.
 xdotool key space
 focus_leaves "$input" || fail "no open dialog"
-sleep 0.3
+focus_shown || fail "the open dialog is not shown"
 xdotool type --delay 5 "$picture"
 accept_dialog || fail "the open dialog stays"
 focus_on "$input"
@@ -55,17 +64,17 @@ focus_on "$input"
 # Generate with Sundok ticked, click a bare part of the page, save as "a".
 xdotool key Tab space
 sundok=$(wait_window 'Sundok同款商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)') || fail "no Sundok page"
-sleep 0.3
+focus_shown || fail "the Sundok page is not shown"
 click_in "$sundok" 708 348
 focus_leaves "$sundok" || fail "no save dialog on Sundok"
-sleep 0.3
+focus_shown || fail "the save dialog is not shown"
 xdotool type --delay 5 "$out/a"
 accept_dialog || fail "the save dialog for a stays"
 wait_file "$out/a.jpg" || fail "a.jpg not written: $(ls "$out")"
 focus_on "$sundok"
 click_in "$sundok" 708 348
 focus_leaves "$sundok" || fail "no second save dialog on Sundok"
-sleep 0.3
+focus_shown || fail "the second save dialog is not shown"
 xdotool type --delay 5 "$out/c.bmp"
 accept_dialog || fail "the save dialog for c.bmp stays"
 wait_file "$out/c.bmp" || fail "c.bmp not written: $(ls "$out")"
@@ -77,10 +86,10 @@ focus_on "$input"
 xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 xdotool key Tab Tab Tab Tab Tab space
 velora=$(wait_window 'Velora商品生成页面(点击图片保存到本地,也可使用QQ截图 CTRL+A)') || fail "no Velora page"
-sleep 0.3
+focus_shown || fail "the Velora page is not shown"
 click_in "$velora" 708 458
 focus_leaves "$velora" || fail "no save dialog on Velora"
-sleep 0.3
+focus_shown || fail "the save dialog on Velora is not shown"
 xdotool type --delay 5 "$out/b.bmp"
 accept_dialog || fail "the save dialog for b.bmp stays"
 wait_file "$out/b.bmp" || fail "b.bmp not written: $(ls "$out")"
