@@ -138,18 +138,24 @@ picture::Image canvasPicture(const ControlDef& canvas, double scale) {
     return read ? whole : picture::Image();
 }
 
-std::shared_ptr<const picture::Image> CanvasPictures::at(const ControlDef& canvas, double scale) {
-    const picture::Size size = canvasSize(canvas, scale);
+const CanvasPictures::Kept* CanvasPictures::find(const ControlDef& canvas, double scale) const {
     for (const Kept& k : kept_)
-        if (k.bytes == canvas.picture.data() && k.size == size) return k.picture;
+        if (k.bytes == canvas.picture.data() && k.scale == scale) return &k;
+    return nullptr;
+}
+
+std::shared_ptr<const picture::Image> CanvasPictures::at(const ControlDef& canvas, double scale) {
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    if (const Kept* kept = find(canvas, scale)) return kept->picture;
     picture::Image made = canvasPicture(canvas, scale);
     if (made.isNull()) return nullptr;
-    kept_.push_back({canvas.picture.data(), size, std::make_shared<const picture::Image>(std::move(made))});
+    kept_.push_back({canvas.picture.data(), scale, std::make_shared<const picture::Image>(std::move(made))});
     return kept_.back().picture;
 }
 
 std::unique_ptr<CanvasRows> CanvasPictures::rowsFor(const ControlDef& canvas, double scale) {
     scale = std::clamp(scale, kMinScale, kMaxScale);
+    if (const Kept* kept = find(canvas, scale)) return std::make_unique<CanvasRows>(canvas, scale, kept->picture);
     const picture::Size size = canvasSize(canvas, scale);
     if (std::size_t(size.width) * std::size_t(size.height) * sizeof(picture::Pixel) > kKeptCanvasBytes)
         return CanvasRows::open(canvas, scale);

@@ -82,11 +82,14 @@ public:
     static constexpr std::size_t kKeptCanvasBytes = std::size_t(8) << 20;
 
 private:
+    // By the row's bytes and the scale, so that a paint finds its picture
+    // without reading the template's header.
     struct Kept {
         const unsigned char* bytes;
-        picture::Size size;
+        double scale;
         std::shared_ptr<const picture::Image> picture;
     };
+    const Kept* find(const ControlDef& canvas, double scale) const;
     std::vector<Kept> kept_;
 };
 
