@@ -41,7 +41,6 @@ public:
     CanvasRows(const CanvasRows&) = delete;
     CanvasRows& operator=(const CanvasRows&) = delete;
 
-    const ControlDef& canvas() const { return canvas_; }
     double scale() const { return scale_; }
     picture::Size size() const { return size_; }
     // Rows [first, end) given to `draw` in order down the picture, in bands of
