@@ -13,4 +13,12 @@ double fittingScale(int width, int height, double screen, int roomWidth, int roo
     return 1;
 }
 
+double scaleToFit(int width, int height, int roomWidth, int roomHeight) {
+    const int least = int(std::lround(kMinFitScale * 96));
+    for (int step = int(std::lround(kMaxScale * 96)); step > least; --step)
+        if (scaledLength(width, step / 96.0) <= roomWidth && scaledLength(height, step / 96.0) <= roomHeight)
+            return step / 96.0;
+    return kMinFitScale;
+}
+
 }  // namespace gui

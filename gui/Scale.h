@@ -17,4 +17,12 @@ inline int scaledLength(int length, double scale) { return int(std::floor(length
 // steps of 1/96 (a step of DPI); never below 100 %, even where that does not fit.
 double fittingScale(int width, int height, double screen, int roomWidth, int roomHeight);
 
+// The smallest scale a resizable page window draws its page at: below it a
+// page says nothing a person could read.
+inline constexpr double kMinFitScale = 0.25;
+// The largest scale, in steps of 1/96 from kMinFitScale to kMaxScale, at which
+// a page (`width` x `height` at 100 %) fits `room` device pixels each way;
+// kMinFitScale where even that does not fit.
+double scaleToFit(int width, int height, int roomWidth, int roomHeight);
+
 }  // namespace gui

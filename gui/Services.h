@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@ base::Done loadWindow(const WindowDef& def, Modality modality);
 void unloadWindow(const std::string& window);
 // Whether the window is loaded and not yet destroyed.
 bool windowLoaded(const std::string& window);
+
+// Where a live window lies, in the desktop's coordinates (the system's own units).
+struct WindowPlace {
+    Rect frame;          // the window with its frame
+    Rect workArea;       // of the screen it lies on, less the task bar
+    std::string screen;  // that screen's name
+    // Desktop units a pixel of the tables takes at that screen's scaling: 1
+    // where the system scales the coordinates itself, the screen's DPI over 96 on Windows.
+    double unitsPerPixel = 1;
+};
+std::optional<WindowPlace> windowPlace(const std::string& window);
+// Moves and sizes a live window's frame; the system keeps it on a screen.
+void placeWindow(const std::string& window, const Rect& frame);
+// The scale a live window draws its page at, in device pixels; 0 for no such window.
+double pageScale(const std::string& window);
 
 // Property access; every read hands back a copy of its own. Texts are those of
 // edit boxes (lines end in "\n") and labels.

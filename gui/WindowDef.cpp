@@ -90,9 +90,12 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
         problem("first focus " + def.firstFocus + " is not a tab stop");
     for (const auto& e : def.events) {
         if (!e.handler) problem("an event binding has no handler");
-        if (windowsOwn(e.kind) ? !e.control.empty() : !findControl(def, e.control))
-            problem("event bound to unknown control " + e.control);
+        const ControlDef* bound = findControl(def, e.control);
+        if (windowsOwn(e.kind) ? !e.control.empty() : !bound) problem("event bound to unknown control " + e.control);
+        else if (e.kind == EventKind::Changed && bound->kind != ControlKind::EditBox)
+            problem("a change bound to " + e.control + ", which is no edit box");
     }
+    if (def.resizable && !pageCanvas(def)) problem("a resizable window shows no page");
     return problems;
 }
 

@@ -58,11 +58,14 @@ struct ControlDef {
     std::span<const unsigned char> picture2x, picture3x;
 };
 
-// Created, MenuAsked and CopyAsked are the window's own (bound to no control):
-// MenuAsked is a right click anywhere on it (or the menu key), CopyAsked its Ctrl+C.
-enum class EventKind { Created, Clicked, LeftPressed, MenuAsked, CopyAsked };
+// Created, MenuAsked, CopyAsked and Closed are the window's own (bound to no
+// control): MenuAsked is a right click anywhere on it (or the menu key),
+// CopyAsked its Ctrl+C, Closed the person closing it (never unloadWindow).
+// Changed is an edit box's text changed, typed, pasted or written.
+enum class EventKind { Created, Clicked, LeftPressed, MenuAsked, CopyAsked, Changed, Closed };
 constexpr bool windowsOwn(EventKind kind) {
-    return kind == EventKind::Created || kind == EventKind::MenuAsked || kind == EventKind::CopyAsked;
+    return kind == EventKind::Created || kind == EventKind::MenuAsked || kind == EventKind::CopyAsked ||
+           kind == EventKind::Closed;
 }
 
 struct EventArgs {
@@ -86,6 +89,9 @@ struct WindowDef {
     std::vector<std::string> tabOrder;  // focus walk for Tab; wraps
     std::string firstFocus;
     bool escapeCloses = true;
+    // A page window the person may resize: its page is drawn at the largest
+    // scale that fits its client area (gui::scaleToFit), not the screen's.
+    bool resizable = false;
     std::vector<EventBinding> events;
 };
 
@@ -101,11 +107,21 @@ constexpr int kCaptionHeight = 19;
 // A picture box shows its picture inside a frame this many pixels wide.
 constexpr int kPictureFrame = 1;
 
+// The least client area a resizable window is sized to, at 100 %.
+constexpr int kMinResizedWidth = 160, kMinResizedHeight = 100;
+
 inline int clientWidth(const WindowDef& w) { return w.outerWidth - 2 * kFrameSide; }
 inline int clientHeight(const WindowDef& w) { return w.outerHeight - 2 * kFrameSide - kCaptionHeight; }
 
 // Outer top-left of a window centred on a screen, by integer division.
 struct Point { int x = 0, y = 0; };
+// A rectangle of the desktop, in the system's own units.
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    bool operator==(const Rect&) const = default;
+};
 Point centredOn(int screenWidth, int screenHeight, int outerWidth, int outerHeight);
 
 // Problems with a table (duplicate names, missing parents, parents that cannot

@@ -1,15 +1,40 @@
 #include "input/InputCommands.h"
 
+#include <optional>
+
 #include "gui/Services.h"
 #include "os/FileIO.h"
+#include "input/Preview.h"
 #include "os/Paths.h"
+#include "os/Settings.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
 
 namespace input {
 
 static const std::string kWindow = "InputWindow";
-static const std::string kSundok = "选择框1", kVelora = "选择框2";
+static const std::string kSundok = "选择框1", kVelora = "选择框2", kPreview = "选择框3";
+static const char* const kPreviewSetting = "input.preview";
+
+// The marketplace ticked, if any.
+static std::optional<pages::Market> tickedMarket() {
+    if (gui::readChecked(kWindow, kSundok)) return pages::Market::Sundok;
+    if (gui::readChecked(kWindow, kVelora)) return pages::Market::Velora;
+    return std::nullopt;
+}
+
+// Kept like the other choices; one that cannot be kept is said, and the box stays as ticked.
+static void keepPreviewChoice(bool shown) {
+    if (const base::Done kept = os::writeSetting(kPreviewSetting, shown ? "1" : "0"); !kept)
+        gui::showError("无法记住实时预览的选择：" + kept.why());
+}
+
+// The preview of the ticked marketplace (Sundok's, the first, while neither is);
+// the box is cleared when the person closes it.
+static void openPreview() {
+    input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow,
+                       [] { gui::writeChecked(kWindow, kPreview, false); keepPreviewChoice(false); });
+}
 
 // Seen from the box clicked: if it is now ticked, the other is cleared; then,
 // if the other is still ticked, this one is cleared. Clicking the ticked box
@@ -24,10 +49,26 @@ void windowCreated() {
     // standard control made later, the file dialogs' among them.
     gui::applySkin(gui::SkinScheme::Blue);
     pages::setFigureSource([](pages::Field field) { return gui::readText(kWindow, pages::fieldInfo(field).control); });
+    if (os::readSetting(kPreviewSetting) == "1") {
+        gui::writeChecked(kWindow, kPreview, true);
+        openPreview();
+    }
 }
 
-void sundokClicked() { exclude(kSundok, kVelora); }
-void veloraClicked() { exclude(kVelora, kSundok); }
+// The preview follows the tick; with neither box ticked it shows what it showed.
+static void marketClicked() {
+    if (const std::optional<pages::Market> market = tickedMarket()) input::previewMarket(*market);
+}
+
+void sundokClicked() {
+    exclude(kSundok, kVelora);
+    marketClicked();
+}
+
+void veloraClicked() {
+    exclude(kVelora, kSundok);
+    marketClicked();
+}
 
 void loadPictureClicked() {
     if (!gui::showFileDialog(kWindow, "通用对话框1")) return;  // Cancel keeps the picture
@@ -36,6 +77,7 @@ void loadPictureClicked() {
     base::Outcome<base::Bytes> read = os::readWholeFile(path);
     if (!read) gui::showError("无法读取图片 " + os::shownPath(path) + "：" + read.why());
     pages::productPicture().replace(std::move(read).valueOr({}));
+    input::previewPicture();
 }
 
 // Shows a page over the input window until it is closed; says why when it cannot.
@@ -48,5 +90,16 @@ void generateClicked() {
     if (gui::readChecked(kWindow, kSundok)) showPage(pages::sundokPage());
     if (gui::readChecked(kWindow, kVelora)) showPage(pages::veloraPage());
 }
+
+void previewClicked() {
+    const bool shown = gui::readChecked(kWindow, kPreview);
+    keepPreviewChoice(shown);
+    if (shown) openPreview();
+    else input::closePreview();
+}
+
+void fieldChanged() { input::previewFigures(); }
+
+void windowClosed() { input::closePreview(); }
 
 }  // namespace input

@@ -47,6 +47,8 @@ static gui::WindowDef makeDefinition() {
          .text = "库存："},
         {.name = "标签6", .kind = ControlKind::Label, .parent = "分组框1", .x = 331, .y = 82, .width = 34, .height = 16,
          .text = "评价："},
+        {.name = "选择框3", .kind = ControlKind::CheckBox, .parent = "分组框1", .x = 370, .y = 14, .width = 76,
+         .height = 24, .text = "实时预览"},
         {.name = "选择框2", .kind = ControlKind::CheckBox, .parent = "分组框1", .x = 74, .y = 14, .width = 56,
          .height = 24, .text = "Velora"},
         {.name = "选择框1", .kind = ControlKind::CheckBox, .parent = "分组框1", .x = 18, .y = 13, .width = 56,
@@ -54,7 +56,7 @@ static gui::WindowDef makeDefinition() {
         {.name = "标签1", .kind = ControlKind::Label, .parent = "分组框1", .x = 15, .y = 44, .width = 32, .height = 16,
          .text = "标题："},
     };
-    w.tabOrder = {"编辑框3", "编辑框4", "编辑框5", "选择框1", "选择框2", "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2"};
+    w.tabOrder = {"编辑框3", "编辑框4", "编辑框5", "选择框1", "选择框2", "选择框3", "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2"};
     w.firstFocus = "编辑框3";
     w.events = {
         {.control = "", .kind = gui::EventKind::Created, .handler = [](const gui::EventArgs&) { windowCreated(); }},
@@ -62,7 +64,12 @@ static gui::WindowDef makeDefinition() {
         {"选择框2", gui::EventKind::Clicked, [](const gui::EventArgs&) { veloraClicked(); }},
         {"按钮1", gui::EventKind::Clicked, [](const gui::EventArgs&) { loadPictureClicked(); }},
         {"按钮2", gui::EventKind::Clicked, [](const gui::EventArgs&) { generateClicked(); }},
+        {"选择框3", gui::EventKind::Clicked, [](const gui::EventArgs&) { previewClicked(); }},
+        {.kind = gui::EventKind::Closed, .handler = [](const gui::EventArgs&) { windowClosed(); }},
     };
+    // Every figure typed, pasted or deleted reaches the preview.
+    for (const pages::FieldInfo& field : pages::typedFields())
+        w.events.push_back({field.control, gui::EventKind::Changed, [](const gui::EventArgs&) { fieldChanged(); }});
     return w;
 }
 

@@ -17,12 +17,19 @@ FigureSource& figureSource() {
 void setFigureSource(FigureSource source) { figureSource() = std::move(source); }
 
 void fillPage(const PageDef& page) {
-    const std::string& window = page.window.name;
+    fillFigures(page);
+    fillPicture(page);
+}
+
+void fillFigures(const PageDef& page) {
     const FigureSource& figureOf = figureSource();
     for (const FieldSource& source : page.fields)
-        gui::writeText(window, source.label, figureOf ? figureOf(source.field) : std::string());
+        gui::writeText(page.window.name, source.label, figureOf ? figureOf(source.field) : std::string());
+}
+
+void fillPicture(const PageDef& page) {
     // The box shares the bytes: they never change, and a large picture is not copied.
-    gui::writePicture(window, page.pictureBox, productPicture().shared(), productPicture().decoded());
+    gui::writePicture(page.window.name, page.pictureBox, productPicture().shared(), productPicture().decoded());
 }
 
 base::Done loadPage(const PageDef& page) { return gui::loadWindow(page.window, gui::Modality::Modal); }

@@ -38,6 +38,9 @@ void setFigureSource(FigureSource source);
 // Writes the figures of the source into the page's labels, as they are, then
 // hands the product picture to the page's picture box.
 void fillPage(const PageDef& page);
+// Each half alone: the figures only, and the product picture only.
+void fillFigures(const PageDef& page);
+void fillPicture(const PageDef& page);
 
 // Opens the page modally; returns when the user has closed it.
 base::Done loadPage(const PageDef& page);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -128,9 +129,16 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
 
 LiveWindow::LiveWindow(const WindowDef& def) : QWidget(nullptr), def_(def) {
     setWindowTitle(QString::fromStdString(def.caption));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(clientWidth(def), clientHeight(def));
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (def.resizable) {
+        setWindowFlags(flags | Qt::WindowMaximizeButtonHint);
+        resize(clientWidth(def), clientHeight(def));
+        setMinimumSize(kMinResizedWidth, kMinResizedHeight);
+    } else {
+        setWindowFlags(flags);
+        setFixedSize(clientWidth(def), clientHeight(def));
+    }
     // All windows share the program's icon through the application; it is drawn once.
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(appIcon());
 }
@@ -156,6 +164,11 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
         if (binding.kind == EventKind::Clicked) {
             if (auto* button = qobject_cast<QAbstractButton*>(target))
                 connect(button, &QAbstractButton::clicked, self, [self, name] { self->deliver(name, EventKind::Clicked); });
+        } else if (binding.kind == EventKind::Changed) {
+            const auto changed = [self, name] { self->deliver(name, EventKind::Changed); };
+            if (auto* edit = qobject_cast<QLineEdit*>(target)) connect(edit, &QLineEdit::textChanged, self, changed);
+            if (auto* lines = qobject_cast<QPlainTextEdit*>(target))
+                connect(lines, &QPlainTextEdit::textChanged, self, changed);
         } else {
             target->installEventFilter(self);
         }
@@ -222,7 +235,8 @@ static void moveControls(QWidget* from, QWidget* to) {
 }
 
 void LiveWindow::setZoom(double zoom) {
-    zoom = std::min(zoom, 1.0);
+    // A page window is never drawn larger than the screen's scale; one the person sizes is.
+    if (!def_.resizable) zoom = std::min(zoom, 1.0);
     const double decodedFor = pictureScale();
     zoom_ = zoom;
     if (pictureScale() != decodedFor) {
@@ -232,7 +246,7 @@ void LiveWindow::setZoom(double zoom) {
                 box->setPicture(box->bytes(), pictureScale());
     }
     const QSize full(clientWidth(def_), clientHeight(def_));
-    if (zoom_ == 1) {
+    if (zoom_ == 1 && !def_.resizable) {
         leaveView();
         setFixedSize(full);
         return;
@@ -249,6 +263,10 @@ void LiveWindow::setZoom(double zoom) {
                         (std::round(at.y() * scale) - at.y() * scale) / scale);
     }
     zoomStage_->setPos(shift);
+    if (def_.resizable) {
+        zoomView_->setGeometry(rect());  // the page at the top left, the window's colour beyond it
+        return;
+    }
     const QSize shown(scaledLength(full.width(), zoom_), scaledLength(full.height(), zoom_));
     zoomView_->setGeometry(QRect(QPoint(0, 0), shown));
     setFixedSize(shown);
@@ -266,6 +284,7 @@ void LiveWindow::enterView() {
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(stage->size())));
     zoomView_->setScene(scene);
     zoomView_->setFrameShape(QFrame::NoFrame);
+    zoomView_->setBackgroundBrush(palette().window());
     zoomView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zoomView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zoomView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -288,6 +307,11 @@ void LiveWindow::leaveView() {
 void LiveWindow::fitScreen() {
     const QScreen* screen = this->screen();
     if (!pageCanvas(def_) || !screen) return;
+    if (def_.resizable) {
+        const double dpr = devicePixelRatioF();
+        setZoom(scaleToFit(clientWidth(def_), clientHeight(def_), int(width() * dpr), int(height() * dpr)) / dpr);
+        return;
+    }
     // The frame the window manager drew, once it has; the tables' nominal one before.
     QSize frame = frameGeometry().size() - geometry().size();
     if (frame.isEmpty()) frame = QSize(2 * kFrameSide, 2 * kFrameSide + kCaptionHeight);
@@ -310,9 +334,16 @@ void LiveWindow::showEvent(QShowEvent* event) {
         connect(handle, &QWindow::screenChanged, this, &LiveWindow::fitScreen, Qt::UniqueConnection);
 }
 
+void LiveWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (def_.resizable && event->size() != event->oldSize()) fitScreen();
+}
+
 void LiveWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) emit closed();
+    if (!event->isAccepted()) return;
+    deliver({}, EventKind::Closed);
+    emit closed();
 }
 
 bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {

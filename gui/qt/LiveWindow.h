@@ -44,8 +44,11 @@ public:
     // what is saved of them does not change).
     double zoom() const { return zoom_; }
     void setZoom(double zoom);
-    // A page window at the largest scale that fits its screen's work area.
+    // A page window at the largest scale that fits its screen's work area; one
+    // the person sizes, at the largest that fits its client area.
     void fitScreen();
+    // The scale its page is drawn at, in device pixels.
+    double pageScale() const { return devicePixelRatioF() * zoom_; }
 
 signals:
     void closed();
@@ -54,6 +57,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -60,10 +60,11 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
     std::unique_ptr<LiveWindow> window = std::move(*built);
     liveWindows().add(window.get());
 
-    // Fitted before it is filled, so that a picture is decoded for the scale it is shown at.
+    // Fitted before it is filled, so that a picture is decoded for the scale it
+    // is shown at; placed first, so that its handlers may place it elsewhere.
     window->fitScreen();
-    window->deliver({}, EventKind::Created);
     centreOnScreen(window.get());
+    window->deliver({}, EventKind::Created);
 
     if (modality == Modality::Modeless) {
         LiveWindow* w = window.release();
@@ -86,6 +87,41 @@ base::Done loadWindow(const WindowDef& def, Modality modality) {
 void unloadWindow(const std::string& window) { delete liveWindow(window); }
 
 bool windowLoaded(const std::string& window) { return liveWindow(window) != nullptr; }
+
+// Before the window manager has framed a window, its frame is taken as the tables' nominal one.
+static QMargins frameOf(const QWidget* w) {
+    const QMargins drawn(w->geometry().left() - w->frameGeometry().left(),
+                         w->geometry().top() - w->frameGeometry().top(),
+                         w->frameGeometry().right() - w->geometry().right(),
+                         w->frameGeometry().bottom() - w->geometry().bottom());
+    if (!drawn.isNull()) return drawn;
+    return QMargins(kFrameSide, kFrameSide + kCaptionHeight, kFrameSide, kFrameSide);
+}
+
+std::optional<WindowPlace> windowPlace(const std::string& window) {
+    const LiveWindow* w = liveWindow(window);
+    const QScreen* screen = w ? w->screen() : nullptr;
+    if (!screen) return std::nullopt;
+    const QRect frame = w->geometry().marginsAdded(frameOf(w)), work = screen->availableGeometry();
+    return WindowPlace{.frame = {frame.x(), frame.y(), frame.width(), frame.height()},
+                       .workArea = {work.x(), work.y(), work.width(), work.height()},
+                       .screen = screen->name().toStdString(),
+                       .unitsPerPixel = 1};
+}
+
+void placeWindow(const std::string& window, const Rect& frame) {
+    LiveWindow* w = liveWindow(window);
+    if (!w) return;
+    const QRect client = QRect(frame.x, frame.y, frame.width, frame.height).marginsRemoved(frameOf(w));
+    w->setGeometry(client);
+    // A hidden window hears of its new size only when shown: its page is fitted now.
+    w->fitScreen();
+}
+
+double pageScale(const std::string& window) {
+    const LiveWindow* w = liveWindow(window);
+    return w ? w->pageScale() : 0;
+}
 
 // The control a handler names in a live window; a name the window's table
 // lacks is a mistake, said loudly.

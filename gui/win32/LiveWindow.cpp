@@ -80,16 +80,20 @@ std::wstring windowText(HWND hwnd) {
     return text;
 }
 
-// A fixed frame: caption, system menu and close box; no minimise, maximise or sizing.
+// A fixed frame: caption, system menu and close box; no minimise, maximise or
+// sizing, but for a window the person sizes.
 // No WS_CLIPCHILDREN: a group box draws only its frame, and the window paints what lies inside it.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+static DWORD windowStyle(const WindowDef& def) {
+    const DWORD fixed = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    return def.resizable ? fixed | WS_THICKFRAME | WS_MAXIMIZEBOX : fixed;
+}
 
 base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& def) {
     const auto problems = checkDefinition(def);
     if (!problems.empty()) return base::problem(base::Problem::Kind::Invalid, problems.front());
     registerWindowClass();
     std::unique_ptr<LiveWindow> window(new LiveWindow(def));
-    window->hwnd_ = CreateWindowExW(0, kWindowClass, os::widen(def.caption).c_str(), kWindowStyle, CW_USEDEFAULT,
+    window->hwnd_ = CreateWindowExW(0, kWindowClass, os::widen(def.caption).c_str(), windowStyle(def), CW_USEDEFAULT,
                                     CW_USEDEFAULT, def.outerWidth, def.outerHeight, nullptr, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
     if (!window->hwnd_) return base::failure("无法创建窗口 " + def.name + "。");
@@ -108,14 +112,16 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
     return window;
 }
 
-void LiveWindow::layOut() {
+void LiveWindow::layOut(bool sizeWindow) {
     // The client area is the tables', scaled; the frame around it is the system's
     // own at the screen's DPI, whatever its caption and borders (Windows 10 and 11
     // draw larger ones).
-    const RECT outer = outerRect({0, 0, scaled(clientWidth(def_)), scaled(clientHeight(def_))}, kWindowStyle,
-                                 dpiOfWindow(hwnd_));
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (sizeWindow) {
+        const RECT outer = outerRect({0, 0, scaled(clientWidth(def_)), scaled(clientHeight(def_))}, windowStyle(def_),
+                                     dpiOfWindow(hwnd_));
+        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The new fonts go on before the old ones are deleted.
     const std::vector<Font> old = std::exchange(fonts_, {});
     for (auto& [name, live] : controls_) {
@@ -135,6 +141,16 @@ void LiveWindow::layOut() {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+void LiveWindow::fitClientArea() {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const double scale = scaleToFit(clientWidth(def_), clientHeight(def_), client.right, client.bottom);
+    const UINT dpi = UINT(std::lround(scale * kBaseDpi));
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    layOut(false);
+}
+
 UINT LiveWindow::fittingDpi(UINT screenDpi) const {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -143,7 +159,7 @@ UINT LiveWindow::fittingDpi(UINT screenDpi) const {
         return screenDpi;
     // A page is a picture: shown whole, in the work area less the frame as the system draws it at the screen's DPI.
     const RECT& work = monitor.rcWork;
-    const RECT frame = outerRect({0, 0, 0, 0}, kWindowStyle, screenDpi);
+    const RECT frame = outerRect({0, 0, 0, 0}, windowStyle(def_), screenDpi);
     const double scale = fittingScale(clientWidth(def_), clientHeight(def_), screenDpi / double(kBaseDpi),
                                       (work.right - work.left) - (frame.right - frame.left),
                                       (work.bottom - work.top) - (frame.bottom - frame.top));
@@ -303,15 +319,22 @@ std::optional<LRESULT> LiveWindow::drawSkinnedCheckBox(const NMCUSTOMDRAW& item)
 LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
     switch (message) {
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        const LiveControl* c = controlOf(reinterpret_cast<HWND>(lParam));
         if (HIWORD(wParam) == BN_CLICKED) {
-            if (const LiveControl* c = controlOf(reinterpret_cast<HWND>(lParam))) {
+            if (c) {
                 const std::string name = c->def->name;
                 deliver(name, EventKind::Clicked);
             }
             return 0;
         }
+        if (HIWORD(wParam) == EN_CHANGE && c) {
+            const std::string name = c->def->name;
+            deliver(name, EventKind::Changed);
+            return 0;
+        }
         break;
+    }
     case WM_NOTIFY:
         if (const std::optional<LRESULT> drawn = drawSkinnedCheckBox(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam)))
             return *drawn;
@@ -329,13 +352,37 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DPICHANGED: {
         // Moved to a screen of another DPI: where the system suggests, laid out
-        // and drawn anew there.
+        // and drawn anew there. A window the person sizes takes the size
+        // suggested too, and fits its page to it.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (def_.resizable) {
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         dpi_ = fittingDpi(HIWORD(wParam));
         layOut();
         return 0;
     }
+    case WM_SIZE:
+        if (def_.resizable && wParam != SIZE_MINIMIZED) fitClientArea();
+        break;
+    case WM_GETMINMAXINFO:
+        if (def_.resizable) {
+            const UINT screen = dpiOfWindow(hwnd);
+            const RECT least = outerRect({0, 0, scaledBy(kMinResizedWidth, screen), scaledBy(kMinResizedHeight, screen)},
+                                         windowStyle(def_), screen);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // The person closed it: the handlers hear of it before it goes.
+        deliver({}, EventKind::Closed);
+        if (destroyed()) return 0;
+        break;
     case WM_TIMER:
         if (wParam >= kFirstTicker && wParam < kFirstTicker + tickers_.size()) {
             // The tick may close this window: it runs from a copy.

@@ -117,9 +117,12 @@ private:
     LRESULT handleChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     std::string createControls(const std::string& parentName, HWND parent, int dx, int dy);
     void setUpControl(const ControlDef& c, HWND hwnd);
-    // Sizes the window and places every control with its font at the window's
-    // DPI: once made, and again when it moves to a screen of another DPI.
-    void layOut();
+    // Places every control with its font at the window's DPI, and sizes the
+    // window to them unless told not to: once made, again when it moves to a
+    // screen of another DPI, and when a window the person sizes fits its page anew.
+    void layOut(bool sizeWindow = true);
+    // A window the person sizes: its page drawn at the largest DPI that fits its client area.
+    void fitClientArea();
     // The DPI the window is drawn at on a screen of `screenDpi`.
     UINT fittingDpi(UINT screenDpi) const;
     // The face of a row at the window's DPI, made for the window; a row without

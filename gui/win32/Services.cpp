@@ -124,6 +124,32 @@ void unloadWindow(const std::string& window) {
 
 bool windowLoaded(const std::string& window) { return win32::liveWindow(window) != nullptr; }
 
+std::optional<WindowPlace> windowPlace(const std::string& window) {
+    const LiveWindow* w = win32::liveWindow(window);
+    if (!w) return std::nullopt;
+    RECT frame{};
+    MONITORINFOEXW monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(w->hwnd(), &frame) ||
+        !GetMonitorInfoW(MonitorFromWindow(w->hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
+        return std::nullopt;
+    const RECT& work = monitor.rcWork;
+    return WindowPlace{.frame = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+                       .workArea = {work.left, work.top, work.right - work.left, work.bottom - work.top},
+                       .screen = os::narrow(monitor.szDevice),
+                       .unitsPerPixel = win32::dpiOfWindow(w->hwnd()) / double(win32::kBaseDpi)};
+}
+
+void placeWindow(const std::string& window, const Rect& frame) {
+    if (const LiveWindow* w = win32::liveWindow(window))
+        SetWindowPos(w->hwnd(), nullptr, frame.x, frame.y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+double pageScale(const std::string& window) {
+    const LiveWindow* w = win32::liveWindow(window);
+    return w ? w->scale() : 0;
+}
+
 std::string readText(const std::string& window, const std::string& control) {
     const LiveControl* c = find(window, control);
     if (const LabelState* label = c ? c->as<LabelState>() : nullptr) return os::narrow(label->text);

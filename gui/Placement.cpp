@@ -1,0 +1,43 @@
+#include "gui/Placement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gui {
+
+namespace {
+
+// The share of its size a window keeps in a room.
+double shareIn(int roomWidth, int roomHeight, int width, int height) {
+    if (roomWidth <= 0 || roomHeight <= 0) return 0;
+    return std::min({1.0, double(roomWidth) / width, double(roomHeight) / height});
+}
+
+int clampedTo(int at, int low, int high) { return std::clamp(at, low, std::max(low, high)); }
+
+}  // namespace
+
+Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height) {
+    if (width <= 0 || height <= 0) return {anchor.right(), anchor.y, 0, 0};
+    const double right = shareIn(work.right() - anchor.right(), work.height, width, height);
+    const double below = shareIn(work.width, work.bottom() - anchor.bottom(), width, height);
+    const bool onRight = right >= 0.5 || right >= below;
+    const double share = onRight ? right : below;
+    if (share < 0.25) {
+        const int w = std::min(width, work.width), h = std::min(height, work.height);
+        return {work.right() - w, clampedTo(anchor.y, work.y, work.bottom() - h), w, h};
+    }
+    const int w = int(std::floor(width * share)), h = int(std::floor(height * share));
+    if (onRight) return {anchor.right(), clampedTo(anchor.y, work.y, work.bottom() - h), w, h};
+    return {clampedTo(anchor.x, work.x, work.right() - w), anchor.bottom(), w, h};
+}
+
+bool reachable(const Rect& frame, const Rect& work) {
+    // The caption's strip, and enough of its width to take hold of.
+    constexpr int kCaption = 20, kGrip = 60;
+    const int left = std::max(frame.x, work.x), right = std::min(frame.right(), work.right());
+    return frame.width > 0 && frame.height > 0 && frame.y >= work.y && frame.y + kCaption <= work.bottom() &&
+           right - left >= std::min(kGrip, frame.width);
+}
+
+}  // namespace gui

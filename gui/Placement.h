@@ -1,0 +1,21 @@
+#pragma once
+// Where a window goes on a screen, in the desktop's units: the rules both
+// window layers share.
+
+#include "gui/WindowDef.h"
+
+namespace gui {
+
+// Where a window of `width` x `height` (frame included) opens beside `anchor`
+// in the work area: to its right with their tops level, or below it with their
+// left edges level where there is no room on the right for half its size and
+// more below. Made smaller to fit the room it is given, in proportion; where
+// neither side has room for a quarter of it, at the work area's right edge,
+// over the anchor.
+Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height);
+
+// Whether a frame kept from an earlier run still has enough of its caption on
+// the work area for a person to reach it and drag it.
+bool reachable(const Rect& frame, const Rect& work);
+
+}  // namespace gui

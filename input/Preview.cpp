@@ -1,0 +1,156 @@
+#include "input/Preview.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "gui/Placement.h"
+#include "gui/Scale.h"
+#include "gui/Services.h"
+#include "os/Settings.h"
+
+namespace input {
+
+using pages::Market;
+using pages::PageDef;
+
+namespace {
+
+const PageDef& previewVelora();
+const PageDef& previewSundok();
+
+struct PreviewState {
+    std::optional<Market> shown;
+    std::string anchor;                  // the window it opens beside
+    std::function<void()> closedByPerson;
+    std::optional<gui::Rect> nextPlace;  // where the window being made goes
+};
+
+PreviewState& state() {
+    static PreviewState s;
+    return s;
+}
+
+// Its place is kept for each screen: the key names the screen by its letters and digits.
+std::string placeKey(const std::string& screen) {
+    std::string key = "preview.place.";
+    for (const char c : screen)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key += c;
+    return key;
+}
+
+std::optional<gui::Rect> keptPlace(const std::string& screen) {
+    gui::Rect r;
+    char end = 0;
+    const std::string kept = os::readSetting(placeKey(screen));
+    if (std::sscanf(kept.c_str(), "%d,%d,%d,%d%c", &r.x, &r.y, &r.width, &r.height, &end) != 4) return std::nullopt;
+    return r;
+}
+
+// Where it was, for its next opening on that screen. A place that cannot be
+// kept costs only that: the preview opens beside the input window next time.
+void keepPlace(const std::string& window) {
+    const std::optional<gui::WindowPlace> place = gui::windowPlace(window);
+    if (!place) return;
+    const gui::Rect& f = place->frame;
+    (void)os::writeSetting(placeKey(place->screen), std::to_string(f.x) + "," + std::to_string(f.y) + "," +
+                                                         std::to_string(f.width) + "," + std::to_string(f.height));
+}
+
+// Where the preview of `page` opens: where the person left it on the anchor's
+// screen, else beside the anchor, the page at the screen's scale where there is room.
+std::optional<gui::Rect> openingPlace(const PageDef& page, const std::string& anchor) {
+    const std::optional<gui::WindowPlace> at = gui::windowPlace(anchor);
+    if (!at) return std::nullopt;
+    if (const std::optional<gui::Rect> kept = keptPlace(at->screen); kept && gui::reachable(*kept, at->workArea))
+        return kept;
+    const double units = at->unitsPerPixel;
+    return gui::besideWindow(at->frame, at->workArea, gui::scaledLength(page.window.outerWidth, units),
+                             gui::scaledLength(page.window.outerHeight, units));
+}
+
+void created(const PageDef& page) {
+    if (const std::optional<gui::Rect> place = std::exchange(state().nextPlace, std::nullopt))
+        gui::placeWindow(page.window.name, *place);
+    pages::fillPage(page);
+}
+
+void closed() {
+    if (!state().shown) return;
+    keepPlace(previewPage(*state().shown).window.name);
+    state().shown.reset();
+    if (const std::function<void()> told = state().closedByPerson) told();
+}
+
+PageDef makePreview(const PageDef& page, const char* market, const PageDef& (*self)()) {
+    PageDef preview = page;
+    preview.window.name = std::string("Preview") + market;
+    preview.window.caption = std::string("实时预览 - ") + market;
+    preview.window.resizable = true;
+    preview.window.events = {
+        {.kind = gui::EventKind::Created, .handler = [self](const gui::EventArgs&) { created(self()); }},
+        {.kind = gui::EventKind::Closed, .handler = [](const gui::EventArgs&) { closed(); }},
+    };
+    for (gui::EventBinding& command : pages::pageCommands(self)) preview.window.events.push_back(std::move(command));
+    return preview;
+}
+
+const PageDef& previewVelora() {
+    static const PageDef page = makePreview(pages::veloraPage(), "Velora", &previewVelora);
+    return page;
+}
+
+const PageDef& previewSundok() {
+    static const PageDef page = makePreview(pages::sundokPage(), "Sundok", &previewSundok);
+    return page;
+}
+
+// Loads the preview of `market` at `place`; says why not.
+void load(Market market, std::optional<gui::Rect> place) {
+    const PageDef& page = previewPage(market);
+    state().nextPlace = place;
+    state().shown = market;
+    if (const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless); !loaded) {
+        state().shown.reset();
+        gui::showError("无法打开实时预览：\n" + loaded.why());
+    }
+    state().nextPlace.reset();
+}
+
+}  // namespace
+
+const PageDef& previewPage(Market market) { return market == Market::Velora ? previewVelora() : previewSundok(); }
+
+void openPreview(Market market, const std::string& anchor, std::function<void()> closedByPerson) {
+    if (state().shown) return previewMarket(market);
+    state().anchor = anchor;
+    state().closedByPerson = std::move(closedByPerson);
+    load(market, openingPlace(previewPage(market), anchor));
+}
+
+void closePreview() {
+    if (!state().shown) return;
+    const std::string window = previewPage(*state().shown).window.name;
+    keepPlace(window);
+    state().shown.reset();
+    gui::unloadWindow(window);
+}
+
+std::optional<Market> previewShows() { return state().shown; }
+
+void previewMarket(Market market) {
+    if (!state().shown || *state().shown == market) return;
+    const std::string window = previewPage(*state().shown).window.name;
+    const std::optional<gui::WindowPlace> place = gui::windowPlace(window);
+    gui::unloadWindow(window);
+    load(market, place ? std::optional(place->frame) : std::nullopt);
+}
+
+void previewFigures() {
+    if (state().shown) pages::fillFigures(previewPage(*state().shown));
+}
+
+void previewPicture() {
+    if (state().shown) pages::fillPicture(previewPage(*state().shown));
+}
+
+}  // namespace input

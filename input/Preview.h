@@ -1,0 +1,32 @@
+#pragma once
+// The live preview: the page of the ticked marketplace in a window of its own
+// beside the input window, filled again whenever a field, the marketplace or
+// the picture changes. It takes no clicks but its page's menu.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "pages/Market.h"
+
+namespace input {
+
+// A market's page as the preview shows it: the same page under a name of its
+// own, sized by the person, with its menu and Ctrl+C and nothing else.
+const pages::PageDef& previewPage(pages::Market market);
+
+// Opens the preview of `market` beside the window `anchor` (or where the person
+// left it last on that screen). `closedByPerson` runs when the person closes it.
+void openPreview(pages::Market market, const std::string& anchor, std::function<void()> closedByPerson);
+// Closes it, keeping its place; nothing when it is not open.
+void closePreview();
+// The market the preview shows, or nothing when it is not open.
+std::optional<pages::Market> previewShows();
+
+// The preview shows another market's page, in the same place.
+void previewMarket(pages::Market market);
+// The figures, or the picture, changed: the preview shows them.
+void previewFigures();
+void previewPicture();
+
+}  // namespace input
