@@ -289,8 +289,10 @@ void LiveWindow::enterView() {
     zoomView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zoomView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     zoomView_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    // The scene would swallow a right click: it is the window's, as at 100 %.
+    // The scene would swallow a right click: it is the window's, as at 100 %,
+    // whether it reaches the view or a control on the stage.
     zoomView_->viewport()->installEventFilter(this);
+    stage->installEventFilter(this);
     zoomView_->show();
 }
 
@@ -342,12 +344,15 @@ void LiveWindow::resizeEvent(QResizeEvent* event) {
 void LiveWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
+    // Closed is gone for the handlers, though Qt deletes it only later.
+    liveWindows().remove(this);
     deliver({}, EventKind::Closed);
     emit closed();
 }
 
 bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (zoomView_ && watched == zoomView_->viewport() && event->type() == QEvent::ContextMenu) {
+    if (zoomView_ && (watched == zoomView_->viewport() || watched == zoomStage_->widget()) &&
+        event->type() == QEvent::ContextMenu) {
         contextMenuEvent(static_cast<QContextMenuEvent*>(event));
         return true;
     }

@@ -88,14 +88,18 @@ void unloadWindow(const std::string& window) { delete liveWindow(window); }
 
 bool windowLoaded(const std::string& window) { return liveWindow(window) != nullptr; }
 
-// Before the window manager has framed a window, its frame is taken as the tables' nominal one.
+// The frame the window manager drew round a window; before it has drawn one,
+// the frame of another window of ours that it has, else none.
 static QMargins frameOf(const QWidget* w) {
-    const QMargins drawn(w->geometry().left() - w->frameGeometry().left(),
-                         w->geometry().top() - w->frameGeometry().top(),
-                         w->frameGeometry().right() - w->geometry().right(),
-                         w->frameGeometry().bottom() - w->geometry().bottom());
-    if (!drawn.isNull()) return drawn;
-    return QMargins(kFrameSide, kFrameSide + kCaptionHeight, kFrameSide, kFrameSide);
+    const auto drawn = [](const QWidget* v) {
+        const QRect inner = v->geometry(), outer = v->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (w->isVisible()) return drawn(w);
+    for (const LiveWindow* other : liveWindows().all())
+        if (other->isVisible()) return drawn(other);
+    return {};
 }
 
 std::optional<WindowPlace> windowPlace(const std::string& window) {

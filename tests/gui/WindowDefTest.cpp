@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/EditLimit.h"
+#include "gui/Placement.h"
 #include "gui/Scale.h"
 #include "tests/gui/EditLimitCases.h"
 #include "gui/WindowDef.h"
@@ -50,6 +51,11 @@ TEST(WindowDefinition, FaultyTablesAreReported) {
         {"window smaller than its frame", [](WindowDef& w) { w.outerHeight = 20; }, "smaller than its frame"},
         {"event for unknown control",
          [](WindowDef& w) { w.events.push_back({"x", EventKind::Clicked, [](const EventArgs&) {}}); }, "unknown control x"},
+        {"a change of what is no edit box",
+         [](WindowDef& w) { w.events.push_back({"g", EventKind::Changed, [](const EventArgs&) {}}); }, "no edit box"},
+        {"closing bound to a control",
+         [](WindowDef& w) { w.events.push_back({"e", EventKind::Closed, [](const EventArgs&) {}}); }, "unknown control e"},
+        {"a resizable window without a page", [](WindowDef& w) { w.resizable = true; }, "shows no page"},
     };
     for (const auto& c : cases) {
         WindowDef w = soundWindow();
@@ -105,6 +111,57 @@ TEST(WindowDefinition, APageWindowIsDrawnAtTheLargestScaleThatFitsNeverBelow100)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(fittingScale(988, 569, c.screen, c.roomWidth, c.roomHeight), c.drawn)
             << c.screen << " " << c.roomWidth << "x" << c.roomHeight;
+}
+
+// A window the person sizes draws its page at the largest step of 1/96 that
+// fits, from a quarter to three times; a page too large for even a quarter is drawn at a quarter.
+TEST(WindowDefinition, AResizedPageIsDrawnAtTheLargestScaleThatFitsItsWindow) {
+    struct Case {
+        int roomWidth, roomHeight;
+        double drawn;
+    } const cases[] = {
+        {988, 569, 1},              // exactly the page
+        {987, 569, 95 / 96.0},      // a pixel short: one step down
+        {1976, 1138, 2},            // twice the page
+        {4000, 4000, 3},            // never above three times
+        {494, 2000, 48 / 96.0},     // the width decides
+        {3000, 285, 48 / 96.0},     // the height decides: 284.5 rounds up to 285
+        {100, 100, kMinFitScale},   // not even a quarter fits
+        {0, 0, kMinFitScale},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(scaleToFit(988, 569, c.roomWidth, c.roomHeight), c.drawn) << c.roomWidth << "x" << c.roomHeight;
+}
+
+// The preview opens right of the input window, tops level, where there is room
+// for half of it; else below it; made smaller in proportion to fit the room;
+// at the work area's edge over the input window where neither side has room.
+TEST(WindowPlacement, AWindowOpensBesideAnotherInTheRoomThereIs) {
+    const Rect work{0, 0, 1920, 1040};
+    struct Case {
+        const char* what;
+        Rect anchor;
+        int width, height;
+        Rect placed;
+    } const cases[] = {
+        {"room on the right", {100, 200, 475, 221}, 845, 400, {575, 200, 845, 400}},
+        {"half the room on the right", {1000, 200, 475, 221}, 890, 400, {1475, 200, 445, 200}},
+        {"kept inside at the bottom", {100, 900, 475, 221}, 845, 400, {575, 640, 845, 400}},
+        {"too little on the right, room below", {1500, 100, 400, 221}, 845, 400, {1075, 321, 845, 400}},
+        {"neither side has room", {1700, 900, 220, 140}, 1900, 1000, {20, 40, 1900, 1000}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(besideWindow(c.anchor, work, c.width, c.height), c.placed) << c.what;
+}
+
+// A place kept from an earlier run is taken only where its caption can still be taken hold of.
+TEST(WindowPlacement, AKeptPlaceIsTakenOnlyWhereItsCaptionCanBeReached) {
+    const Rect work{0, 0, 1366, 728};
+    EXPECT_TRUE(reachable({900, 100, 800, 500}, work)) << "partly off the right edge";
+    EXPECT_TRUE(reachable({-700, 0, 800, 500}, work)) << "100 pixels of it on the left";
+    EXPECT_FALSE(reachable({1330, 100, 800, 500}, work)) << "36 pixels left on screen";
+    EXPECT_FALSE(reachable({100, -10, 800, 500}, work)) << "caption above the screen";
+    EXPECT_FALSE(reachable({100, 715, 800, 500}, work)) << "caption below the work area";
+    EXPECT_FALSE(reachable({2000, 100, 800, 500}, work)) << "on a screen no longer there";
 }
 
 TEST(EditLimit, AWrittenTextKeepsItsFirstUnitsAndACharacterWholeOrNotAtAll) {

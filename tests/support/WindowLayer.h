@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "picture/Image.h"
+
 namespace testing_support {
 
 // Handles the messages waiting for the test's windows, as the program's loop does.
@@ -15,5 +17,20 @@ void rightClick(const std::string& window, const std::string& control);
 void pressCtrlC(const std::string& window);
 // Empties the system's clipboard.
 void clearClipboard();
+// Characters typed into an edit box of a live window, one key at a time, at its end.
+void typeInto(const std::string& window, const std::string& control, const std::string& text);
+// A click on a button or check box of a live window.
+void clickOn(const std::string& window, const std::string& control);
+// The person closes a live window (its close box).
+void closeByPerson(const std::string& window);
+// Whether a live window takes input.
+bool takesInput(const std::string& window);
+// Sizes a live window's client area to `width` x `height` device pixels.
+void sizeClientArea(const std::string& window, int width, int height);
+// What a live window shows on the screen of a control's area, in device pixels.
+picture::Image shownOnScreen(const std::string& window, const std::string& control);
+// Clicks the button whose handler asks for a picture file in the window's open
+// dialog, and chooses `path` there.
+void choosePicture(const std::string& window, const std::string& button, const std::string& path);
 
 }  // namespace testing_support

@@ -4,8 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
+#include "gui/Scale.h"
+#include "gui/qt/Capture.h"
+#include "gui/qt/CommonDlg.h"
 #include "gui/qt/LiveWindow.h"
 
 namespace testing_support {
@@ -24,5 +30,56 @@ void rightClick(const std::string& window, const std::string& control) {
 void pressCtrlC(const std::string& window) { QTest::keyClick(gui::liveWindow(window), Qt::Key_C, Qt::ControlModifier); }
 
 void clearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+void typeInto(const std::string& window, const std::string& control, const std::string& text) {
+    auto* edit = gui::liveWindow(window)->controlAs<QLineEdit>(control);
+    edit->end(false);
+    // A key for each character, as an input method hands over a Chinese one.
+    for (const QChar c : QString::fromStdString(text)) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)), release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+void clickOn(const std::string& window, const std::string& control) {
+    gui::liveWindow(window)->controlAs<QAbstractButton>(control)->click();
+}
+
+void closeByPerson(const std::string& window) { gui::liveWindow(window)->close(); }
+
+// A window of an application-modal dialog's time takes no input but the dialog's.
+bool takesInput(const std::string& window) {
+    const gui::LiveWindow* w = gui::liveWindow(window);
+    const QWidget* modal = QApplication::activeModalWidget();
+    return w->isEnabled() && (!modal || modal == w);
+}
+
+void sizeClientArea(const std::string& window, int width, int height) {
+    gui::LiveWindow* w = gui::liveWindow(window);
+    const double dpr = w->devicePixelRatioF();
+    w->resize(int(width / dpr), int(height / dpr));
+    pumpMessages();
+}
+
+picture::Image shownOnScreen(const std::string& window, const std::string& control) {
+    gui::LiveWindow* w = gui::liveWindow(window);
+    const auto* c = w->controlAs<QWidget>(control);
+    const double scale = w->pageScale();
+    const picture::Image shown = gui::toImage(w->grab().toImage());
+    const QPoint at = c->mapTo(c->window(), QPoint(0, 0));
+    const int left = gui::scaledLength(at.x(), scale), top = gui::scaledLength(at.y(), scale);
+    picture::Image part(gui::scaledLength(c->width(), scale), gui::scaledLength(c->height(), scale));
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            part.row(y)[x] = shown.pixel(std::min(left + x, shown.width() - 1), std::min(top + y, shown.height() - 1));
+    return part;
+}
+
+void choosePicture(const std::string& window, const std::string& button, const std::string& path) {
+    gui::setDialogHook([path](const gui::DialogRequest&) { return std::optional<std::string>(path); });
+    clickOn(window, button);
+    gui::setDialogHook(nullptr);
+}
 
 }  // namespace testing_support

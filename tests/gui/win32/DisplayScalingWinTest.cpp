@@ -20,6 +20,7 @@
 #include "os/win32/Text.h"
 #include "pages/PageDef.h"
 #include "shell/SheetWindowDef.h"
+#include "tests/gui/win32/OnScreen.h"
 #include "tests/gui/win32/Pump.h"
 
 namespace {
@@ -223,27 +224,6 @@ TEST(DisplayScalingAwareness, TheProgramScalesItsWindowsItselfPerScreen) {
     EXPECT_EQ(awareness(context()), 2);  // DPI_AWARENESS_PER_MONITOR_AWARE
 }
 
-// What a window shows of one of its controls, read back from the screen.
-picture::Image onScreen(HWND control) {
-    RECT r;
-    GetClientRect(control, &r);
-    picture::Image shown(r.right, r.bottom);
-    const gui::win32::WindowDC screen(control);
-    const gui::win32::MemoryDC dc;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const gui::win32::Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap) return {};
-    const gui::win32::Selected into(dc.get(), bitmap.get());
-    BitBlt(dc.get(), 0, 0, r.right, r.bottom, screen.get(), 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const picture::Pixel*>(bits);
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) shown.row(y)[x] = pixels[std::size_t(y) * r.right + x] | 0xFF000000u;
-    return shown;
-}
-
 // A page window is drawn at its screen's scale, whole: made at the system's
 // DPI or moved to a screen of another, it shows the page drawn at the window's
 // DPI (at the largest at which it fits the work area, never below 100 %), its
@@ -291,7 +271,7 @@ TEST(DisplayScalingPages, APageIsDrawnAtItsScreensScaleAndSavedAt100) {
             // The canvas on the screen is the page drawn at the window's scale.
             const double scale = double(drawn) / gui::win32::kBaseDpi;
             const HWND canvas = window->control(page->canvas)->hwnd;
-            const picture::Image shown = onScreen(canvas);
+            const picture::Image shown = testing_support::onScreen(canvas);
             const picture::Image drawnAt = gui::captureControl(page->window.name, page->canvas, scale).value();
             ASSERT_EQ(shown.size(), drawnAt.size());
             EXPECT_TRUE(std::equal(shown.data(), shown.data() + std::size_t(shown.width()) * shown.height(), drawnAt.data()))

@@ -3,7 +3,11 @@
 
 #include <windows.h>
 
+#include "gui/win32/Dpi.h"
+#include "gui/win32/Gdi.h"
 #include "gui/win32/LiveWindow.h"
+#include "os/win32/Text.h"
+#include "tests/gui/win32/OnScreen.h"
 #include "tests/gui/win32/Pump.h"
 
 namespace testing_support {
@@ -28,10 +32,102 @@ void pressCtrlC(const std::string& window) {
     SetKeyboardState(keys);
 }
 
+// What a window shows of one of its controls, read back from the screen.
+picture::Image onScreen(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    picture::Image shown(r.right, r.bottom);
+    const gui::win32::WindowDC screen(control);
+    const gui::win32::MemoryDC dc;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const gui::win32::Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return {};
+    const gui::win32::Selected into(dc.get(), bitmap.get());
+    BitBlt(dc.get(), 0, 0, r.right, r.bottom, screen.get(), 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const picture::Pixel*>(bits);
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) shown.row(y)[x] = pixels[std::size_t(y) * r.right + x] | 0xFF000000u;
+    return shown;
+}
+
+namespace {
+
+HWND controlWindow(const std::string& window, const std::string& control) {
+    return gui::win32::liveWindow(window)->control(control)->hwnd;
+}
+
+}  // namespace
+
 void clearClipboard() {
     if (!OpenClipboard(nullptr)) return;
     EmptyClipboard();
     CloseClipboard();
+}
+
+void typeInto(const std::string& window, const std::string& control, const std::string& text) {
+    const HWND edit = controlWindow(window, control);
+    SetFocus(edit);
+    const int end = GetWindowTextLengthW(edit);
+    SendMessageW(edit, EM_SETSEL, end, end);
+    for (const wchar_t unit : os::widen(text)) SendMessageW(edit, WM_CHAR, unit, 1);
+    pump();
+}
+
+void clickOn(const std::string& window, const std::string& control) {
+    SendMessageW(controlWindow(window, control), BM_CLICK, 0, 0);
+    pump();
+}
+
+void closeByPerson(const std::string& window) {
+    SendMessageW(gui::win32::liveWindow(window)->hwnd(), WM_CLOSE, 0, 0);
+    pump();
+}
+
+bool takesInput(const std::string& window) { return IsWindowEnabled(gui::win32::liveWindow(window)->hwnd()); }
+
+void sizeClientArea(const std::string& window, int width, int height) {
+    const HWND hwnd = gui::win32::liveWindow(window)->hwnd();
+    const RECT outer = gui::win32::outerRect({0, 0, width, height}, DWORD(GetWindowLongW(hwnd, GWL_STYLE)),
+                                             gui::win32::dpiOfWindow(hwnd));
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+}
+
+picture::Image shownOnScreen(const std::string& window, const std::string& control) {
+    const HWND hwnd = controlWindow(window, control);
+    UpdateWindow(hwnd);
+    return onScreen(hwnd);
+}
+
+namespace {
+
+std::wstring& pathToChoose() {
+    static std::wstring path;
+    return path;
+}
+
+// Runs inside the open dialog's own loop: the name typed, then 打开 pressed.
+void CALLBACK answerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", nullptr);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    // The name box: a combo box in the explorer-style dialog, an edit box in the older one.
+    constexpr int kNameCombo = 0x47C, kNameEdit = 0x480;
+    SetDlgItemTextW(dialog, kNameCombo, pathToChoose().c_str());
+    SetDlgItemTextW(dialog, kNameEdit, pathToChoose().c_str());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+}
+
+}  // namespace
+
+void choosePicture(const std::string& window, const std::string& button, const std::string& path) {
+    pathToChoose() = os::widen(path);
+    SetTimer(nullptr, 0, 20, answerOpenDialog);
+    clickOn(window, button);
 }
 
 }  // namespace testing_support
