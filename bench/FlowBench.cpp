@@ -3,10 +3,17 @@
 //   start-up to the input window's first paint   vs a bare Qt window's first paint
 //   generate: page created, filled, first painted vs libjpeg decoding the template (and the picture)
 //   save: capture, JPEG encoding, atomic write     vs libjpeg encoding the same capture
+//   preview: a key pressed in a field to the preview repainted, with a
+//            4000 x 3000 photo loaded, at a preview scale of 1 and of 2
+//                                                   vs the same window painting its page unchanged
 // and the peak memory a 4000 x 3000 picture adds to the program's idle peak.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,12 +26,14 @@
 #include "BareJpeg.h"
 #include "BenchUtil.h"
 #include "Fixtures.h"
+#include "gui/Scale.h"
 #include "gui/Services.h"
 #include "gui/qt/Capture.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/Fonts.h"
 #include "gui/qt/LiveWindow.h"
 #include "input/InputWindowDef.h"
+#include "input/Preview.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
 #include "pages/Templates.h"
@@ -84,6 +93,63 @@ double timeToFirstPaint(const std::string& probe, const char* mode) {
     close(fds[0]);
     if (failed == 0) waitpid(pid, nullptr, 0);
     return painted ? ms : -1;
+}
+
+// Runs the events until the widget has been painted once; the time that took.
+double untilPainted(QWidget* widget, const std::function<void()>& change) {
+    struct Watch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } watch;
+    widget->installEventFilter(&watch);
+    const double ms = bench::millis([&] {
+        change();
+        while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    });
+    widget->removeEventFilter(&watch);
+    return ms;
+}
+
+// The preview follows a key typed into the price: from the key's event to the
+// end of the paint, against the same window painting its page unchanged.
+void benchPreview(const QString& photoPath) {
+    gui::LiveWindow* input = gui::liveWindow("InputWindow");
+    gui::setDialogHook([&](const gui::DialogRequest&) { return std::optional<std::string>(photoPath.toStdString()); });
+    input->controlAs<QAbstractButton>("按钮1")->click();  // the photo, decoded once for the preview
+    gui::setDialogHook(nullptr);
+    input->controlAs<QAbstractButton>("选择框3")->click();
+    const std::string name = input::previewPage(pages::Market::Sundok).window.name;
+    gui::LiveWindow* preview = gui::liveWindow(name);
+    auto* price = input->controlAs<QLineEdit>("编辑框2");
+    QWidget* shown = preview->findChild<QGraphicsView*>()->viewport();
+    for (const double scale : {1.0, 2.0}) {
+        const gui::WindowDef& def = input::previewPage(pages::Market::Sundok).window;
+        const double dpr = preview->devicePixelRatioF();
+        preview->resize(int(gui::scaledLength(gui::clientWidth(def), scale) / dpr),
+                        int(gui::scaledLength(gui::clientHeight(def), scale) / dpr));
+        QCoreApplication::processEvents();
+        if (gui::pageScale(name) != scale) std::fprintf(stderr, "the preview is at %.2f, not %.2f\n", gui::pageScale(name), scale);
+        const auto press = [&](const QString& text, int key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text), up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(price, &down);
+            QApplication::sendEvent(price, &up);
+        };
+        std::vector<double> ours, floor;
+        untilPainted(shown, [&] { shown->update(); });
+        for (int i = 0; i < kRuns; ++i) {
+            // A digit typed, then taken back: the price stays as long.
+            ours.push_back(untilPainted(shown, [&] { press(QString::number(i % 10), Qt::Key_0 + i % 10); }));
+            ours.push_back(untilPainted(shown, [&] { press({}, Qt::Key_Backspace); }));
+            floor.push_back(untilPainted(shown, [&] { shown->update(); }));
+        }
+        bench::row(scale == 1 ? "preview: key to repaint at 1 (aim 16 ms)" : "preview: key to repaint at 2 (aim 33 ms)",
+                   bench::median(ours), bench::median(floor), "repaint unchanged");
+    }
+    input->controlAs<QAbstractButton>("选择框3")->click();
+    pages::productPicture().release();
 }
 
 }  // namespace
@@ -154,6 +220,8 @@ int main(int argc, char** argv) {
         }
         bench::row(g.what, bench::median(ours), bench::median(floor), g.picture ? "decode template + picture" : "decode template");
     }
+
+    benchPreview(photoPath);
 
     // Save.
     pages::productPicture().replace(photo);

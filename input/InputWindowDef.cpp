@@ -56,7 +56,9 @@ static gui::WindowDef makeDefinition() {
         {.name = "标签1", .kind = ControlKind::Label, .parent = "分组框1", .x = 15, .y = 44, .width = 32, .height = 16,
          .text = "标题："},
     };
-    w.tabOrder = {"编辑框3", "编辑框4", "编辑框5", "选择框1", "选择框2", "选择框3", "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2"};
+    // The preview's box comes last: the walk from the figures to 马上生成！ stays as it was.
+    w.tabOrder = {"编辑框3", "编辑框4", "编辑框5", "选择框1", "选择框2", "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2",
+                  "选择框3"};
     w.firstFocus = "编辑框3";
     w.events = {
         {.control = "", .kind = gui::EventKind::Created, .handler = [](const gui::EventArgs&) { windowCreated(); }},

@@ -1,6 +1,7 @@
 // Widget tests run on Qt's offscreen platform with the program's fonts and its
-// Chinese translations of the toolkit's texts.
+// Chinese translations of the toolkit's texts, each process with settings of its own.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "gui/Events.h"
@@ -10,6 +11,10 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The choices a test makes are kept where no other test, and no person, reads them.
+    const QTemporaryDir settings;
+    if (!settings.isValid()) return 1;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     gui::installFonts();
     gui::loadChineseTranslations();

@@ -351,8 +351,8 @@ void LiveWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (zoomView_ && (watched == zoomView_->viewport() || watched == zoomStage_->widget()) &&
-        event->type() == QEvent::ContextMenu) {
+    if (event->type() == QEvent::ContextMenu && zoomView_ && zoomStage_ &&
+        (watched == zoomView_->viewport() || watched == zoomStage_->widget())) {
         contextMenuEvent(static_cast<QContextMenuEvent*>(event));
         return true;
     }

@@ -143,6 +143,8 @@ void LiveWindow::paintPicBox(HDC dc, const LiveControl& box, double scale, POINT
 }
 
 void LiveWindow::setLabelText(LabelState& label, const std::wstring& text) {
+    // A page filled again as a figure is typed writes every label: only the one that changed is drawn.
+    if (label.text == text) return;
     label.text = text;
     // Repainted at once, from the canvas up, so that no old glyph stays behind.
     for (const auto& [name, c] : controls_) {

@@ -1,7 +1,10 @@
 # Sourced by the end-to-end tests: starts a private Xvfb and stops it on exit,
 # and the steps they share to drive a program on it as a person would.
-# Sets DISPLAY; the caller's EXIT trap should call stop_xvfb.
+# Sets DISPLAY, and settings of the program's own for this run, which no
+# person's or other test's choices reach; the caller's EXIT trap should call stop_xvfb.
 start_xvfb() {
+    E2E_SETTINGS=$(mktemp -d)
+    export XDG_CONFIG_HOME=$E2E_SETTINGS
     local fdfile
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
@@ -18,6 +21,7 @@ start_xvfb() {
 }
 
 stop_xvfb() {
+    [ -n "${E2E_SETTINGS:-}" ] && rm -rf "$E2E_SETTINGS"
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
     return 0

@@ -142,7 +142,7 @@ TEST_F(InputWindowTest, OpensCentredWithSundokTickedAndTheFocusOnMonthlySales) {
 
 TEST_F(InputWindowTest, TabWalksTheFocusOrderBothWaysAndWraps) {
     const QStringList order{"编辑框3", "编辑框4", "编辑框5", "选择框1", "选择框2",
-                            "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2"};
+                            "编辑框1", "编辑框2", "编辑框6", "按钮1", "按钮2", "选择框3"};
     QStringList forward{focused()};
     for (int i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
