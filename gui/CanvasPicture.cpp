@@ -33,7 +33,7 @@ base::Outcome<std::unique_ptr<picture::JpegReader>> readerOf(std::span<const uns
 }  // namespace
 
 picture::Size canvasSize(const ControlDef& canvas, double scale) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
+    scale = std::clamp(scale, kMinFitScale, kMaxScale);
     const auto reader = readerOf(canvas.picture);
     if (!reader) return {};
     const picture::Size unit = (*reader)->size();
@@ -77,7 +77,7 @@ CanvasRows::CanvasRows(const ControlDef& canvas, double scale, std::shared_ptr<c
 CanvasRows::~CanvasRows() = default;
 
 std::unique_ptr<CanvasRows> CanvasRows::open(const ControlDef& canvas, double scale) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
+    scale = std::clamp(scale, kMinFitScale, kMaxScale);
     const picture::Size size = canvasSize(canvas, scale);
     if (size.isEmpty()) return nullptr;
     std::unique_ptr<CanvasRows> rows(new CanvasRows(canvas, scale, size));
@@ -138,24 +138,20 @@ picture::Image canvasPicture(const ControlDef& canvas, double scale) {
     return read ? whole : picture::Image();
 }
 
-const CanvasPictures::Kept* CanvasPictures::find(const ControlDef& canvas, double scale) const {
-    for (const Kept& k : kept_)
-        if (k.bytes == canvas.picture.data() && k.scale == scale) return &k;
-    return nullptr;
-}
-
 std::shared_ptr<const picture::Image> CanvasPictures::at(const ControlDef& canvas, double scale) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
-    if (const Kept* kept = find(canvas, scale)) return kept->picture;
+    scale = std::clamp(scale, kMinFitScale, kMaxScale);
+    if (const auto* kept = kept_.find({canvas.picture.data(), scale})) return *kept;
     picture::Image made = canvasPicture(canvas, scale);
     if (made.isNull()) return nullptr;
-    kept_.push_back({canvas.picture.data(), scale, std::make_shared<const picture::Image>(std::move(made))});
-    return kept_.back().picture;
+    const std::size_t bytes = std::size_t(made.width()) * std::size_t(made.height()) * sizeof(picture::Pixel);
+    auto picture = std::make_shared<const picture::Image>(std::move(made));
+    kept_.keep({canvas.picture.data(), scale}, picture, bytes);
+    return picture;
 }
 
 std::unique_ptr<CanvasRows> CanvasPictures::rowsFor(const ControlDef& canvas, double scale) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
-    if (const Kept* kept = find(canvas, scale)) return std::make_unique<CanvasRows>(canvas, scale, kept->picture);
+    scale = std::clamp(scale, kMinFitScale, kMaxScale);
+    if (const auto* kept = kept_.find({canvas.picture.data(), scale})) return std::make_unique<CanvasRows>(canvas, scale, *kept);
     const picture::Size size = canvasSize(canvas, scale);
     if (std::size_t(size.width) * std::size_t(size.height) * sizeof(picture::Pixel) > kKeptCanvasBytes)
         return CanvasRows::open(canvas, scale);

@@ -1,6 +1,6 @@
 #pragma once
 // The background picture of a canvas row (a page's template) drawn at a scale
-// from kMinScale to kMaxScale: its size at 100 % times the scale, each side
+// from kMinFitScale to kMaxScale: its size at 100 % times the scale, each side
 // rounded as scaledLength rounds. A whole scale the row carries is that
 // drawing as it is; another comes from the next larger drawing, averaged down,
 // so that nothing is an enlarged picture (only a row that carries no larger
@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "base/BoundedCache.h"
 #include "gui/WindowDef.h"
 #include "picture/Image.h"
 
@@ -69,7 +71,8 @@ private:
 picture::Image canvasPicture(const ControlDef& canvas, double scale = 1);
 
 // A window's templates whole, each made the first time it is painted at a
-// scale and kept while the window lives.
+// scale and kept while the window lives: the last few scales, so that a window
+// the person sizes through many scales holds only those it came back to.
 class CanvasPictures {
 public:
     std::shared_ptr<const picture::Image> at(const ControlDef& canvas, double scale);
@@ -79,17 +82,14 @@ public:
     std::unique_ptr<CanvasRows> rowsFor(const ControlDef& canvas, double scale);
     // About a page at 2 (8 MB): one at 2.5 or 3 is read as it is drawn.
     static constexpr std::size_t kKeptCanvasBytes = std::size_t(8) << 20;
+    // What a window keeps: its screen's scale, a save's and a few more; a page at 3 among them.
+    static constexpr std::size_t kKeptScales = 6, kKeptBytes = std::size_t(64) << 20;
 
 private:
     // By the row's bytes and the scale, so that a paint finds its picture
     // without reading the template's header.
-    struct Kept {
-        const unsigned char* bytes;
-        double scale;
-        std::shared_ptr<const picture::Image> picture;
-    };
-    const Kept* find(const ControlDef& canvas, double scale) const;
-    std::vector<Kept> kept_;
+    using Key = std::pair<const unsigned char*, double>;
+    base::BoundedCache<Key, std::shared_ptr<const picture::Image>> kept_{kKeptScales, kKeptBytes};
 };
 
 }  // namespace gui

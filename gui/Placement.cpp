@@ -21,7 +21,8 @@ Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height) {
     if (width <= 0 || height <= 0) return {anchor.right(), anchor.y, 0, 0};
     const double right = shareIn(work.right() - anchor.right(), work.height, width, height);
     const double below = shareIn(work.width, work.bottom() - anchor.bottom(), width, height);
-    const bool onRight = right >= 0.5 || right >= below;
+    // Right, unless it would be shown there at less than three quarters and larger below.
+    const bool onRight = right >= 0.75 || right >= below;
     const double share = onRight ? right : below;
     if (share < 0.25) {
         const int w = std::min(width, work.width), h = std::min(height, work.height);

@@ -8,8 +8,8 @@ namespace gui {
 
 // Where a window of `width` x `height` (frame included) opens beside `anchor`
 // in the work area: to its right with their tops level, or below it with their
-// left edges level where there is no room on the right for half its size and
-// more below. Made smaller to fit the room it is given, in proportion; where
+// left edges level where the right has no room for three quarters of its size
+// and below has more. Made smaller to fit the room it is given, in proportion; where
 // neither side has room for a quarter of it, at the work area's right edge,
 // over the anchor.
 Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height);

@@ -91,6 +91,23 @@ TEST(CanvasPicture, AWindowKeepsEachScaleItPaintsAtOnce) {
     EXPECT_NE(gui::CanvasPictures().at(canvas, 1), unit);
 }
 
+// A window the person sizes paints at scale after scale, below 100 % too: it
+// keeps the last few, so that a drag across many scales holds no more.
+TEST(CanvasPicture, AWindowSizedThroughManyScalesKeepsOnlyTheLastFew) {
+    const gui::ControlDef& canvas = canvasOf(pages::sundokPage());
+    gui::CanvasPictures kept;
+    std::vector<std::shared_ptr<const picture::Image>> painted;
+    for (int step = 40; step <= 140; step += 4) {
+        const double scale = step / 96.0;
+        painted.push_back(kept.at(canvas, scale));
+        ASSERT_NE(painted.back(), nullptr);
+        EXPECT_EQ(painted.back()->size(), gui::canvasSize(canvas, scale)) << scale;
+    }
+    EXPECT_EQ(gui::canvasSize(canvas, 48 / 96.0), (picture::Size{412, 183})) << "half of 823 x 366, rounded up";
+    EXPECT_EQ(kept.at(canvas, 140 / 96.0), painted.back()) << "the last is kept";
+    EXPECT_NE(kept.at(canvas, 40 / 96.0), painted.front()) << "the first is long gone";
+}
+
 // A save draws the picture the window keeps for its scale, where that is of
 // about a page at 2 at most (a batch decodes it once); a larger one is read
 // band by band for each save and never kept.

@@ -134,7 +134,7 @@ TEST(WindowDefinition, AResizedPageIsDrawnAtTheLargestScaleThatFitsItsWindow) {
 }
 
 // The preview opens right of the input window, tops level, where there is room
-// for half of it; else below it; made smaller in proportion to fit the room;
+// for three quarters of it or more than below; else below it; made smaller in proportion to fit the room;
 // at the work area's edge over the input window where neither side has room.
 TEST(WindowPlacement, AWindowOpensBesideAnotherInTheRoomThereIs) {
     const Rect work{0, 0, 1920, 1040};
@@ -145,7 +145,9 @@ TEST(WindowPlacement, AWindowOpensBesideAnotherInTheRoomThereIs) {
         Rect placed;
     } const cases[] = {
         {"room on the right", {100, 200, 475, 221}, 845, 400, {575, 200, 845, 400}},
-        {"half the room on the right", {1000, 200, 475, 221}, 890, 400, {1475, 200, 445, 200}},
+        {"three quarters of the room on the right", {245, 200, 475, 221}, 1600, 400, {720, 200, 1200, 300}},
+        {"half the room on the right, all of it below", {1000, 200, 475, 221}, 890, 400, {1000, 421, 890, 400}},
+        {"half on the right, less below", {1200, 700, 475, 221}, 490, 400, {1675, 700, 245, 200}},
         {"kept inside at the bottom", {100, 900, 475, 221}, 845, 400, {575, 640, 845, 400}},
         {"too little on the right, room below", {1500, 100, 400, 221}, 845, 400, {1075, 321, 845, 400}},
         {"neither side has room", {1700, 900, 220, 140}, 1900, 1000, {20, 40, 1900, 1000}},

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +88,31 @@ TEST_F(InputCommandsTest, TheMarketplaceBoxesExcludeEachOther) {
         EXPECT_EQ(gui::readChecked("InputWindow", "选择框2"), c.velora);
         EXPECT_EQ(generate(), c.opens) << "at most one page per press";
     }
+}
+
+// Keys typed faster than the preview paints queue no paints: however many come
+// before the events are handled, the preview paints once, the last figure.
+TEST_F(InputCommandsTest, KeysTypedFasterThanThePreviewPaintsQueueOnePaint) {
+    click("选择框3");
+    LiveWindow* preview = gui::liveWindow("PreviewSundok");
+    ASSERT_TRUE(preview);
+    QWidget* shown = preview->findChild<QGraphicsView*>()->viewport();
+    QCoreApplication::processEvents();
+    struct Count : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    shown->installEventFilter(&count);
+    auto* price = window->controlAs<QLineEdit>("编辑框2");
+    for (int i = 0; i < 30; ++i) QTest::keyClick(price, char('0' + i % 10));
+    EXPECT_EQ(count.paints, 0) << "nothing painted while the keys come";
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(gui::readText("PreviewSundok", "价格"), price->text().toStdString());
+    shown->removeEventFilter(&count);
 }
 
 TEST_F(InputCommandsTest, LoadingReplacesThePictureWithWhatTheFileHolds) {

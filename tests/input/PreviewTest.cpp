@@ -17,6 +17,7 @@
 #include "os/Settings.h"
 #include "pages/Market.h"
 #include "pages/ProductPicture.h"
+#include "picture/Resize.h"
 #include "tests/support/PictureDifference.h"
 #include "tests/support/SameColours.h"
 #include "tests/support/WindowLayer.h"
@@ -85,20 +86,24 @@ void drawPreviewAt(Market market, double scale) {
 }
 
 // What the preview shows on screen is the page `render` makes at the preview's
-// scale, up to what the screen's drawing of text changes; what it saves is that page exactly.
+// scale, up to what the screen's drawing of text changes; what it saves is that
+// page exactly. Below 100 %, where `render` makes no page, it is the page at
+// 100 % averaged down to that size, up to what drawing text smaller changes.
 void expectShowsRendered(Market market, const char* after) {
     SCOPED_TRACE(after);
     const double scale = gui::pageScale(previewOf(market));
-    const picture::Image made = rendered(market, scale);
+    const picture::Image made = scale >= gui::kMinScale ? rendered(market, scale) : rendered(market, 1);
     ASSERT_FALSE(made.isNull());
     const picture::Image shown = testing_support::shownOnScreen(previewOf(market), canvasOf(market));
-    ASSERT_EQ(shown.size(), made.size());
+    const picture::Image expected = scale >= gui::kMinScale ? made : picture::resized(made, shown.size());
+    ASSERT_EQ(shown.size(), expected.size());
     const testing_support::Difference d = testing_support::differenceOf(
-        testing_support::softened(shown), testing_support::softened(made), {}, testing_support::kSamePageSlack);
+        testing_support::softened(shown), testing_support::softened(expected), {}, testing_support::kSamePageSlack);
     std::printf("%s at %.2f, %s: mean %.2f, worst tile %.2f\n", previewOf(market).c_str(), scale, after, d.mean,
                 d.worstTile);
     EXPECT_LT(d.mean, testing_support::kSamePageMean);
     EXPECT_LT(d.worstTile, testing_support::kSamePageTile) << "at " << d.tileX << "," << d.tileY;
+    if (scale < gui::kMinScale) return;
     const picture::Image saved = gui::captureControl(previewOf(market), canvasOf(market), scale).valueOr({});
     EXPECT_TRUE(testing_support::sameColours(saved, made));
 }
@@ -151,7 +156,7 @@ TEST(Preview, TickingOpensItAndUntickingOrClosingItClosesItTheChoiceAndPlaceKept
 TEST(Preview, ItShowsThePageRenderMakesOfTheFieldsAsTheyChange) {
     InputWindow input(true);
     ASSERT_TRUE(gui::windowLoaded(previewOf(Market::Sundok)));
-    for (const double scale : {1.0, 1.25}) {
+    for (const double scale : {1.0, 1.25, 0.75}) {
         SCOPED_TRACE(scale);
         drawPreviewAt(Market::Sundok, scale);
         ASSERT_DOUBLE_EQ(gui::pageScale(previewOf(Market::Sundok)), scale);
