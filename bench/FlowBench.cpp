@@ -148,6 +148,20 @@ void benchPreview(const QString& photoPath) {
         bench::row(scale == 1 ? "preview: key to repaint at 1 (aim 16 ms)" : "preview: key to repaint at 2 (aim 33 ms)",
                    bench::median(ours), bench::median(floor), "repaint unchanged");
     }
+    // Sized by the person a step of DPI at a time, about 100 %: the page drawn
+    // anew at each scale, the photo decoded anew for it.
+    {
+        const gui::WindowDef& def = input::previewPage(pages::Market::Sundok).window;
+        std::vector<double> ours, floor;
+        for (int i = 0; i < kRuns; ++i) {
+            const double scale = (96 + i % 2) / 96.0;
+            ours.push_back(untilPainted(shown, [&] {
+                preview->resize(gui::scaledLength(gui::clientWidth(def), scale), gui::scaledLength(gui::clientHeight(def), scale));
+            }));
+            floor.push_back(untilPainted(shown, [&] { shown->update(); }));
+        }
+        bench::row("preview: resized a step, photo decoded", bench::median(ours), bench::median(floor), "repaint unchanged");
+    }
     input->controlAs<QAbstractButton>("选择框3")->click();
     pages::productPicture().release();
 }
@@ -164,6 +178,8 @@ int main(int argc, char** argv) {
     const fixtures::Bytes photo = fixtures::photoLike(4000, 3000);
     const QByteArray photoBytes(reinterpret_cast<const char*>(photo.data()), qsizetype(photo.size()));
     QTemporaryDir dir;
+    // The choices the bench makes (the preview's box, its place) are kept there, not for a person.
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     const QString photoPath = dir.filePath("photo.jpg");
     {
         QFile f(photoPath);

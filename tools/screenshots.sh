@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the three windows: runs build/mockshot under
+# Takes the README's screenshots of the three windows and the live preview: runs build/mockshot under
 # a private Xvfb and fills it in as a user would. Needs xvfb, xdotool, xclip, imagemagick.
 set -eu
 cd "$(dirname "$0")/.."
@@ -46,6 +46,25 @@ sleep 0.5
 shoot "$velora" docs/velora-page.png
 xdotool key Escape
 sleep 0.3
+xdotool windowfocus --sync "$input"
+# The live preview: its box is the tab stop after the generate button. It opens
+# beside the input window; both are shot together, on a plain background.
+xdotool key Tab space
+preview=$(wait_window '实时预览 - Velora')
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$input" | sed 's/^/I/')"
+eval "$(xdotool getwindowgeometry --shell "$preview" | sed 's/^/P/')"
+left=$((IX < PX ? IX : PX)) top=$((IY < PY ? IY : PY))
+right=$((IX + IWIDTH > PX + PWIDTH ? IX + IWIDTH : PX + PWIDTH))
+bottom=$((IY + IHEIGHT > PY + PHEIGHT ? IY + IHEIGHT : PY + PHEIGHT))
+import -window root -crop "${IWIDTH}x${IHEIGHT}+${IX}+${IY}" +repage /tmp/mockshot-input.png
+import -window root -crop "${PWIDTH}x${PHEIGHT}+${PX}+${PY}" +repage /tmp/mockshot-preview.png
+convert -size "$((right - left))x$((bottom - top))" xc:'#dfe4ea' \
+    /tmp/mockshot-input.png -geometry "+$((IX - left))+$((IY - top))" -composite \
+    /tmp/mockshot-preview.png -geometry "+$((PX - left))+$((PY - top))" -composite \
+    -bordercolor '#dfe4ea' -border 6 docs/input-window-preview.png
+rm -f /tmp/mockshot-input.png /tmp/mockshot-preview.png
+echo docs/input-window-preview.png
 xdotool windowfocus --sync "$input"
 xdotool key Escape
 wait $app
