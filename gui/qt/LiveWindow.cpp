@@ -344,9 +344,9 @@ void LiveWindow::resizeEvent(QResizeEvent* event) {
 void LiveWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
-    // Closed is gone for the handlers, though Qt deletes it only later.
-    liveWindows().remove(this);
+    // Its handlers still find it, where it was; after them it is gone, though Qt deletes it only later.
     deliver({}, EventKind::Closed);
+    liveWindows().remove(this);
     emit closed();
 }
 

@@ -135,6 +135,11 @@ TEST(Preview, TickingOpensItAndUntickingOrClosingItClosesItTheChoiceAndPlaceKept
     ASSERT_TRUE(gui::windowLoaded(preview));
     EXPECT_EQ(gui::windowPlace(preview)->frame, left);
 
+    // Moved again and closed by the person: the box is cleared, and the place kept.
+    gui::placeWindow(preview, {work.x + 80, work.y + 90, work.width / 3, work.height / 3});
+    pumpMessages();
+    const gui::Rect closedAt = gui::windowPlace(preview)->frame;
+    EXPECT_NE(closedAt, left);
     testing_support::closeByPerson(preview);
     EXPECT_FALSE(gui::windowLoaded(preview));
     EXPECT_FALSE(gui::readChecked(kInput, kPreviewBox));
@@ -142,6 +147,8 @@ TEST(Preview, TickingOpensItAndUntickingOrClosingItClosesItTheChoiceAndPlaceKept
 
     // Kept open when the program ends, it opens with the next run.
     testing_support::clickOn(kInput, kPreviewBox);
+    ASSERT_TRUE(gui::windowLoaded(preview));
+    EXPECT_EQ(gui::windowPlace(preview)->frame, closedAt);
     input.close();
     EXPECT_FALSE(gui::windowLoaded(preview)) << "closed with the input window";
     EXPECT_EQ(os::readSetting(kPreviewSetting), "1");
