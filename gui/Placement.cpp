@@ -1,6 +1,7 @@
 #include "gui/Placement.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace gui {
@@ -39,6 +40,25 @@ bool reachable(const Rect& frame, const Rect& work) {
     const int left = std::max(frame.x, work.x), right = std::min(frame.right(), work.right());
     return frame.width > 0 && frame.height > 0 && frame.y >= work.y && frame.y + kCaption <= work.bottom() &&
            right - left >= std::min(kGrip, frame.width);
+}
+
+std::string rectText(const Rect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+           std::to_string(r.height);
+}
+
+std::optional<Rect> rectNamed(const std::string& text) {
+    int values[4] = {};
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        const auto [next, error] = std::from_chars(at, end, values[i]);
+        if (error != std::errc()) return std::nullopt;
+        const bool last = i == 3;
+        if (last ? next != end : next == end || *next != ',') return std::nullopt;
+        at = last ? next : next + 1;
+    }
+    return Rect{values[0], values[1], values[2], values[3]};
 }
 
 }  // namespace gui

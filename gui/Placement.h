@@ -2,6 +2,9 @@
 // Where a window goes on a screen, in the desktop's units: the rules both
 // window layers share.
 
+#include <optional>
+#include <string>
+
 #include "gui/WindowDef.h"
 
 namespace gui {
@@ -17,5 +20,10 @@ Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height);
 // Whether a frame kept from an earlier run still has enough of its caption on
 // the work area for a person to reach it and drag it.
 bool reachable(const Rect& frame, const Rect& work);
+
+// A rectangle as a setting keeps it, "x,y,width,height", and back; nothing
+// for a text that is not four whole numbers so.
+std::string rectText(const Rect& r);
+std::optional<Rect> rectNamed(const std::string& text);
 
 }  // namespace gui

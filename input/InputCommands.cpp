@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "gui/Services.h"
-#include "os/FileIO.h"
 #include "input/Preview.h"
+#include "os/FileIO.h"
 #include "os/Paths.h"
 #include "os/Settings.h"
 #include "pages/PageDef.h"
@@ -30,10 +30,14 @@ static void keepPreviewChoice(bool shown) {
 }
 
 // The preview of the ticked marketplace (Sundok's, the first, while neither is);
-// the box is cleared when the person closes it.
+// the box is cleared when the person closes it, or when it cannot be made.
 static void openPreview() {
-    input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow,
-                       [] { gui::writeChecked(kWindow, kPreview, false); keepPreviewChoice(false); });
+    const auto cleared = [] {
+        gui::writeChecked(kWindow, kPreview, false);
+        keepPreviewChoice(false);
+    };
+    input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow, cleared);
+    if (!input::previewShows()) cleared();  // it could not be made, and the user was told why
 }
 
 // Seen from the box clicked: if it is now ticked, the other is cleared; then,

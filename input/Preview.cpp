@@ -1,6 +1,6 @@
 #include "input/Preview.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <utility>
 
 #include "gui/Placement.h"
@@ -38,22 +38,14 @@ std::string placeKey(const std::string& screen) {
     return key;
 }
 
-std::optional<gui::Rect> keptPlace(const std::string& screen) {
-    gui::Rect r;
-    char end = 0;
-    const std::string kept = os::readSetting(placeKey(screen));
-    if (std::sscanf(kept.c_str(), "%d,%d,%d,%d%c", &r.x, &r.y, &r.width, &r.height, &end) != 4) return std::nullopt;
-    return r;
-}
+std::optional<gui::Rect> keptPlace(const std::string& screen) { return gui::rectNamed(os::readSetting(placeKey(screen))); }
 
 // Where it was, for its next opening on that screen. A place that cannot be
 // kept costs only that: the preview opens beside the input window next time.
 void keepPlace(const std::string& window) {
     const std::optional<gui::WindowPlace> place = gui::windowPlace(window);
     if (!place) return;
-    const gui::Rect& f = place->frame;
-    (void)os::writeSetting(placeKey(place->screen), std::to_string(f.x) + "," + std::to_string(f.y) + "," +
-                                                         std::to_string(f.width) + "," + std::to_string(f.height));
+    (void)os::writeSetting(placeKey(place->screen), gui::rectText(place->frame));
 }
 
 // Where the preview of `page` opens: where the person left it on the anchor's
@@ -61,8 +53,12 @@ void keepPlace(const std::string& window) {
 std::optional<gui::Rect> openingPlace(const PageDef& page, const std::string& anchor) {
     const std::optional<gui::WindowPlace> at = gui::windowPlace(anchor);
     if (!at) return std::nullopt;
-    if (const std::optional<gui::Rect> kept = keptPlace(at->screen); kept && gui::reachable(*kept, at->workArea))
+    if (std::optional<gui::Rect> kept = keptPlace(at->screen); kept && gui::reachable(*kept, at->workArea)) {
+        // Never larger than the screen it opens on, whatever the settings say.
+        kept->width = std::min(kept->width, at->workArea.width);
+        kept->height = std::min(kept->height, at->workArea.height);
         return kept;
+    }
     const double units = at->unitsPerPixel;
     return gui::besideWindow(at->frame, at->workArea, gui::scaledLength(page.window.outerWidth, units),
                              gui::scaledLength(page.window.outerHeight, units));

@@ -166,6 +166,15 @@ TEST(WindowPlacement, AKeptPlaceIsTakenOnlyWhereItsCaptionCanBeReached) {
     EXPECT_FALSE(reachable({2000, 100, 800, 500}, work)) << "on a screen no longer there";
 }
 
+// A place is kept as four whole numbers; whatever else a settings file holds there is no place.
+TEST(WindowPlacement, APlaceKeptAsTextIsReadBackAndNothingElseIs) {
+    for (const Rect r : {Rect{40, 60, 1002, 603}, Rect{-1920, -8, 800, 500}, Rect{0, 0, 0, 0}})
+        EXPECT_EQ(rectNamed(rectText(r)), r) << rectText(r);
+    for (const char* text : {"", "1,2,3", "1,2,3,4,", "1,2,3,4,5", "1,,3,4", "a,2,3,4", "1,2,3,4x", " 1,2,3,4",
+                             "1;2;3;4", "99999999999,2,3,4", "1,2,3,-"})
+        EXPECT_EQ(rectNamed(text), std::nullopt) << text;
+}
+
 TEST(EditLimit, AWrittenTextKeepsItsFirstUnitsAndACharacterWholeOrNotAtAll) {
     for (const edit_limit::Case& c : edit_limit::kCases)
         EXPECT_EQ(cutToEditLimit(c.written, edit_limit::kLimit), c.kept) << c.written;
