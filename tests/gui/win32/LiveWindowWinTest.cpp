@@ -68,12 +68,12 @@ TEST_F(InputWindowWin, AControlTheTableLacksIsAMistakeSaidLoudly) {
     gui::setUnknownControlHook(
         [&](const std::string& window, const std::string& control) { heard.push_back(window + "/" + control); });
     gui::writeText("InputWindow", "编辑框7", "x");
-    EXPECT_FALSE(gui::readChecked("InputWindow", "选择框3"));
+    EXPECT_FALSE(gui::readChecked("InputWindow", "选择框9"));
     EXPECT_EQ(gui::readText("InputWindow", "编辑框1"), gui::readText("InputWindow", "编辑框1"));
     gui::setUnknownControlHook([](const std::string& window, const std::string& control) {
         ADD_FAILURE() << "window " << window << " has no control named " << control;
     });
-    EXPECT_EQ(heard, (std::vector<std::string>{"InputWindow/编辑框7", "InputWindow/选择框3"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"InputWindow/编辑框7", "InputWindow/选择框9"}));
 }
 
 // Each control keeps what its kind keeps: a service of another kind's asked of
