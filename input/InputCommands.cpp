@@ -32,12 +32,10 @@ static void keepPreviewChoice(bool shown) {
 // The preview of the ticked marketplace (Sundok's, the first, while neither is);
 // the box is cleared when the person closes it, or when it cannot be made.
 static void openPreview() {
-    const auto cleared = [] {
+    input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow, [] {
         gui::writeChecked(kWindow, kPreview, false);
         keepPreviewChoice(false);
-    };
-    input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow, cleared);
-    if (!input::previewShows()) cleared();  // it could not be made, and the user was told why
+    });
 }
 
 // Seen from the box clicked: if it is now ticked, the other is cleared; then,

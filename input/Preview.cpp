@@ -20,8 +20,7 @@ const PageDef& previewSundok();
 
 struct PreviewState {
     std::optional<Market> shown;
-    std::string anchor;                  // the window it opens beside
-    std::function<void()> closedByPerson;
+    std::function<void()> gone;          // told when it goes by itself
     std::optional<gui::Rect> nextPlace;  // where the window being made goes
 };
 
@@ -70,11 +69,16 @@ void created(const PageDef& page) {
     pages::fillPage(page);
 }
 
+// The preview is gone without the program's asking: whoever opened it hears of it.
+void wentByItself() {
+    state().shown.reset();
+    if (const std::function<void()> told = state().gone) told();
+}
+
 void closed() {
     if (!state().shown) return;
     keepPlace(previewPage(*state().shown).window.name);
-    state().shown.reset();
-    if (const std::function<void()> told = state().closedByPerson) told();
+    wentByItself();
 }
 
 PageDef makePreview(const PageDef& page, const char* market, const PageDef& (*self)()) {
@@ -105,21 +109,20 @@ void load(Market market, std::optional<gui::Rect> place) {
     const PageDef& page = previewPage(market);
     state().nextPlace = place;
     state().shown = market;
-    if (const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless); !loaded) {
-        state().shown.reset();
-        gui::showError("无法打开实时预览：\n" + loaded.why());
-    }
+    const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
     state().nextPlace.reset();
+    if (loaded) return;
+    gui::showError("无法打开实时预览：\n" + loaded.why());
+    wentByItself();
 }
 
 }  // namespace
 
 const PageDef& previewPage(Market market) { return market == Market::Velora ? previewVelora() : previewSundok(); }
 
-void openPreview(Market market, const std::string& anchor, std::function<void()> closedByPerson) {
+void openPreview(Market market, const std::string& anchor, std::function<void()> gone) {
     if (state().shown) return previewMarket(market);
-    state().anchor = anchor;
-    state().closedByPerson = std::move(closedByPerson);
+    state().gone = std::move(gone);
     load(market, openingPlace(previewPage(market), anchor));
 }
 

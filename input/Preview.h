@@ -16,8 +16,9 @@ namespace input {
 const pages::PageDef& previewPage(pages::Market market);
 
 // Opens the preview of `market` beside the window `anchor` (or where the person
-// left it last on that screen). `closedByPerson` runs when the person closes it.
-void openPreview(pages::Market market, const std::string& anchor, std::function<void()> closedByPerson);
+// left it last on that screen). `gone` runs when it goes without the program's
+// asking: the person closed it, or it could not be made (the user is told why).
+void openPreview(pages::Market market, const std::string& anchor, std::function<void()> gone);
 // Closes it, keeping its place; nothing when it is not open.
 void closePreview();
 // The market the preview shows, or nothing when it is not open.
