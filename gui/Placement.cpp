@@ -34,12 +34,12 @@ Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height) {
     return {clampedTo(anchor.x, work.x, work.right() - w), anchor.bottom(), w, h};
 }
 
-bool reachable(const Rect& frame, const Rect& work) {
-    // The caption's strip, and enough of its width to take hold of.
+bool reachable(const Rect& kept, const Rect& work) {
+    // The caption's strip above it, and enough of its width to take hold of.
     constexpr int kCaption = 20, kGrip = 60;
-    const int left = std::max(frame.x, work.x), right = std::min(frame.right(), work.right());
-    return frame.width > 0 && frame.height > 0 && frame.y >= work.y && frame.y + kCaption <= work.bottom() &&
-           right - left >= std::min(kGrip, frame.width);
+    const int left = std::max(kept.x, work.x), right = std::min(kept.right(), work.right());
+    return kept.width > 0 && kept.height > 0 && kept.y - kCaption >= work.y && kept.y <= work.bottom() &&
+           right - left >= std::min(kGrip, kept.width);
 }
 
 std::string rectText(const Rect& r) {

@@ -17,9 +17,10 @@ namespace gui {
 // over the anchor.
 Rect besideWindow(const Rect& anchor, const Rect& work, int width, int height);
 
-// Whether a frame kept from an earlier run still has enough of its caption on
-// the work area for a person to reach it and drag it.
-bool reachable(const Rect& frame, const Rect& work);
+// Whether a window kept from an earlier run (its client area, the caption just
+// above it) still has enough of its top on the work area for a person to reach
+// it and drag it.
+bool reachable(const Rect& kept, const Rect& work);
 
 // A rectangle as a setting keeps it, "x,y,width,height", and back; nothing
 // for a text that is not four whole numbers so.

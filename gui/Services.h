@@ -35,6 +35,7 @@ bool windowLoaded(const std::string& window);
 // Where a live window lies, in the desktop's coordinates (the system's own units).
 struct WindowPlace {
     Rect frame;          // the window with its frame
+    Rect client;         // its client area
     Rect workArea;       // of the screen it lies on, less the task bar
     std::string screen;  // that screen's name
     // Desktop units a pixel of the tables takes at that screen's scaling: 1
@@ -42,8 +43,10 @@ struct WindowPlace {
     double unitsPerPixel = 1;
 };
 std::optional<WindowPlace> windowPlace(const std::string& window);
-// Moves and sizes a live window's frame; the system keeps it on a screen.
-void placeWindow(const std::string& window, const Rect& frame);
+// Moves and sizes a live window: its frame, or its client area, which is
+// exact whatever frame the system draws round it (a place kept from before).
+enum class PlaceOf { Frame, ClientArea };
+void placeWindow(const std::string& window, const Rect& rect, PlaceOf of = PlaceOf::Frame);
 // The scale a live window draws its page at, in device pixels; 0 for no such window.
 double pageScale(const std::string& window);
 

@@ -18,10 +18,16 @@ namespace {
 const PageDef& previewVelora();
 const PageDef& previewSundok();
 
+// Where a window goes: its frame beside another, or its client area where the person left it.
+struct Place {
+    gui::Rect rect;
+    gui::PlaceOf of = gui::PlaceOf::Frame;
+};
+
 struct PreviewState {
     std::optional<Market> shown;
-    std::function<void()> gone;          // told when it goes by itself
-    std::optional<gui::Rect> nextPlace;  // where the window being made goes
+    std::function<void()> gone;      // told when it goes by itself
+    std::optional<Place> nextPlace;  // where the window being made goes
 };
 
 PreviewState& state() {
@@ -39,33 +45,34 @@ std::string placeKey(const std::string& screen) {
 
 std::optional<gui::Rect> keptPlace(const std::string& screen) { return gui::rectNamed(os::readSetting(placeKey(screen))); }
 
-// Where it was, for its next opening on that screen. A place that cannot be
-// kept costs only that: the preview opens beside the input window next time.
+// Where it was, for its next opening on that screen: its client area, which
+// does not change with the frame the system draws. A place that cannot be kept
+// costs only that: the preview opens beside the input window next time.
 void keepPlace(const std::string& window) {
     const std::optional<gui::WindowPlace> place = gui::windowPlace(window);
     if (!place) return;
-    (void)os::writeSetting(placeKey(place->screen), gui::rectText(place->frame));
+    (void)os::writeSetting(placeKey(place->screen), gui::rectText(place->client));
 }
 
 // Where the preview of `page` opens: where the person left it on the anchor's
 // screen, else beside the anchor, the page at the screen's scale where there is room.
-std::optional<gui::Rect> openingPlace(const PageDef& page, const std::string& anchor) {
+std::optional<Place> openingPlace(const PageDef& page, const std::string& anchor) {
     const std::optional<gui::WindowPlace> at = gui::windowPlace(anchor);
     if (!at) return std::nullopt;
     if (std::optional<gui::Rect> kept = keptPlace(at->screen); kept && gui::reachable(*kept, at->workArea)) {
         // Never larger than the screen it opens on, whatever the settings say.
         kept->width = std::min(kept->width, at->workArea.width);
         kept->height = std::min(kept->height, at->workArea.height);
-        return kept;
+        return Place{*kept, gui::PlaceOf::ClientArea};
     }
     const double units = at->unitsPerPixel;
-    return gui::besideWindow(at->frame, at->workArea, gui::scaledLength(page.window.outerWidth, units),
-                             gui::scaledLength(page.window.outerHeight, units));
+    return Place{gui::besideWindow(at->frame, at->workArea, gui::scaledLength(page.window.outerWidth, units),
+                                   gui::scaledLength(page.window.outerHeight, units))};
 }
 
 void created(const PageDef& page) {
-    if (const std::optional<gui::Rect> place = std::exchange(state().nextPlace, std::nullopt))
-        gui::placeWindow(page.window.name, *place);
+    if (const std::optional<Place> place = std::exchange(state().nextPlace, std::nullopt))
+        gui::placeWindow(page.window.name, place->rect, place->of);
     pages::fillPage(page);
 }
 
@@ -105,7 +112,7 @@ const PageDef& previewSundok() {
 }
 
 // Loads the preview of `market` at `place`; says why not.
-void load(Market market, std::optional<gui::Rect> place) {
+void load(Market market, std::optional<Place> place) {
     const PageDef& page = previewPage(market);
     state().nextPlace = place;
     state().shown = market;
@@ -141,7 +148,7 @@ void previewMarket(Market market) {
     const std::string window = previewPage(*state().shown).window.name;
     const std::optional<gui::WindowPlace> place = gui::windowPlace(window);
     gui::unloadWindow(window);
-    load(market, place ? std::optional(place->frame) : std::nullopt);
+    load(market, place ? std::optional(Place{place->client, gui::PlaceOf::ClientArea}) : std::nullopt);
 }
 
 void previewFigures() {

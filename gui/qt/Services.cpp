@@ -106,18 +106,19 @@ std::optional<WindowPlace> windowPlace(const std::string& window) {
     const LiveWindow* w = liveWindow(window);
     const QScreen* screen = w ? w->screen() : nullptr;
     if (!screen) return std::nullopt;
-    const QRect frame = w->geometry().marginsAdded(frameOf(w)), work = screen->availableGeometry();
+    const QRect client = w->geometry(), frame = client.marginsAdded(frameOf(w)), work = screen->availableGeometry();
     return WindowPlace{.frame = {frame.x(), frame.y(), frame.width(), frame.height()},
+                       .client = {client.x(), client.y(), client.width(), client.height()},
                        .workArea = {work.x(), work.y(), work.width(), work.height()},
                        .screen = screen->name().toStdString(),
                        .unitsPerPixel = 1};
 }
 
-void placeWindow(const std::string& window, const Rect& frame) {
+void placeWindow(const std::string& window, const Rect& rect, PlaceOf of) {
     LiveWindow* w = liveWindow(window);
     if (!w) return;
-    const QRect client = QRect(frame.x, frame.y, frame.width, frame.height).marginsRemoved(frameOf(w));
-    w->setGeometry(client);
+    const QRect given(rect.x, rect.y, rect.width, rect.height);
+    w->setGeometry(of == PlaceOf::ClientArea ? given : given.marginsRemoved(frameOf(w)));
     // A hidden window hears of its new size only when shown: its page is fitted now.
     w->fitScreen();
 }

@@ -127,22 +127,30 @@ bool windowLoaded(const std::string& window) { return win32::liveWindow(window) 
 std::optional<WindowPlace> windowPlace(const std::string& window) {
     const LiveWindow* w = win32::liveWindow(window);
     if (!w) return std::nullopt;
-    RECT frame{};
+    RECT frame{}, client{};
     MONITORINFOEXW monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetWindowRect(w->hwnd(), &frame) ||
+    if (!GetWindowRect(w->hwnd(), &frame) || !GetClientRect(w->hwnd(), &client) ||
+        !MapWindowPoints(w->hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2) ||
         !GetMonitorInfoW(MonitorFromWindow(w->hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
         return std::nullopt;
     const RECT& work = monitor.rcWork;
     return WindowPlace{.frame = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+                       .client = {client.left, client.top, client.right - client.left, client.bottom - client.top},
                        .workArea = {work.left, work.top, work.right - work.left, work.bottom - work.top},
                        .screen = os::narrow(monitor.szDevice),
                        .unitsPerPixel = win32::dpiOfWindow(w->hwnd()) / double(win32::kBaseDpi)};
 }
 
-void placeWindow(const std::string& window, const Rect& frame) {
-    if (const LiveWindow* w = win32::liveWindow(window))
-        SetWindowPos(w->hwnd(), nullptr, frame.x, frame.y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+void placeWindow(const std::string& window, const Rect& rect, PlaceOf of) {
+    const LiveWindow* w = win32::liveWindow(window);
+    if (!w) return;
+    RECT outer{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    // The frame the system draws round that client area at the DPI of the screen it is on.
+    if (of == PlaceOf::ClientArea)
+        outer = win32::outerRect(outer, DWORD(GetWindowLongW(w->hwnd(), GWL_STYLE)), win32::dpiOfWindow(w->hwnd()));
+    SetWindowPos(w->hwnd(), nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 double pageScale(const std::string& window) {

@@ -155,15 +155,18 @@ TEST(WindowPlacement, AWindowOpensBesideAnotherInTheRoomThereIs) {
     for (const Case& c : cases) EXPECT_EQ(besideWindow(c.anchor, work, c.width, c.height), c.placed) << c.what;
 }
 
-// A place kept from an earlier run is taken only where its caption can still be taken hold of.
+// A place kept from an earlier run (a client area, its caption just above) is
+// taken only where its caption can still be taken hold of.
 TEST(WindowPlacement, AKeptPlaceIsTakenOnlyWhereItsCaptionCanBeReached) {
     const Rect work{0, 0, 1366, 728};
     EXPECT_TRUE(reachable({900, 100, 800, 500}, work)) << "partly off the right edge";
-    EXPECT_TRUE(reachable({-700, 0, 800, 500}, work)) << "100 pixels of it on the left";
+    EXPECT_TRUE(reachable({-700, 30, 800, 500}, work)) << "100 pixels of it on the left";
+    EXPECT_TRUE(reachable({100, 20, 800, 500}, work)) << "its caption at the top of the work area";
     EXPECT_FALSE(reachable({1330, 100, 800, 500}, work)) << "36 pixels left on screen";
-    EXPECT_FALSE(reachable({100, -10, 800, 500}, work)) << "caption above the screen";
-    EXPECT_FALSE(reachable({100, 715, 800, 500}, work)) << "caption below the work area";
+    EXPECT_FALSE(reachable({100, 10, 800, 500}, work)) << "caption above the work area";
+    EXPECT_FALSE(reachable({100, 740, 800, 500}, work)) << "caption below the work area";
     EXPECT_FALSE(reachable({2000, 100, 800, 500}, work)) << "on a screen no longer there";
+    EXPECT_FALSE(reachable({100, 100, 0, 500}, work)) << "no size";
 }
 
 // A place is kept as four whole numbers; whatever else a settings file holds there is no place.

@@ -127,18 +127,18 @@ TEST(Preview, TickingOpensItAndUntickingOrClosingItClosesItTheChoiceAndPlaceKept
     const gui::Rect& work = at->workArea;
     gui::placeWindow(preview, {work.x + 40, work.y + 60, work.width / 2, work.height / 2});
     pumpMessages();
-    const gui::Rect left = gui::windowPlace(preview)->frame;
+    const gui::Rect left = gui::windowPlace(preview)->client;
     testing_support::clickOn(kInput, kPreviewBox);
     EXPECT_FALSE(gui::windowLoaded(preview));
     EXPECT_EQ(os::readSetting(kPreviewSetting), "0");
     testing_support::clickOn(kInput, kPreviewBox);
     ASSERT_TRUE(gui::windowLoaded(preview));
-    EXPECT_EQ(gui::windowPlace(preview)->frame, left);
+    EXPECT_EQ(gui::windowPlace(preview)->client, left);
 
     // Moved again and closed by the person: the box is cleared, and the place kept.
     gui::placeWindow(preview, {work.x + 80, work.y + 90, work.width / 3, work.height / 3});
     pumpMessages();
-    const gui::Rect closedAt = gui::windowPlace(preview)->frame;
+    const gui::Rect closedAt = gui::windowPlace(preview)->client;
     EXPECT_NE(closedAt, left);
     testing_support::closeByPerson(preview);
     EXPECT_FALSE(gui::windowLoaded(preview));
@@ -148,13 +148,14 @@ TEST(Preview, TickingOpensItAndUntickingOrClosingItClosesItTheChoiceAndPlaceKept
     // Kept open when the program ends, it opens with the next run.
     testing_support::clickOn(kInput, kPreviewBox);
     ASSERT_TRUE(gui::windowLoaded(preview));
-    EXPECT_EQ(gui::windowPlace(preview)->frame, closedAt);
+    EXPECT_EQ(gui::windowPlace(preview)->client, closedAt);
     input.close();
     EXPECT_FALSE(gui::windowLoaded(preview)) << "closed with the input window";
     EXPECT_EQ(os::readSetting(kPreviewSetting), "1");
     input.open();
     EXPECT_TRUE(gui::readChecked(kInput, kPreviewBox));
-    EXPECT_TRUE(gui::windowLoaded(preview));
+    ASSERT_TRUE(gui::windowLoaded(preview));
+    EXPECT_EQ(gui::windowPlace(preview)->client, closedAt) << "where it was, whatever frame it has";
 }
 
 // Each key typed, the other marketplace ticked and a picture loaded change the

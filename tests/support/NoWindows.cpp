@@ -11,7 +11,7 @@ base::Done loadWindow(const WindowDef&, Modality) { return base::failure("no win
 void unloadWindow(const std::string&) {}
 bool windowLoaded(const std::string&) { return false; }
 std::optional<WindowPlace> windowPlace(const std::string&) { return std::nullopt; }
-void placeWindow(const std::string&, const Rect&) {}
+void placeWindow(const std::string&, const Rect&, PlaceOf) {}
 double pageScale(const std::string&) { return 0; }
 std::string readText(const std::string&, const std::string&) { return {}; }
 void writeText(const std::string&, const std::string&, const std::string&) {}
