@@ -29,14 +29,14 @@ static void keepPreviewChoice(bool shown) {
         gui::showError("无法记住实时预览的选择：" + kept.why());
 }
 
-// The preview of the ticked marketplace (Sundok's, the first, while neither is);
-// the box is cleared when the person closes it, or when it cannot be made.
-static void openPreview() {
-    input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow, [] {
-        gui::writeChecked(kWindow, kPreview, false);
-        keepPreviewChoice(false);
-    });
+// The preview went by itself (the person closed it, or it could not be made): its box is cleared.
+static void previewGone() {
+    gui::writeChecked(kWindow, kPreview, false);
+    keepPreviewChoice(false);
 }
+
+// The preview of the ticked marketplace (Sundok's, the first, while neither is).
+static void openPreview() { input::openPreview(tickedMarket().value_or(pages::Market::Sundok), kWindow, previewGone); }
 
 // Seen from the box clicked: if it is now ticked, the other is cleared; then,
 // if the other is still ticked, this one is cleared. Clicking the ticked box
@@ -59,7 +59,7 @@ void windowCreated() {
 
 // The preview follows the tick; with neither box ticked it shows what it showed.
 static void marketClicked() {
-    if (const std::optional<pages::Market> market = tickedMarket()) input::previewMarket(*market);
+    if (const std::optional<pages::Market> market = tickedMarket()) input::previewMarket(*market, previewGone);
 }
 
 void sundokClicked() {

@@ -18,23 +18,6 @@ namespace {
 const PageDef& previewVelora();
 const PageDef& previewSundok();
 
-// Where a window goes: its frame beside another, or its client area where the person left it.
-struct Place {
-    gui::Rect rect;
-    gui::PlaceOf of = gui::PlaceOf::Frame;
-};
-
-struct PreviewState {
-    std::optional<Market> shown;
-    std::function<void()> gone;      // told when it goes by itself
-    std::optional<Place> nextPlace;  // where the window being made goes
-};
-
-PreviewState& state() {
-    static PreviewState s;
-    return s;
-}
-
 // Its place is kept for each screen: the key names the screen by its letters and digits.
 std::string placeKey(const std::string& screen) {
     std::string key = "preview.place.";
@@ -54,6 +37,12 @@ void keepPlace(const std::string& window) {
     (void)os::writeSetting(placeKey(place->screen), gui::rectText(place->client));
 }
 
+// Where a window goes: its frame beside another, or its client area where the person left it.
+struct Place {
+    gui::Rect rect;
+    gui::PlaceOf of = gui::PlaceOf::Frame;
+};
+
 // Where the preview of `page` opens: where the person left it on the anchor's
 // screen, else beside the anchor, the page at the screen's scale where there is room.
 std::optional<Place> openingPlace(const PageDef& page, const std::string& anchor) {
@@ -70,32 +59,13 @@ std::optional<Place> openingPlace(const PageDef& page, const std::string& anchor
                                    gui::scaledLength(page.window.outerHeight, units))};
 }
 
-void created(const PageDef& page) {
-    if (const std::optional<Place> place = std::exchange(state().nextPlace, std::nullopt))
-        gui::placeWindow(page.window.name, place->rect, place->of);
-    pages::fillPage(page);
-}
-
-// The preview is gone without the program's asking: whoever opened it hears of it.
-void wentByItself() {
-    state().shown.reset();
-    if (const std::function<void()> told = state().gone) told();
-}
-
-void closed() {
-    if (!state().shown) return;
-    keepPlace(previewPage(*state().shown).window.name);
-    wentByItself();
-}
-
 PageDef makePreview(const PageDef& page, const char* market, const PageDef& (*self)()) {
     PageDef preview = page;
     preview.window.name = std::string("Preview") + market;
     preview.window.caption = std::string("实时预览 - ") + market;
     preview.window.resizable = true;
     preview.window.events = {
-        {.kind = gui::EventKind::Created, .handler = [self](const gui::EventArgs&) { created(self()); }},
-        {.kind = gui::EventKind::Closed, .handler = [](const gui::EventArgs&) { closed(); }},
+        {.kind = gui::EventKind::Created, .handler = [self](const gui::EventArgs&) { pages::fillPage(self()); }},
     };
     for (gui::EventBinding& command : pages::pageCommands(self)) preview.window.events.push_back(std::move(command));
     return preview;
@@ -111,52 +81,65 @@ const PageDef& previewSundok() {
     return page;
 }
 
-// Loads the preview of `market` at `place`; says why not.
-void load(Market market, std::optional<Place> place) {
-    const PageDef& page = previewPage(market);
-    state().nextPlace = place;
-    state().shown = market;
-    const base::Done loaded = gui::loadWindow(page.window, gui::Modality::Modeless);
-    state().nextPlace.reset();
-    if (loaded) return;
-    gui::showError("无法打开实时预览：\n" + loaded.why());
-    wentByItself();
+// Loads the preview of `market` at `place`; says why not. The window carries
+// what this opening adds to the page's table: placed before it is filled, and
+// `gone` told when the person closes it, its place kept first.
+void load(Market market, const std::optional<Place>& place, const PreviewGone& gone) {
+    gui::WindowDef window = previewPage(market).window;
+    const std::string name = window.name;
+    const auto placed = [name, place](const gui::EventArgs&) {
+        if (place) gui::placeWindow(name, place->rect, place->of);
+    };
+    const auto closed = [name, gone](const gui::EventArgs&) {
+        keepPlace(name);
+        if (gone) gone();
+    };
+    window.events.insert(window.events.begin(), {.kind = gui::EventKind::Created, .handler = placed});
+    window.events.push_back({.kind = gui::EventKind::Closed, .handler = closed});
+    if (const base::Done loaded = gui::loadWindow(window, gui::Modality::Modeless); !loaded) {
+        gui::showError("无法打开实时预览：\n" + loaded.why());
+        if (gone) gone();
+    }
 }
 
 }  // namespace
 
 const PageDef& previewPage(Market market) { return market == Market::Velora ? previewVelora() : previewSundok(); }
 
-void openPreview(Market market, const std::string& anchor, std::function<void()> gone) {
-    if (state().shown) return previewMarket(market);
-    state().gone = std::move(gone);
-    load(market, openingPlace(previewPage(market), anchor));
+std::optional<Market> previewShows() {
+    for (const Market market : {Market::Sundok, Market::Velora})
+        if (gui::windowLoaded(previewPage(market).window.name)) return market;
+    return std::nullopt;
+}
+
+void openPreview(Market market, const std::string& anchor, const PreviewGone& gone) {
+    if (previewShows()) return previewMarket(market, gone);
+    load(market, openingPlace(previewPage(market), anchor), gone);
 }
 
 void closePreview() {
-    if (!state().shown) return;
-    const std::string window = previewPage(*state().shown).window.name;
+    const std::optional<Market> shown = previewShows();
+    if (!shown) return;
+    const std::string& window = previewPage(*shown).window.name;
     keepPlace(window);
-    state().shown.reset();
     gui::unloadWindow(window);
 }
 
-std::optional<Market> previewShows() { return state().shown; }
-
-void previewMarket(Market market) {
-    if (!state().shown || *state().shown == market) return;
-    const std::string window = previewPage(*state().shown).window.name;
+void previewMarket(Market market, const PreviewGone& gone) {
+    const std::optional<Market> shown = previewShows();
+    if (!shown || *shown == market) return;
+    const std::string& window = previewPage(*shown).window.name;
     const std::optional<gui::WindowPlace> place = gui::windowPlace(window);
     gui::unloadWindow(window);
-    load(market, place ? std::optional(Place{place->client, gui::PlaceOf::ClientArea}) : std::nullopt);
+    load(market, place ? std::optional(Place{place->client, gui::PlaceOf::ClientArea}) : std::nullopt, gone);
 }
 
 void previewFigures() {
-    if (state().shown) pages::fillFigures(previewPage(*state().shown));
+    if (const std::optional<Market> shown = previewShows()) pages::fillFigures(previewPage(*shown));
 }
 
 void previewPicture() {
-    if (state().shown) pages::fillPicture(previewPage(*state().shown));
+    if (const std::optional<Market> shown = previewShows()) pages::fillPicture(previewPage(*shown));
 }
 
 }  // namespace input
