@@ -113,7 +113,7 @@ mkdir -p "$out/页面夹"
 for o in '页面夹' '页面夹\' '页面夹/' '页面夹\.' '页面夹\..' 'nope\' '.'; do
     ( cd "$out" && "${WINE:-wine}" "$exe" render --market sundok -o "$o" ) </dev/null >/dev/null 2>"$out/o.err"
     code=$?
-    [ "$code" -eq 2 ] || fail "render -o $o: exit code $code"
+    [ "$code" -eq 2 ] || fail "render -o $o: exit code $code: $(cat "$out/o.err")"
     grep -q -- '-o 要给文件名，例如 页面/杯子.jpg' "$out/o.err" || fail "render -o $o said: $(cat "$out/o.err")"
 done
 [ -z "$(ls -A "$out/页面夹")" ] && [ ! -e "$out/.jpg" ] && [ ! -e "$out/..jpg" ] && [ ! -e "$out/nope" ] \
