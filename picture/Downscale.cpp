@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "picture/AlphaWeight.h"
+
 namespace picture {
 
 static int factorFor(int source, int target) { return target > 0 ? std::max(1, source / target) : 1; }
@@ -29,17 +31,19 @@ void Downscale::rowDone(int y) {
         band_ = y / fy_;
     }
     // Each output pixel's run of source pixels summed at once: no division a pixel.
-    // A run's sums fit 32 bits (65535 pixels of 255 at most).
+    // A run's sums fit 32 bits (65535 pixels of 255 at most). Colours weigh by
+    // their alpha, as in every reduction.
     const Pixel* p = scratch_.data();
     std::uint64_t* s = sums_.data();
     for (int x = 0; x < width_; s += 4) {
         const int end = std::min(width_, x + fx_);
         std::uint32_t a = 0, r = 0, g = 0, b = 0;
         for (; x < end; ++x) {
-            a += alphaOf(p[x]);
-            r += redOf(p[x]);
-            g += greenOf(p[x]);
-            b += blueOf(p[x]);
+            const Pixel weighed = weighedByAlpha(p[x]);
+            a += alphaOf(weighed);
+            r += redOf(weighed);
+            g += greenOf(weighed);
+            b += blueOf(weighed);
         }
         s[0] += a;
         s[1] += r;
@@ -55,8 +59,8 @@ void Downscale::flushBand() {
     for (int ox = 0; ox < image_.width(); ++ox) {
         const std::uint64_t n = std::uint64_t(std::min(fx_, width_ - ox * fx_)) * std::uint64_t(bandRows_);
         std::uint64_t* s = sums_.data() + std::size_t(ox) * 4;
-        dst[ox] = rgba(int((s[1] + n / 2) / n), int((s[2] + n / 2) / n), int((s[3] + n / 2) / n),
-                        int((s[0] + n / 2) / n));
+        dst[ox] = straightened(rgba(int((s[1] + n / 2) / n), int((s[2] + n / 2) / n), int((s[3] + n / 2) / n),
+                                    int((s[0] + n / 2) / n)));
         s[0] = s[1] = s[2] = s[3] = 0;
     }
     bandRows_ = 0;

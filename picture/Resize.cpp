@@ -1,5 +1,7 @@
 #include "picture/Resize.h"
 
+#include "picture/AlphaWeight.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,12 +21,7 @@ constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
 
 // A pixel's channels weighted by its alpha, each in 16 bits: 0x00AA00RR00GG00BB.
 std::uint64_t lanesOf(Pixel p, bool opaque) {
-    const std::uint32_t a = std::uint32_t(alphaOf(p));
-    if (!opaque && a != 255) {
-        auto weighted = [a](int c) { return Pixel((std::uint32_t(c) * a + 127) / 255); };
-        p = Pixel(a) << 24 | weighted(redOf(p)) << 16 | weighted(greenOf(p)) << 8 | weighted(blueOf(p));
-    }
-    std::uint64_t x = p;
+    std::uint64_t x = opaque ? p : weighedByAlpha(p);
     x = (x | x << 16) & 0x0000FFFF0000FFFFull;
     return (x | x << 8) & kLanes;
 }
@@ -41,12 +38,7 @@ std::uint64_t weighed(const std::uint64_t* p, const std::uint32_t* w, int n) {
 
 Pixel pixelOf(std::uint64_t lanes) {
     std::uint64_t x = (lanes | lanes >> 8) & 0x0000FFFF0000FFFFull;
-    const Pixel p = Pixel(x | x >> 16);
-    const std::uint32_t a = std::uint32_t(alphaOf(p));
-    if (a == 255) return p;
-    if (a == 0) return 0;
-    auto straight = [a](int c) { return int(std::min<std::uint32_t>(255, (std::uint32_t(c) * 255 + a / 2) / a)); };
-    return rgba(straight(redOf(p)), straight(greenOf(p)), straight(blueOf(p)), int(a));
+    return straightened(Pixel(x | x >> 16));
 }
 
 }  // namespace

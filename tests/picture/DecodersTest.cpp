@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "Fixtures.h"
@@ -681,6 +683,52 @@ TEST(Downscaled, BlocksAreAveragedAndPartBlocksAtTheEdgesCountWhatTheyHold) {
     ASSERT_EQ(icon.size(), (picture::Size{16, 16}));
     EXPECT_EQ(picture::alphaOf(icon.pixel(2, 2)), 0);
     EXPECT_EQ(icon.pixel(13, 2), kGreen);
+}
+
+// A product cutout, a red disk with a soft rim on transparent black, in a box
+// an eighth of its size, over white: the same as the disk flattened on white
+// first. Transparent pixels lend no colour to the block averaging nor to the
+// resize after it. Each of the two reductions and the flattening rounds to
+// whole levels once: 2 at most here, 3 allowed.
+TEST(Downscaled, ACutoutsEdgeOverWhiteIsTheCutoutFlattenedFirst) {
+    constexpr int kSide = 256;
+    const fixtures::PixelFn disk = [](int x, int y) {
+        const double r = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0);
+        const int alpha = int(std::lround(255 * std::clamp((kSide * 0.4 - r) / 6.0, 0.0, 1.0)));
+        return alpha == 0 ? kClear : picture::rgba(230, 20, 40, alpha);
+    };
+    const auto overWhite = [](std::uint32_t p) {
+        const int a = picture::alphaOf(p);
+        const auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+        return picture::rgba(mix(picture::redOf(p)), mix(picture::greenOf(p)), mix(picture::blueOf(p)));
+    };
+    const fixtures::PixelFn flattened = [&](int x, int y) { return overWhite(disk(x, y)); };
+    struct Cutout {
+        const char* name;
+        Bytes cutout, flat;
+    };
+    const Cutout cutouts[] = {
+        {"png", fixtures::pngOf(kSide, kSide, disk), fixtures::pngOf(kSide, kSide, flattened)},
+        {"webp", fixtures::webp(kSide, kSide, disk, true), fixtures::webp(kSide, kSide, flattened, true)},
+        {"icon", fixtures::icon({{.size = 256, .pixel = disk}}), fixtures::icon({{.size = 256, .pixel = flattened}})},
+    };
+    constexpr picture::Size kBox{29, 29};  // blocks of 8, then a resize
+    for (const Cutout& c : cutouts) {
+        SCOPED_TRACE(c.name);
+        const picture::Decoded cutout = picture::decodeForBox(c.cutout.data(), c.cutout.size(), kBox);
+        const picture::Decoded flat = picture::decodeForBox(c.flat.data(), c.flat.size(), kBox);
+        ASSERT_TRUE(cutout && flat);
+        ASSERT_EQ(cutout->size(), kBox);
+        int worst = 0;
+        for (int y = 0; y < kBox.height; ++y)
+            for (int x = 0; x < kBox.width; ++x) {
+                const std::uint32_t got = overWhite(cutout->pixel(x, y)), want = flat->pixel(x, y);
+                worst = std::max({worst, std::abs(picture::redOf(got) - picture::redOf(want)),
+                                  std::abs(picture::greenOf(got) - picture::greenOf(want)),
+                                  std::abs(picture::blueOf(got) - picture::blueOf(want))});
+            }
+        EXPECT_LE(worst, 3);
+    }
 }
 
 namespace {
