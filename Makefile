@@ -2,7 +2,7 @@
 # Both first install what is missing from Debian's packages (as root, or through sudo).
 
 BUILD ?= build
-PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev liblcms2-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool xclip x11-utils desktop-file-utils
 # The picture tests' reference reader and the writers of their corpus; the
 # Debian package's builder and checkers, and the manual's reader.
@@ -219,6 +219,14 @@ $(WIN)/sysroot/lib/libwebp.a: $(SOURCES)/libwebp.dsc
 	cmake --build $(WIN)/src/libwebp/build
 	cmake --install $(WIN)/src/libwebp/build >/dev/null
 
+# Little CMS 2, for pictures' colour profiles, as a static library.
+$(WIN)/sysroot/lib/liblcms2.a: $(SOURCES)/lcms2.dsc
+	cmake -S cmake/lcms2 -B $(WIN)/src/lcms2 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_SYSROOT) \
+	  -DLCMS2_SOURCE=$(CURDIR)/$(SOURCES)/lcms2/source
+	cmake --build $(WIN)/src/lcms2
+	cmake --install $(WIN)/src/lcms2 >/dev/null
+
 # GoogleTest from Debian's googletest sources.
 $(WIN)/sysroot/lib/libgtest.a: | windows-deps
 	cmake -S /usr/src/googletest -B $(WIN)/src/googletest -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -230,7 +238,8 @@ $(WIN)/sysroot/lib/libgtest.a: | windows-deps
 # The sample sheet, which the Linux build makes, and which the Windows tests drop on the exe.
 SAMPLE := $(CURDIR)/$(BUILD)/示例
 $(WIN)/build.ninja: | $(WIN)/sysroot/lib/libjpeg.a $(WIN)/sysroot/lib/libgtest.a $(WIN)/sysroot/lib/libexpat.a \
-                      $(WIN)/sysroot/lib/libminizip.a $(WIN)/sysroot/lib/libpng.a $(WIN)/sysroot/lib/libwebp.a
+                      $(WIN)/sysroot/lib/libminizip.a $(WIN)/sysroot/lib/libpng.a $(WIN)/sysroot/lib/libwebp.a \
+                      $(WIN)/sysroot/lib/liblcms2.a
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) \
 	  -DMOCKSHOT_WIN_SYSROOT=$(WIN_SYSROOT) -DMOCKSHOT_SAMPLE=$(SAMPLE)
 

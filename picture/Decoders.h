@@ -15,6 +15,7 @@
 #include "picture/Downscale.h"
 #include "picture/Limits.h"
 #include "picture/Refusal.h"
+#include "picture/ToSrgb.h"
 
 namespace picture {
 
@@ -22,7 +23,8 @@ namespace picture {
 // as large as needed to cover it (a JPEG at the smallest DCT scale that does,
 // the others through Downscale). An empty target decodes at full size.
 Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
-Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {});
+// A CMYK JPEG's colours go through `cmyk` when it is given (see JpegReader).
+Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {}, const ToSrgb* cmyk = nullptr);
 Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
 Decoded decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
 // Through libpng and libwebp. A WebP animation gives its first frame.

@@ -116,6 +116,7 @@ struct JpegReader::Session {
     jpeg_progress_mgr progress{};
     jpeg_decompress_struct cinfo{};
     bool cmyk = false, invertedCmyk = false;
+    const ToSrgb* cmykToSrgb = nullptr;  // the picture's own profile, when it has one
     std::vector<std::uint8_t> row;  // a CMYK row, or a row passed over
     int next = 0;
     bool failed = false;
@@ -141,6 +142,10 @@ struct JpegReader::Session {
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) refuse(reinterpret_cast<j_common_ptr>(&cinfo), Refused::CutShort);
         if (++next == int(cinfo.output_height)) jpeg_finish_decompress(&cinfo);
         if (!cmyk || !to) return;
+        if (cmykToSrgb) {
+            cmykToSrgb->convertCmyk(this->row.data(), to, int(cinfo.output_width), invertedCmyk);
+            return;
+        }
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
             int c = row[4 * x], m = row[4 * x + 1], y = row[4 * x + 2], k = row[4 * x + 3];
             if (!invertedCmyk) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
@@ -167,7 +172,8 @@ JpegReader::JpegReader(std::unique_ptr<Session> session) : session_(std::move(se
 
 JpegReader::~JpegReader() = default;
 
-base::Outcome<std::unique_ptr<JpegReader>> JpegReader::open(const std::uint8_t* data, std::size_t size, Size target) {
+base::Outcome<std::unique_ptr<JpegReader>> JpegReader::open(const std::uint8_t* data, std::size_t size, Size target,
+                                                               const ToSrgb* cmyk) {
     if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return notAPictureShown(data, size);
     if (size < 4) return cutShort();
     std::unique_ptr<JpegReader> reader(new JpegReader(std::make_unique<Session>()));
@@ -186,6 +192,7 @@ base::Outcome<std::unique_ptr<JpegReader>> JpegReader::open(const std::uint8_t* 
     s->errors.resynchronises = cinfo.restart_interval > 0 && !jpeg_has_multiple_scans(&cinfo);
     s->cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     s->invertedCmyk = cinfo.saw_Adobe_marker;
+    if (cmyk && cmyk->input() == ToSrgb::Input::Cmyk) s->cmykToSrgb = cmyk;
     cinfo.out_color_space = s->cmyk ? JCS_CMYK : kPixelOrder;
     cinfo.scale_num = static_cast<unsigned>(scaleFor(cinfo.image_width, cinfo.image_height, target));
     cinfo.scale_denom = 8;
@@ -206,8 +213,8 @@ base::Done JpegReader::read(Image& band, int rows) { return session_->readRows(&
 
 base::Done JpegReader::skip(int rows) { return session_->readRows(nullptr, rows); }
 
-Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target) {
-    base::Outcome<std::unique_ptr<JpegReader>> reader = JpegReader::open(data, size, target);
+Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target, const ToSrgb* cmyk) {
+    base::Outcome<std::unique_ptr<JpegReader>> reader = JpegReader::open(data, size, target, cmyk);
     if (!reader) return reader.problem();
     const Size source = (*reader)->sourceSize();
     Image image((*reader)->size().width, (*reader)->size().height);

@@ -10,6 +10,7 @@
 
 #include "base/Outcome.h"
 #include "picture/Image.h"
+#include "picture/ToSrgb.h"
 
 namespace picture {
 
@@ -17,9 +18,11 @@ class JpegReader {
 public:
     // A reader at the smallest scale M/8 whose rows still cover `target` (the
     // full size for an empty target), or why the bytes are no JPEG it reads:
-    // a header past the limits of Limits.h, or one libjpeg refuses.
+    // a header past the limits of Limits.h, or one libjpeg refuses. A CMYK
+    // picture's colours go through `cmyk` (which outlives the reader) when it
+    // is given, else through the plain formula.
     static base::Outcome<std::unique_ptr<JpegReader>> open(const std::uint8_t* data, std::size_t size,
-                                                           Size target = {});
+                                                           Size target = {}, const ToSrgb* cmyk = nullptr);
     ~JpegReader();
     JpegReader(const JpegReader&) = delete;
     JpegReader& operator=(const JpegReader&) = delete;

@@ -1,15 +1,19 @@
 #include "picture/Picture.h"
 
 #include "picture/Decoders.h"
+#include "picture/Embedded.h"
 #include "picture/GifAnimation.h"
+#include "picture/Orientation.h"
 #include "picture/Resize.h"
 
 namespace picture {
 
-Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
-    switch (recognise(data, size)) {
+namespace {
+
+Decoded decodeStored(const std::uint8_t* data, std::size_t size, PictureFormat format, Size target, const ToSrgb* cmyk) {
+    switch (format) {
     case PictureFormat::Bmp: return decodeBmp(data, size, target);
-    case PictureFormat::Jpeg: return decodeJpeg(data, size, target);
+    case PictureFormat::Jpeg: return decodeJpeg(data, size, target, cmyk);
     case PictureFormat::Icon:
     case PictureFormat::Cursor: return decodeIcon(data, size, target);
     case PictureFormat::Gif: return decodeGifFirstFrame(data, size, target);
@@ -20,6 +24,23 @@ Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
     case PictureFormat::None: break;
     }
     return notAPictureShown(data, size);
+}
+
+}  // namespace
+
+// The pixels as stored, decoded for the target turned the way they lie; their
+// colours brought to sRGB at the size they are kept, then turned upright.
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
+    const PictureFormat format = recognise(data, size);
+    const Embedded embedded = readEmbedded(data, size, format);
+    const std::unique_ptr<ToSrgb> toSrgb = ToSrgb::from(embedded.iccProfile);
+    Decoded decoded = decodeStored(data, size, format, turned(target, embedded.orientation), toSrgb.get());
+    if (!decoded) return decoded;
+    if (toSrgb) toSrgb->convert(*decoded);
+    const Size stored = decoded->size();
+    Image shown = oriented(std::move(*decoded), embedded.orientation);
+    if (shown.isNull()) return tooLarge(std::uint64_t(stored.height), std::uint64_t(stored.width));
+    return shown;
 }
 
 // At the box's very size: a box shows it as it is, and whatever rows share it

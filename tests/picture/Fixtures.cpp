@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <zlib.h>
 }
 
 namespace fixtures {
@@ -785,6 +786,88 @@ Bytes webpAnimationOf(int width, int height, const std::vector<WebpPlacedFrame>&
     WebPDataClear(&data);
     WebPMuxDelete(mux);
     return out;
+}
+
+Bytes exifWithOrientation(int orientation, bool bigEndian) {
+    Bytes b;
+    auto put16 = [&](unsigned v) {
+        if (bigEndian) b.insert(b.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+        else b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+    };
+    auto put32 = [&](std::uint32_t v) {
+        if (bigEndian) put16(v >> 16), put16(v & 0xFFFF);
+        else put16(v & 0xFFFF), put16(v >> 16);
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    put16(42);
+    put32(8);
+    put16(2);  // two entries: a resolution unit, then the orientation
+    put16(0x0128), put16(3), put32(1), put16(2), put16(0);
+    put16(0x0112), put16(3), put32(1), put16(unsigned(orientation)), put16(0);
+    put32(0);
+    return b;
+}
+
+Bytes withJpegSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& body) {
+    if (body.size() + 2 > 0xFFFF) std::abort();  // a mistake in the test
+    Bytes b(jpeg.begin(), jpeg.begin() + 2);
+    const std::size_t length = body.size() + 2;
+    b.insert(b.end(), {0xFF, marker, std::uint8_t(length >> 8), std::uint8_t(length)});
+    b.insert(b.end(), body.begin(), body.end());
+    b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+    return b;
+}
+
+Bytes withPngChunk(const Bytes& png, const char* type, const Bytes& body) {
+    constexpr std::size_t kAfterHeader = 8 + 25;
+    Bytes chunk;
+    const std::uint32_t length = std::uint32_t(body.size());
+    chunk.insert(chunk.end(), {std::uint8_t(length >> 24), std::uint8_t(length >> 16), std::uint8_t(length >> 8), std::uint8_t(length)});
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    const std::uint32_t crc = crc32(chunk.data() + 4, chunk.size() - 4);
+    chunk.insert(chunk.end(), {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc)});
+    Bytes b(png.begin(), png.begin() + kAfterHeader);
+    b.insert(b.end(), chunk.begin(), chunk.end());
+    b.insert(b.end(), png.begin() + kAfterHeader, png.end());
+    return b;
+}
+
+Bytes withWebpChunk(const Bytes& webp, const char* fourcc, const Bytes& body) {
+    const WebPData image{webp.data(), webp.size()}, chunk{body.data(), body.size()};
+    WebPMux* mux = WebPMuxCreate(&image, 1);
+    if (!mux || WebPMuxSetChunk(mux, fourcc, &chunk, 1) != WEBP_MUX_OK) std::abort();  // a mistake in the test
+    WebPData out;
+    WebPDataInit(&out);
+    if (WebPMuxAssemble(mux, &out) != WEBP_MUX_OK) std::abort();
+    Bytes b(out.bytes, out.bytes + out.size);
+    WebPDataClear(&out);
+    WebPMuxDelete(mux);
+    return b;
+}
+
+Bytes withJpegProfile(const Bytes& jpeg, const Bytes& profile, std::size_t pieceSize) {
+    const std::size_t count = (profile.size() + pieceSize - 1) / pieceSize;
+    Bytes b = jpeg;
+    // Inserted last piece first, each right after the start: they end up in order.
+    for (std::size_t i = count; i-- > 0;) {
+        Bytes body{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, std::uint8_t(i + 1), std::uint8_t(count)};
+        const auto from = profile.begin() + std::ptrdiff_t(i * pieceSize);
+        body.insert(body.end(), from, from + std::ptrdiff_t(std::min(pieceSize, profile.size() - i * pieceSize)));
+        b = withJpegSegment(b, 0xE2, body);
+    }
+    return b;
+}
+
+Bytes withPngProfile(const Bytes& png, const Bytes& profile) {
+    uLongf size = compressBound(uLong(profile.size()));
+    Bytes deflated(size);
+    if (compress(deflated.data(), &size, profile.data(), uLong(profile.size())) != Z_OK) std::abort();
+    deflated.resize(size);
+    Bytes body{'i', 'c', 'c', 0, 0};
+    body.insert(body.end(), deflated.begin(), deflated.end());
+    return withPngChunk(png, "iCCP", body);
 }
 
 }  // namespace fixtures

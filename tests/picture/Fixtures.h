@@ -119,4 +119,18 @@ Bytes webpAnimationOf(int width, int height, const std::vector<WebpPlacedFrame>&
 // A JPEG that compresses like a photo: broad gradients with a fine grain.
 Bytes photoLike(int width, int height);
 
+// What a camera or a phone puts beside the pixels. An EXIF block (a TIFF
+// header and one directory) holding an Orientation tag, in either byte order.
+Bytes exifWithOrientation(int orientation, bool bigEndian = false);
+// The same picture with a segment right after its start (JPEG: marker and
+// body), a chunk after its header (PNG), or chunks through libwebp's muxer
+// (WebP: "EXIF", "ICCP").
+Bytes withJpegSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& body);
+Bytes withPngChunk(const Bytes& png, const char* type, const Bytes& body);
+Bytes withWebpChunk(const Bytes& webp, const char* fourcc, const Bytes& body);
+// An ICC profile in each container's own wrapping: JPEG's APP2 pieces of at
+// most `pieceSize` bytes, PNG's deflated iCCP.
+Bytes withJpegProfile(const Bytes& jpeg, const Bytes& profile, std::size_t pieceSize = 65519);
+Bytes withPngProfile(const Bytes& png, const Bytes& profile);
+
 }  // namespace fixtures
