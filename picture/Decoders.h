@@ -28,7 +28,8 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {},
 Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors
 Decoded decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
 // Through libpng and libwebp. A WebP animation gives its first frame.
-Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target = {});
+// A PNG's gAMA is applied unless a colour profile will be (`gammaApplies` false).
+Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target = {}, bool gammaApplies = true);
 Decoded decodeWebp(const std::uint8_t* data, std::size_t size, Size target = {});
 std::unique_ptr<Animation> openWebpAnimation(const std::uint8_t* data, std::size_t size, Size target = {});
 bool isWebpAnimation(const std::uint8_t* data, std::size_t size);

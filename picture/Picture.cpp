@@ -10,16 +10,17 @@ namespace picture {
 
 namespace {
 
-Decoded decodeStored(const std::uint8_t* data, std::size_t size, PictureFormat format, Size target, const ToSrgb* cmyk) {
+// `toSrgb`: the picture's own profile, when it has one that converts.
+Decoded decodeStored(const std::uint8_t* data, std::size_t size, PictureFormat format, Size target, const ToSrgb* toSrgb) {
     switch (format) {
     case PictureFormat::Bmp: return decodeBmp(data, size, target);
-    case PictureFormat::Jpeg: return decodeJpeg(data, size, target, cmyk);
+    case PictureFormat::Jpeg: return decodeJpeg(data, size, target, toSrgb);
     case PictureFormat::Icon:
     case PictureFormat::Cursor: return decodeIcon(data, size, target);
     case PictureFormat::Gif: return decodeGifFirstFrame(data, size, target);
     case PictureFormat::Pcx8:
     case PictureFormat::Pcx1: return decodePcx(data, size, target);
-    case PictureFormat::Png: return decodePng(data, size, target);
+    case PictureFormat::Png: return decodePng(data, size, target, !toSrgb);
     case PictureFormat::Webp: return decodeWebp(data, size, target);
     case PictureFormat::None: break;
     }

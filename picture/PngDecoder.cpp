@@ -80,10 +80,12 @@ void readBytes(png_structp png, png_bytep out, png_size_t length) {
 // Every kind of pixel to 8-bit 0xAARRGGBB: palettes and small greys expanded,
 // tRNS to alpha, 16 bits rounded to 8, grey to colour, opaque where no alpha.
 // The passes an interlaced picture is read in. Its errors jump back to the
-// decode's own frame, as libpng's do from any call.
-int readAsPixels(png_structp png, png_infop info, int colour) {
+// decode's own frame, as libpng's do from any call. gAMA is applied unless
+// `gammaApplies` is false: a colour profile, which takes its place, will be.
+int readAsPixels(png_structp png, png_infop info, int colour, bool gammaApplies) {
     png_set_expand(png);
-    if (double fileGamma = 0; png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, PNG_DEFAULT_sRGB, fileGamma);
+    if (double fileGamma = 0; gammaApplies && png_get_gAMA(png, info, &fileGamma))
+        png_set_gamma(png, PNG_DEFAULT_sRGB, fileGamma);
     png_set_scale_16(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
@@ -115,7 +117,7 @@ void readRows(png_structp png, Session& s, int passes, int width, int height) {
 
 }  // namespace
 
-Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
+Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target, bool gammaApplies) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return notAPictureShown(data, size);
     // A size past every limit is told as such, before libpng refuses the header.
     if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
@@ -158,7 +160,7 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target) {
         return target.isEmpty() ? tooLarge(width, height) : tooManyPixels(width, height, kMaxStreamedPixels);
     }
 
-    const int passes = readAsPixels(png, info, colour);
+    const int passes = readAsPixels(png, info, colour, gammaApplies);
     if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return damaged();
 
     Downscale& out = s->out.emplace(int(width), int(height), target);

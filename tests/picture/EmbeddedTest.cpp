@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,12 +20,17 @@ using picture::Size;
 
 constexpr std::uint32_t kRed = 0xFFE01010, kGreen = 0xFF10C010, kBlue = 0xFF1010E0, kWhite = 0xFFF0F0F0;
 
+std::string hex(std::uint32_t p) {
+    char text[12];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(p));
+    return text;
+}
+
 ::testing::AssertionResult near(std::uint32_t got, std::uint32_t want, int tolerance) {
     for (int shift : {0, 8, 16, 24}) {
         const int g = int((got >> shift) & 0xFF), w = int((want >> shift) & 0xFF);
         if (std::abs(g - w) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << got << std::dec << " is not within " << tolerance
-                                                 << " of " << std::hex << "0x" << want << std::dec;
+            return ::testing::AssertionFailure() << hex(got) << " is not within " << tolerance << " of " << hex(want);
     }
     return ::testing::AssertionSuccess();
 }
@@ -221,6 +227,9 @@ TEST(Colour, AGreyProfileAndASeeThroughPictureKeepTheirKind) {
         fixtures::pngOf(8, 8, [](int, int) { return picture::rgba(128, 128, 128); }, {.colour = fixtures::PngColour::Grey}),
         saved(grey));
     EXPECT_TRUE(near(decode(png).pixel(4, 4), picture::rgba(188, 188, 188), 2));
+    // A profile takes the place of gAMA, which is not applied on top of it.
+    const Bytes withGamma = fixtures::withPngChunk(png, "gAMA", Bytes{0, 0, 0xC3, 0x50});  // 0.5
+    EXPECT_TRUE(near(decode(withGamma).pixel(4, 4), picture::rgba(188, 188, 188), 2));
     // Alpha is not a colour: it goes through as it is.
     const Profile adobe = adobeRgb();
     const Bytes cutout = fixtures::withPngProfile(
