@@ -67,6 +67,15 @@ int main(int argc, char** argv) {
         ourTimes.push_back(bench::millis([&] { sink = sink + ours(file); }));
     }
     const double floorMs = bench::median(floorTimes), ourMs = bench::median(ourTimes);
+    // The same photo with a camera's Adobe RGB profile: its colours converted to
+    // sRGB at the box's size, against the row without it.
+    const fixtures::Bytes profiled = fixtures::withJpegProfile(file, fixtures::adobeRgbProfile());
+    std::vector<double> plainTimes, profiledTimes;
+    for (int i = 0; i < runs; ++i) {
+        plainTimes.push_back(bench::millis([&] { sink = sink + ours(file); }));
+        profiledTimes.push_back(bench::millis([&] { sink = sink + ours(profiled); }));
+    }
+    const double plainMs = bench::median(plainTimes), profiledMs = bench::median(profiledTimes);
     char path[] = "/tmp/mockshot-bench-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0 || write(fd, file.data(), file.size()) != ssize_t(file.size())) return 1;
@@ -80,5 +89,8 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %8.2f ms   added peak %6.2f MB\n", "bare libjpeg decode at 1/8 (floor)", floorMs, floorMb);
     std::printf("  ratio %.2f (aim <= 1.30); memory above the floor %.2f MB (aim <= 10)\n", ourMs / floorMs,
                 ourMb - floorMb);
+    std::printf("  %-44s %8.2f ms\n", "the same with an Adobe RGB profile (ours)", profiledMs);
+    std::printf("  %-44s %8.2f ms\n", "the same without (ours, floor)", plainMs);
+    std::printf("  ratio %.2f (aim <= 1.10)\n", profiledMs / plainMs);
     return 0;
 }

@@ -34,7 +34,7 @@ Decoded decodeStored(const std::uint8_t* data, std::size_t size, PictureFormat f
 Decoded decodePicture(const std::uint8_t* data, std::size_t size, Size target) {
     const PictureFormat format = recognise(data, size);
     const Embedded embedded = readEmbedded(data, size, format);
-    const std::unique_ptr<ToSrgb> toSrgb = ToSrgb::from(embedded.iccProfile);
+    const std::shared_ptr<const ToSrgb> toSrgb = ToSrgb::forProfile(embedded.iccProfile);
     Decoded decoded = decodeStored(data, size, format, turned(target, embedded.orientation), toSrgb.get());
     if (!decoded) return decoded;
     if (toSrgb) toSrgb->convert(*decoded);

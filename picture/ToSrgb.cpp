@@ -3,7 +3,10 @@
 #include <lcms2.h>
 
 #include <bit>
+#include <mutex>
 #include <utility>
+
+#include "base/BoundedCache.h"
 
 namespace picture {
 
@@ -28,6 +31,13 @@ using Transform = std::unique_ptr<void, TransformFree>;
 // A profile it refuses says why on no one's screen: the picture goes on without it.
 void quiet(cmsContext, cmsUInt32Number, const char*) {}
 
+// The conversions last made, refusals too, by their profile's bytes.
+struct KeptConversions {
+    std::mutex lock;
+    base::BoundedCache<std::vector<std::uint8_t>, std::shared_ptr<const ToSrgb>> kept{4, std::size_t(16) << 20};
+};
+KeptConversions keptConversions;
+
 }  // namespace
 
 // Made for one picture: the context (where a refusal goes) outlives the transforms made in it.
@@ -41,8 +51,19 @@ ToSrgb::ToSrgb(Input input, std::unique_ptr<Transforms> transforms)
 
 ToSrgb::~ToSrgb() = default;
 
-std::unique_ptr<ToSrgb> ToSrgb::from(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) return nullptr;
+std::shared_ptr<const ToSrgb> ToSrgb::forProfile(const std::vector<std::uint8_t>& profile) {
+    if (profile.empty()) return nullptr;
+    {
+        const std::lock_guard<std::mutex> held(keptConversions.lock);
+        if (const auto* found = keptConversions.kept.find(profile)) return *found;
+    }
+    std::shared_ptr<const ToSrgb> conversion = made(profile);
+    const std::lock_guard<std::mutex> held(keptConversions.lock);
+    keptConversions.kept.keep(profile, conversion, profile.size());
+    return conversion;
+}
+
+std::unique_ptr<ToSrgb> ToSrgb::made(const std::vector<std::uint8_t>& bytes) {
     auto t = std::make_unique<Transforms>();
     t->context.reset(cmsCreateContext(nullptr, nullptr));
     if (!t->context) return nullptr;
@@ -52,12 +73,13 @@ std::unique_ptr<ToSrgb> ToSrgb::from(const std::vector<std::uint8_t>& bytes) {
     const Profile srgb(cmsCreate_sRGBProfileTHR(c));
     if (!source || !srgb || cmsGetDeviceClass(source.get()) == cmsSigLinkClass) return nullptr;
     Input input;
-    cmsUInt32Number from, to = kPixelFormat, flags = 0;
+    // Without the one-pixel cache a transform keeps, threads can share it.
+    cmsUInt32Number from, to = kPixelFormat, flags = cmsFLAGS_NOCACHE;
     switch (cmsGetColorSpace(source.get())) {
     case cmsSigRgbData:
         input = Input::Rgb;
         from = kPixelFormat;
-        flags = cmsFLAGS_COPY_ALPHA;
+        flags |= cmsFLAGS_COPY_ALPHA;
         break;
     case cmsSigGrayData:
         input = Input::Grey;

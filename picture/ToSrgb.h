@@ -20,8 +20,10 @@ public:
 
     // Null for a profile Little CMS refuses or one of another kind (Lab, a
     // device link, ...): the picture is then shown as its numbers say, as
-    // browsers do.
-    static std::unique_ptr<ToSrgb> from(const std::vector<std::uint8_t>& profile);
+    // browsers do. The photos of one camera or phone carry one profile, and
+    // a conversion takes milliseconds to make: the last few made are kept,
+    // for any thread.
+    static std::shared_ptr<const ToSrgb> forProfile(const std::vector<std::uint8_t>& profile);
     ~ToSrgb();
     ToSrgb(const ToSrgb&) = delete;
     ToSrgb& operator=(const ToSrgb&) = delete;
@@ -37,6 +39,7 @@ public:
     struct Transforms;
 
 private:
+    static std::unique_ptr<ToSrgb> made(const std::vector<std::uint8_t>& profile);
     ToSrgb(Input input, std::unique_ptr<Transforms> transforms);
     Input input_;
     std::unique_ptr<Transforms> transforms_;

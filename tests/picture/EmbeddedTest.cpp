@@ -158,15 +158,9 @@ Bytes saved(const Profile& profile) {
     return b;
 }
 
-// Adobe RGB (1998): its primaries, D65 white and a gamma of 563/256.
 Profile adobeRgb() {
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    Profile p(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return p;
+    const Bytes b = fixtures::adobeRgbProfile();
+    return Profile(cmsOpenProfileFromMem(b.data(), cmsUInt32Number(b.size())));
 }
 
 // A colour converted between sRGB and `profile`, either way.

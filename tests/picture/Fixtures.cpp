@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <zlib.h>
 }
 
@@ -868,6 +869,21 @@ Bytes withPngProfile(const Bytes& png, const Bytes& profile) {
     Bytes body{'i', 'c', 'c', 0, 0};
     body.insert(body.end(), deflated.begin(), deflated.end());
     return withPngChunk(png, "iCCP", body);
+}
+
+Bytes adobeRgbProfile() {
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsUInt32Number size = 0;
+    if (!profile || !cmsSaveProfileToMem(profile, nullptr, &size)) std::abort();  // a mistake in the test
+    Bytes b(size);
+    cmsSaveProfileToMem(profile, b.data(), &size);
+    cmsCloseProfile(profile);
+    return b;
 }
 
 }  // namespace fixtures

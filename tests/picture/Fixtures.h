@@ -132,5 +132,8 @@ Bytes withWebpChunk(const Bytes& webp, const char* fourcc, const Bytes& body);
 // most `pieceSize` bytes, PNG's deflated iCCP.
 Bytes withJpegProfile(const Bytes& jpeg, const Bytes& profile, std::size_t pieceSize = 65519);
 Bytes withPngProfile(const Bytes& png, const Bytes& profile);
+// A camera's wide-gamut profile, Adobe RGB (1998): its primaries, D65 white
+// and a gamma of 563/256, written by Little CMS.
+Bytes adobeRgbProfile();
 
 }  // namespace fixtures
