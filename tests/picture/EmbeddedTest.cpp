@@ -233,6 +233,18 @@ TEST(Colour, AGreyProfileAndASeeThroughPictureKeepTheirKind) {
     EXPECT_EQ(picture::alphaOf(img.pixel(6, 1)), 77);
 }
 
+TEST(Colour, ACmykJpegShowsThroughItsPrintProfile) {
+    // Magenta ink alone: the plain formula takes all the green away; the
+    // picture's profile says its magenta takes half of it.
+    const Bytes plain = fixtures::cmykJpeg(16, 16, [](int x, int) { return x < 8 ? 0x00FF0000u : 0x00000080u; });
+    const Bytes profiled = fixtures::withJpegProfile(plain, fixtures::halfMagentaCmykProfile());
+    EXPECT_TRUE(near(decode(plain).pixel(4, 8), picture::rgba(255, 0, 255), 6));
+    const Image shown = decode(profiled);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(near(shown.pixel(4, 8), picture::rgba(255, 128, 255), 6));
+    EXPECT_TRUE(near(shown.pixel(12, 8), picture::rgba(127, 127, 127), 6)) << "half black";
+}
+
 TEST(Colour, AProfileThatCannotBeUsedIsPassedOver) {
     const Bytes profile = saved(adobeRgb());
     const std::uint32_t colour = picture::rgba(0, 200, 60);

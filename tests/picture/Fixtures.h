@@ -132,6 +132,14 @@ Bytes withWebpChunk(const Bytes& webp, const char* fourcc, const Bytes& body);
 // most `pieceSize` bytes, PNG's deflated iCCP.
 Bytes withJpegProfile(const Bytes& jpeg, const Bytes& profile, std::size_t pieceSize = 65519);
 Bytes withPngProfile(const Bytes& png, const Bytes& profile);
+// A CMYK JPEG as print software writes it: YCCK with Adobe's marker, the
+// samples inverted (255 meaning no ink). `ink` gives C, M, Y, K at x, y as
+// 0xCCMMYYKK, 0 meaning no ink.
+Bytes cmykJpeg(int width, int height, const std::function<std::uint32_t(int x, int y)>& ink);
+// A print profile for CMYK, made for the tests: each ink takes its share of
+// one primary (cyan red, magenta green, yellow blue) and black of all three,
+// except that magenta takes only half of the green. `profile` is the ICC file.
+Bytes halfMagentaCmykProfile();
 // A camera's wide-gamut profile, Adobe RGB (1998): its primaries, D65 white
 // and a gamma of 563/256, written by Little CMS.
 Bytes adobeRgbProfile();
