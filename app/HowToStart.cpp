@@ -4,7 +4,7 @@
 
 #include "batch/WorkerProtocol.h"
 #include "os/FileIO.h"
-#include "snapshot/SaveName.h"
+#include "sheet/Sheet.h"
 
 namespace app {
 
@@ -16,9 +16,7 @@ Start howToStart(int argc, char** argv) {
     if (first.starts_with("-")) return Start::Window;  // the toolkit's own options
     if (first == "render" || first == "batch" || first == "help" || argc > 2) return Start::Command;
     // One path, as a file dropped on the program or opened with it gives.
-    const std::string extension = snapshot::extensionOf(first);
-    const bool sheetName = extension == "csv" || extension == "txt" || extension == "xlsx" || extension == "xlsm";
-    return sheetName || os::pathExists(first) ? Start::SheetWindow : Start::Command;
+    return sheet::isSheetName(first) || os::pathExists(first) ? Start::SheetWindow : Start::Command;
 }
 
 }  // namespace app

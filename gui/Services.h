@@ -126,5 +126,15 @@ void setMenuHook(std::function<int(const std::vector<std::string>&)> hook);
 base::Done copyPicture(const picture::Image& picture);
 // The bitmap the clipboard holds; a null image when it holds none.
 picture::Image clipboardPicture();
+// A product picture on the clipboard, as the program loads one: the files a
+// file manager copied, or a picture file's bytes (as the copying program put
+// them, PNG or JPEG; a bitmap kept as a PNG, with its alpha). Empty when the
+// clipboard holds neither.
+struct ClipboardPicture {
+    std::vector<std::string> files;
+    base::Bytes bytes;
+    bool empty() const { return files.empty() && bytes.empty(); }
+};
+ClipboardPicture clipboardPictureFile();
 
 }  // namespace gui

@@ -91,7 +91,10 @@ std::vector<std::string> checkDefinition(const WindowDef& def) {
     for (const auto& e : def.events) {
         if (!e.handler) problem("an event binding has no handler");
         const ControlDef* bound = findControl(def, e.control);
-        if (windowsOwn(e.kind) ? !e.control.empty() : !bound) problem("event bound to unknown control " + e.control);
+        // A menu is the window's own or a control's.
+        const bool menuOfWindow = e.kind == EventKind::MenuAsked && e.control.empty();
+        if (windowsOwn(e.kind) ? !e.control.empty() : !(bound || menuOfWindow))
+            problem("event bound to unknown control " + e.control);
         else if (e.kind == EventKind::Changed && bound->kind != ControlKind::EditBox)
             problem("a change bound to " + e.control + ", which is no edit box");
     }

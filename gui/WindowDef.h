@@ -62,15 +62,19 @@ struct ControlDef {
 // control): MenuAsked is a right click anywhere on it (or the menu key),
 // CopyAsked its Ctrl+C, Closed the person closing it (never unloadWindow).
 // Changed is an edit box's text changed, typed, pasted or written.
-enum class EventKind { Created, Clicked, LeftPressed, MenuAsked, CopyAsked, Changed, Closed };
+// PasteAsked: Ctrl+V while the clipboard holds a picture (a copied picture or
+// file) and no text, wherever the focus is. FilesDropped: files dropped on the
+// window. MenuAsked: a right click on the window, or on a control that binds it.
+enum class EventKind { Created, Clicked, LeftPressed, MenuAsked, CopyAsked, Changed, Closed, PasteAsked, FilesDropped };
 constexpr bool windowsOwn(EventKind kind) {
-    return kind == EventKind::Created || kind == EventKind::MenuAsked || kind == EventKind::CopyAsked ||
-           kind == EventKind::Closed;
+    return kind == EventKind::Created || kind == EventKind::CopyAsked || kind == EventKind::Closed ||
+           kind == EventKind::PasteAsked || kind == EventKind::FilesDropped;
 }
 
 struct EventArgs {
     int x = 0, y = 0;          // LeftPressed: position in the control's coordinates
     bool ctrl = false, shift = false, alt = false;
+    std::vector<std::string> paths;  // FilesDropped: the files, in the order the system gives them
 };
 
 using Handler = std::function<void(const EventArgs&)>;

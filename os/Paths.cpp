@@ -1,6 +1,18 @@
 #include "os/Paths.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace os {
+
+std::string extensionOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return {};
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
 
 std::string LinkFinder::firstLink(const std::string& relative) {
     std::string::size_type start = 0;

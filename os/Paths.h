@@ -21,6 +21,8 @@ std::string folderOfPath(const std::string& path);
 // The last part of a path, after its last separator (Windows takes "\" and "/"
 // both, and a drive's colon); empty when the path ends in a separator.
 std::string nameOfPath(const std::string& path);
+// The extension of a file's name, in lower case and without the dot; empty when it has none.
+std::string extensionOf(const std::string& path);
 // Makes a folder and the folders above it that are missing.
 base::Done makeFolders(const std::string& path);
 bool isFolder(const std::string& path);

@@ -40,6 +40,10 @@ public:
     virtual std::uint64_t id() const = 0;
 };
 
+// Starts `program` with `args` as a run of its own, as the system starts a
+// program a person opens: no pipe to it, and nothing here waits for it.
+base::Done startProgram(const std::string& program, const std::vector<std::string>& args);
+
 // Binary standard input and output for a worker: no line ends changed.
 void binaryStandardStreams();
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "picture/BitmapEncoder.h"
 #include "picture/ByteReader.h"
 #include "picture/Decoders.h"
 
@@ -186,6 +187,45 @@ Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target) {
     Downscale out(layout.width, layout.height, target);
     if (!readDibPixels(data + pixelOffset, size - pixelOffset, layout, palette, paletteSize, out)) return cutShort();
     return out.take();
+}
+
+Decoded decodeClipboardBitmap(const std::uint8_t* dib, std::size_t size) {
+    ByteReader r(dib, size);
+    const std::uint32_t headerSize = r.u32(0);
+    const int bits = r.u16(14);
+    const std::uint32_t compression = r.u32(16), used = r.u32(32);
+    if (!r.ok() || headerSize < kBitmapInfoHeader || headerSize > size) return cutShort();
+    // The pixels follow the header, the bit fields' masks (after a 40-byte header) and the colour table.
+    const std::uint32_t masks = headerSize == kBitmapInfoHeader && compression == 3 ? 12 : 0;
+    const std::uint64_t colours = bits <= 8 ? (used ? used : 1u << bits) : used;
+    const std::uint64_t pixels = std::uint64_t(headerSize) + masks + 4 * colours;
+    if (pixels > size) return cutShort();
+    std::vector<std::uint8_t> file(kBitmapFileHeader, 0);
+    file[0] = 'B', file[1] = 'M';
+    auto put32 = [&](std::size_t at, std::uint64_t v) {
+        for (int k = 0; k < 4; ++k) file[at + std::size_t(k)] = std::uint8_t(v >> (8 * k));
+    };
+    put32(2, std::min<std::uint64_t>(0xFFFFFFFFu, file.size() + size));
+    put32(10, kBitmapFileHeader + pixels);
+    file.insert(file.end(), dib, dib + size);
+    Decoded decoded = decodeBmp(file.data(), file.size());
+    const bool alphaMask = headerSize >= 108 && bits == 32 && (compression == 0 || compression == 3) && r.u32(52) == 0xFF000000u;
+    if (!decoded || !alphaMask) return decoded;
+    // The decoder shows bitmaps opaque, as the system draws them; a pasted one keeps its alpha.
+    Image& image = *decoded;
+    const int width = image.width(), height = image.height();
+    const bool bottomUp = std::int32_t(r.u32(8)) > 0;
+    const std::size_t stride = std::size_t(width) * 4;
+    if (pixels + stride * std::size_t(height) > size) return decoded;
+    bool anyAlpha = false;
+    for (std::size_t i = 0; i < stride * std::size_t(height) && !anyAlpha; i += 4) anyAlpha = dib[pixels + i + 3] != 0;
+    if (!anyAlpha) return decoded;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = dib + pixels + stride * std::size_t(bottomUp ? height - 1 - y : y);
+        Pixel* to = image.row(y);
+        for (int x = 0; x < width; ++x) to[x] = (to[x] & 0x00FFFFFFu) | Pixel(row[4 * std::size_t(x) + 3]) << 24;
+    }
+    return decoded;
 }
 
 }  // namespace picture

@@ -23,6 +23,11 @@ namespace picture {
 // as large as needed to cover it (a JPEG at the smallest DCT scale that does,
 // the others through Downscale). An empty target decodes at full size.
 Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Size target = {});
+// A device-independent bitmap as the clipboard holds one (a bitmap file
+// without its file header). A 32-bit one whose V4 or V5 header has an alpha
+// mask of the top byte keeps its see-through parts, unless every pixel's alpha
+// is 0, as programs that leave that byte empty write it.
+Decoded decodeClipboardBitmap(const std::uint8_t* dib, std::size_t size);
 // A CMYK JPEG's colours go through `cmyk` when it is given (see JpegReader).
 Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Size target = {}, const ToSrgb* cmyk = nullptr);
 Decoded decodeIcon(const std::uint8_t* data, std::size_t size, Size target = {});  // icons and cursors

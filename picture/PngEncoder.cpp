@@ -38,7 +38,8 @@ void noFlush(png_structp) {}
 
 class PngRowEncoder final : public RowEncoder {
 public:
-    explicit PngRowEncoder(PngCompression compression) : compression_(compression), s_(std::make_unique<Session>()) {}
+    PngRowEncoder(PngCompression compression, PngAlpha alpha)
+        : compression_(compression), channels_(alpha == PngAlpha::Kept ? 4 : 3), s_(std::make_unique<Session>()) {}
     PngRowEncoder(const PngRowEncoder&) = delete;
     PngRowEncoder& operator=(const PngRowEncoder&) = delete;
     ~PngRowEncoder() override { png_destroy_write_struct(&png_, info_ ? &info_ : nullptr); }
@@ -56,10 +57,11 @@ private:
         png_set_write_fn(png_, s, append, noFlush);
         png_set_compression_level(png_, compression_.level);
         png_set_filter(png_, PNG_FILTER_TYPE_BASE, compression_.filters);
-        png_set_IHDR(png_, info_, png_uint_32(size.width), png_uint_32(size.height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_set_IHDR(png_, info_, png_uint_32(size.width), png_uint_32(size.height), 8,
+                     channels_ == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_write_info(png_, info_);
-        s->row.resize(std::size_t(size.width) * 3);
+        s->row.resize(std::size_t(size.width) * std::size_t(channels_));
         size_ = size;
         return {};
     }
@@ -70,10 +72,11 @@ private:
         for (int y = 0; y < rows; ++y) {
             const Pixel* from = band.row(y);
             png_byte* to = s->row.data();
-            for (int x = 0; x < size_.width; ++x, to += 3) {
+            for (int x = 0; x < size_.width; ++x, to += channels_) {
                 to[0] = png_byte(redOf(from[x]));
                 to[1] = png_byte(greenOf(from[x]));
                 to[2] = png_byte(blueOf(from[x]));
+                if (channels_ == 4) to[3] = png_byte(alphaOf(from[x]));
             }
             png_write_row(png_, s->row.data());
         }
@@ -91,6 +94,7 @@ private:
     }
 
     PngCompression compression_;
+    int channels_;
     std::unique_ptr<Session> s_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
@@ -99,10 +103,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowEncoder> pngEncoder(PngCompression compression) { return std::make_unique<PngRowEncoder>(compression); }
+std::unique_ptr<RowEncoder> pngEncoder(PngCompression compression, PngAlpha alpha) {
+    return std::make_unique<PngRowEncoder>(compression, alpha);
+}
 
-base::Outcome<base::Bytes> encodePng(const Image& image, PngCompression compression) {
-    return encodeWith(*pngEncoder(compression), image);
+base::Outcome<base::Bytes> encodePng(const Image& image, PngCompression compression, PngAlpha alpha) {
+    return encodeWith(*pngEncoder(compression, alpha), image);
 }
 
 }  // namespace picture

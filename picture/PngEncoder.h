@@ -20,10 +20,15 @@ struct PngCompression {
 // Chosen by measuring both pages with a studio shot and a photo (see kPagePng).
 extern const PngCompression kPagePng;
 
-// An encoder of PNG files, fed rows a band at a time.
-std::unique_ptr<RowEncoder> pngEncoder(PngCompression compression = kPagePng);
+// Whether the PNG keeps the image's alpha: a page is opaque and saved without
+// it; a pasted cutout keeps its see-through parts.
+enum class PngAlpha { Dropped, Kept };
 
-// The PNG bytes of an image (alpha dropped), or why there are none.
-base::Outcome<base::Bytes> encodePng(const Image& image, PngCompression compression = kPagePng);
+// An encoder of PNG files, fed rows a band at a time.
+std::unique_ptr<RowEncoder> pngEncoder(PngCompression compression = kPagePng, PngAlpha alpha = PngAlpha::Dropped);
+
+// The PNG bytes of an image, or why there are none.
+base::Outcome<base::Bytes> encodePng(const Image& image, PngCompression compression = kPagePng,
+                                     PngAlpha alpha = PngAlpha::Dropped);
 
 }  // namespace picture

@@ -1,6 +1,7 @@
 #include "sheet/Sheet.h"
 
 #include "os/FileIO.h"
+#include "os/Paths.h"
 #include "sheet/Workbook.h"
 
 namespace sheet {
@@ -55,6 +56,11 @@ base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName) 
     if (!records) return records.problem();
     sheet.records = std::move(records).value();
     return sheet;
+}
+
+bool isSheetName(const std::string& path) {
+    const std::string extension = os::extensionOf(path);
+    return extension == "csv" || extension == "txt" || extension == "xlsx" || extension == "xlsm";
 }
 
 }  // namespace sheet

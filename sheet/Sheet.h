@@ -24,6 +24,9 @@ base::Outcome<Sheet> readSheet(std::string bytes, const std::string& sheetName);
 // A sheet file's bytes, as readSheet takes them; the file's problem when it cannot be read.
 base::Outcome<std::string> readSheetFile(const std::string& path);
 
+// Whether a file's name is a sheet's: .csv, .txt, .xlsx or .xlsm, in any case.
+bool isSheetName(const std::string& path);
+
 // The formats read, and how a spreadsheet saves as one of them.
 extern const char* const kSheetFormatsHelp;
 

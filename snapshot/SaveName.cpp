@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-namespace snapshot {
+#include "os/Paths.h"
 
-std::string extensionOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return {};
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
-}
+namespace snapshot {
 
 const char* extensionFor(SaveFormat format) {
     switch (format) {
@@ -33,7 +26,7 @@ std::optional<SaveFormat> formatNamed(const std::string& word) {
 }
 
 SaveTarget saveTargetFor(const std::string& confirmed, SaveFormat unnamed) {
-    if (const auto named = formatNamed(extensionOf(confirmed))) return {confirmed, *named, false};
+    if (const auto named = formatNamed(os::extensionOf(confirmed))) return {confirmed, *named, false};
     return {confirmed + "." + extensionFor(unnamed), unnamed, true};
 }
 

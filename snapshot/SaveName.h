@@ -25,7 +25,4 @@ struct SaveTarget {
 // other name gets the extension of `unnamed` appended and is written so.
 SaveTarget saveTargetFor(const std::string& confirmed, SaveFormat unnamed = SaveFormat::Jpeg);
 
-// The extension of a file's name, in lower case and without the dot; empty when it has none.
-std::string extensionOf(const std::string& path);
-
 }  // namespace snapshot

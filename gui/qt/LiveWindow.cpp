@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -9,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "gui/CanvasPicture.h"
@@ -24,6 +27,7 @@
 #include "gui/Scale.h"
 #include "gui/qt/AppIcon.h"
 #include "gui/qt/CheckBox.h"
+#include "gui/qt/Clipboard.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/DrawPanel.h"
 #include "gui/qt/Fonts.h"
@@ -127,6 +131,11 @@ static QObject* createControl(const ControlDef& c, QWidget* parent) {
     return w;
 }
 
+static bool isPaste(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+}
+
 LiveWindow::LiveWindow(const WindowDef& def) : QWidget(nullptr), def_(def) {
     setWindowTitle(QString::fromStdString(def.caption));
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -156,8 +165,20 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
                              window->controlAs<QWidget>(def.tabOrder[i]));
     if (!def.firstFocus.empty()) window->controlAs<QWidget>(def.firstFocus)->setFocus();
 
+    // An edit box would take Ctrl+V and a drop for its text: the window sees
+    // them first, and files dropped on a box are the window's.
+    const bool pastes = bindsWindowEvent(def, EventKind::PasteAsked), drops = bindsWindowEvent(def, EventKind::FilesDropped);
+    window->setAcceptDrops(drops);
+    for (const auto& [name, object] : window->controls_) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget) continue;
+        if (drops) widget->setAcceptDrops(false);
+        if (pastes && (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)))
+            widget->installEventFilter(window.get());
+    }
+
     for (const auto& binding : def.events) {
-        if (windowsOwn(binding.kind)) continue;  // they come through the window's own handlers
+        if (binding.control.empty()) continue;  // the window's own: they come through its handlers
         QObject* target = window->control(binding.control);
         const std::string name = binding.control;
         LiveWindow* self = window.get();
@@ -212,7 +233,23 @@ void LiveWindow::keyPressEvent(QKeyEvent* event) {
         deliver({}, EventKind::CopyAsked);
         return;
     }
+    if (event->matches(QKeySequence::Paste) && bindsWindowEvent(def_, EventKind::PasteAsked) && clipboardOffersPicture()) {
+        deliver({}, EventKind::PasteAsked);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void LiveWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void LiveWindow::dropEvent(QDropEvent* event) {
+    EventArgs args;
+    args.paths = localFiles(event->mimeData());
+    if (args.paths.empty()) return;
+    event->acceptProposedAction();
+    deliver({}, EventKind::FilesDropped, args);
 }
 
 // A right click anywhere on the window, or the menu key: what no control took.
@@ -354,6 +391,23 @@ bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu && zoomView_ && zoomStage_ &&
         (watched == zoomView_->viewport() || watched == zoomStage_->widget())) {
         contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    // A control's own menu.
+    if (event->type() == QEvent::ContextMenu) {
+        const std::string name = watched->objectName().toStdString();
+        const bool bound = std::any_of(def_.events.begin(), def_.events.end(), [&](const EventBinding& b) {
+            return b.kind == EventKind::MenuAsked && b.control == name;
+        });
+        if (bound) {
+            deliver(name, EventKind::MenuAsked);
+            return true;
+        }
+    }
+    // Ctrl+V in an edit box, while the clipboard offers a picture and no text: the window's paste.
+    if (isPaste(event) && bindsWindowEvent(def_, EventKind::PasteAsked) && clipboardOffersPicture()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) deliver({}, EventKind::PasteAsked);
         return true;
     }
     // Only a plain press: the second press of a double click arrives as its own event type.

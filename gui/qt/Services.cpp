@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,11 +28,14 @@
 
 #include "gui/qt/Capture.h"
 #include "gui/qt/CheckBox.h"
+#include "gui/qt/Clipboard.h"
 #include "gui/qt/CommonDlg.h"
 #include "gui/qt/LiveWindow.h"
 #include "gui/qt/PicBox.h"
 #include "gui/qt/StyleSheet.h"
 #include "gui/qt/TransLabel.h"
+#include "os/FileIO.h"
+#include "picture/PngEncoder.h"
 
 namespace gui {
 
@@ -270,6 +274,28 @@ base::Done copyPicture(const picture::Image& picture) {
 }
 
 picture::Image clipboardPicture() { return toImage(QGuiApplication::clipboard()->image()); }
+
+ClipboardPicture clipboardPictureFile() {
+    ClipboardPicture found;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return found;
+    found.files = localFiles(mime);
+    if (!found.files.empty()) return found;
+    // A picture file's own bytes, as a browser or a chat copies it.
+    for (const char* type : {"image/png", "image/jpeg", "image/webp", "image/gif", "image/bmp"}) {
+        if (!mime->hasFormat(QLatin1String(type))) continue;
+        const QByteArray data = mime->data(QLatin1String(type));
+        if (data.isEmpty() || std::uint64_t(data.size()) > os::kMaxReadBytes) continue;
+        found.bytes.assign(data.begin(), data.end());
+        return found;
+    }
+    // Pixels alone: kept as a PNG, their alpha with them.
+    if (mime->hasImage()) {
+        const picture::Image image = toImage(qvariant_cast<QImage>(mime->imageData()));
+        if (!image.isNull()) found.bytes = picture::encodePng(image, picture::kPagePng, picture::PngAlpha::Kept).valueOr({});
+    }
+    return found;
+}
 
 bool systemAskYesNo(const std::string& text) {
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("mockshot"), QString::fromStdString(text),

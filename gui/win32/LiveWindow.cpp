@@ -8,6 +8,7 @@
 #include "gui/Events.h"
 #include "gui/Progress.h"
 #include "gui/Scale.h"
+#include "gui/win32/Clipboard.h"
 #include "os/win32/Text.h"
 
 namespace gui::win32 {
@@ -98,6 +99,8 @@ base::Outcome<std::unique_ptr<LiveWindow>> LiveWindow::build(const WindowDef& de
                                     GetModuleHandleW(nullptr), nullptr);
     if (!window->hwnd_) return base::failure("无法创建窗口 " + def.name + "。");
     SetWindowSubclass(window->hwnd_, windowProc, kWindowSubclass, reinterpret_cast<DWORD_PTR>(window.get()));
+    // Files dropped on any of its controls come to the window.
+    if (bindsWindowEvent(def, EventKind::FilesDropped)) DragAcceptFiles(window->hwnd_, TRUE);
     const std::string failed = window->createControls({}, window->hwnd_, 0, 0);
     if (!failed.empty()) return base::failure(failed);
     window->dpi_ = window->fittingDpi(dpiOfWindow(window->hwnd_));
@@ -345,11 +348,31 @@ LRESULT LiveWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         drawButton(*item);
         return TRUE;
     }
-    case WM_CONTEXTMENU:
-        // A right click on the canvas or the picture box, which pass it up, or the menu key.
+    case WM_CONTEXTMENU: {
+        // A right click on a control with a menu of its own; else on the canvas
+        // or the picture box, which pass it up, or the menu key.
+        if (const LiveControl* c = controlOf(reinterpret_cast<HWND>(wParam))) {
+            const std::string name = c->def->name;
+            const bool bound = std::any_of(def_.events.begin(), def_.events.end(), [&](const EventBinding& b) {
+                return b.kind == EventKind::MenuAsked && b.control == name;
+            });
+            if (bound) {
+                deliver(name, EventKind::MenuAsked);
+                return 0;
+            }
+        }
         if (!bindsWindowEvent(def_, EventKind::MenuAsked)) break;
         deliver({}, EventKind::MenuAsked);
         return 0;
+    }
+    case WM_DROPFILES: {
+        const auto files = reinterpret_cast<HDROP>(wParam);
+        EventArgs args;
+        args.paths = filesOf(files);
+        DragFinish(files);
+        if (!args.paths.empty()) deliver({}, EventKind::FilesDropped, args);
+        return 0;
+    }
     case WM_DPICHANGED: {
         // Moved to a screen of another DPI: where the system suggests, laid out
         // and drawn anew there. A window the person sizes takes the size
@@ -419,6 +442,12 @@ bool handleTableKeys(const MSG& message) {
     if (message.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
         bindsWindowEvent(window->definition(), EventKind::CopyAsked)) {
         window->deliver({}, EventKind::CopyAsked);
+        return true;
+    }
+    // Ctrl+V pastes a picture into the window, wherever the focus is; text stays an edit box's.
+    if (message.wParam == 'V' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        bindsWindowEvent(window->definition(), EventKind::PasteAsked) && clipboardOffersPicture()) {
+        window->deliver({}, EventKind::PasteAsked);
         return true;
     }
     return false;

@@ -17,9 +17,11 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "gui/win32/Clipboard.h"
 #include "gui/win32/LiveWindow.h"
 #include "os/win32/Text.h"
 #include "picture/BitmapEncoder.h"
+#include "picture/Decoders.h"
 #include "picture/Picture.h"
 
 namespace gui {
@@ -355,25 +357,6 @@ int systemChooseFromMenu(const std::vector<std::string>& items) {
     return chosen - 1;
 }
 
-namespace {
-
-// The clipboard, open for this thread until it goes out of scope.
-class ClipboardOpen {
-public:
-    ClipboardOpen() : open_(::OpenClipboard(activeOwner()) != 0) {}
-    ~ClipboardOpen() {
-        if (open_) CloseClipboard();
-    }
-    ClipboardOpen(const ClipboardOpen&) = delete;
-    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_;
-};
-
-}  // namespace
-
 base::Done copyPicture(const picture::Image& picture) {
     const std::vector<std::uint8_t> dib = picture::encodeDib(picture);
     if (dib.empty()) return base::failure("没有可复制的图片。");
@@ -384,40 +367,12 @@ base::Done copyPicture(const picture::Image& picture) {
     if (!at) return base::failure("内存不足。");
     std::memcpy(at, dib.data(), dib.size());
     GlobalUnlock(memory.get());
-    const ClipboardOpen clipboard;
+    const win32::ClipboardOpen clipboard(activeOwner());
     if (!clipboard) return base::failure("剪贴板正被别的程序占用，请稍后再试。");
     EmptyClipboard();
     if (!SetClipboardData(CF_DIB, memory.get())) return base::failure("无法把图片放到剪贴板上。");
     memory.release();
     return {};
-}
-
-picture::Image clipboardPicture() {
-    const ClipboardOpen clipboard;
-    if (!clipboard) return {};
-    const HANDLE data = GetClipboardData(CF_DIB);
-    const auto* dib = data ? static_cast<const std::uint8_t*>(GlobalLock(data)) : nullptr;
-    if (!dib) return {};
-    // A bitmap file is the DIB after its own header: the program's decoder reads it.
-    const std::size_t size = GlobalSize(data);
-    if (size < picture::kBitmapInfoHeader) {
-        GlobalUnlock(data);
-        return {};
-    }
-    const auto u32 = [dib](std::size_t at) { return std::uint32_t(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24); };
-    const std::uint32_t bits = std::uint32_t(dib[14] | dib[15] << 8), compression = u32(16), used = u32(32);
-    // The pixels follow the header, the bit fields' masks (with the 40-byte header) and the colour table.
-    const std::uint32_t masks = u32(0) == picture::kBitmapInfoHeader && compression == 3 ? 12 : 0;
-    const std::uint32_t colours = bits <= 8 ? (used ? used : 1u << bits) : used;
-    const std::uint32_t offset = picture::kBitmapFileHeader + u32(0) + masks + 4 * colours;
-    std::vector<std::uint8_t> file(picture::kBitmapFileHeader, 0);
-    file[0] = 'B', file[1] = 'M';
-    const std::uint32_t total = std::uint32_t(file.size() + size);
-    std::memcpy(file.data() + 2, &total, 4);
-    std::memcpy(file.data() + 10, &offset, 4);
-    file.insert(file.end(), dib, dib + size);
-    GlobalUnlock(data);
-    return picture::decodePicture(file.data(), file.size()).valueOr({});
 }
 
 }  // namespace gui

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "os/FileIO.h"
@@ -130,6 +131,23 @@ base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::stri
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return systemProblem(error);
     return std::unique_ptr<ChildProcess>(std::make_unique<PosixChild>(pid, std::move(input), std::move(output)));
+}
+
+base::Done startProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // A session of its own: a Ctrl+C in this one's terminal does not reach it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) return systemProblem(error);
+    // Its end is collected whenever it comes, so that it leaves no zombie behind.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return {};
 }
 
 }  // namespace os

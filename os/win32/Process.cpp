@@ -152,4 +152,17 @@ base::Outcome<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::stri
     return std::unique_ptr<ChildProcess>(std::move(child));
 }
 
+base::Done startProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::wstring commandLine = quoted(widen(program));
+    for (const std::string& a : args) commandLine += L" " + quoted(widen(a));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return lastError();
+    const Handle process(info.hProcess), thread(info.hThread);
+    return {};
+}
+
 }  // namespace os
