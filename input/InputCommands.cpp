@@ -6,9 +6,13 @@
 #include "input/Preview.h"
 #include "os/FileIO.h"
 #include "os/Paths.h"
+#include "os/Process.h"
 #include "os/Settings.h"
 #include "pages/PageDef.h"
 #include "pages/ProductPicture.h"
+#include "picture/PictureFormat.h"
+#include "picture/Refusal.h"
+#include "sheet/Sheet.h"
 
 namespace input {
 
@@ -80,6 +84,57 @@ void loadPictureClicked() {
     if (!read) gui::showError("无法读取图片 " + os::shownPath(path) + "：" + read.why());
     pages::productPicture().replace(std::move(read).valueOr({}));
     input::previewPicture();
+}
+
+// A picture that came another way than the open dialog (pasted, dropped)
+// replaces the picture only when it is one the program shows; otherwise the
+// picture stays as it was and the person is told why. `what` names it.
+static void offerPicture(base::Bytes bytes, const std::string& what) {
+    if (picture::recognise(bytes.data(), bytes.size()) == picture::PictureFormat::None) {
+        gui::showError(what + "不能显示：" + picture::notAPictureShown(bytes.data(), bytes.size()).text + "。");
+        return;
+    }
+    pages::productPicture().replace(std::move(bytes));
+    input::previewPicture();
+}
+
+static void loadPictureFile(const std::string& path) {
+    base::Outcome<base::Bytes> read = os::readWholeFile(path);
+    if (!read) {
+        gui::showError("无法读取图片 " + os::shownPath(path) + "：" + read.why());
+        return;
+    }
+    offerPicture(std::move(read).valueOr({}), "图片 " + os::shownPath(path) + " ");
+}
+
+void pastePicture() {
+    gui::ClipboardPicture pasted = gui::clipboardPictureFile();
+    if (!pasted.files.empty()) return loadPictureFile(pasted.files.front());
+    if (pasted.bytes.empty()) {
+        gui::showError("剪贴板里没有图片。请先复制一张图片（例如在浏览器里右键“复制图片”），或在文件夹里复制一个图片文件。");
+        return;
+    }
+    offerPicture(std::move(pasted.bytes), "剪贴板里的图片");
+}
+
+void pictureMenuAsked() {
+    switch (gui::chooseFromMenu({"加载图片…", "粘贴图片"})) {
+    case 0: loadPictureClicked(); break;
+    case 1: pastePicture(); break;
+    default: break;
+    }
+}
+
+static SheetOpener sheetOpener;
+
+void setSheetOpener(SheetOpener opener) { sheetOpener = std::move(opener); }
+
+void filesDropped(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    const std::string& path = paths.front();
+    if (!sheet::isSheetName(path)) return loadPictureFile(path);
+    const base::Done opened = sheetOpener ? sheetOpener(path) : os::startProgram(os::runningProgram(), {path});
+    if (!opened) gui::showError("无法打开表格 " + os::shownPath(path) + "：" + opened.why());
 }
 
 // Shows a page over the input window until it is closed; says why when it cannot.

@@ -68,6 +68,9 @@ static gui::WindowDef makeDefinition() {
         {"按钮2", gui::EventKind::Clicked, [](const gui::EventArgs&) { generateClicked(); }},
         {"选择框3", gui::EventKind::Clicked, [](const gui::EventArgs&) { previewClicked(); }},
         {.kind = gui::EventKind::Closed, .handler = [](const gui::EventArgs&) { windowClosed(); }},
+        {"按钮1", gui::EventKind::MenuAsked, [](const gui::EventArgs&) { pictureMenuAsked(); }},
+        {.kind = gui::EventKind::PasteAsked, .handler = [](const gui::EventArgs&) { pastePicture(); }},
+        {.kind = gui::EventKind::FilesDropped, .handler = [](const gui::EventArgs& args) { filesDropped(args.paths); }},
     };
     // Every figure typed, pasted or deleted reaches the preview.
     for (const pages::FieldInfo& field : pages::typedFields())

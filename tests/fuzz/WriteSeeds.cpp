@@ -63,6 +63,14 @@ int main(int argc, char** argv) {
         {"lossless.webp", webp(8, 4, seeThrough, true)},
         {"animated.webp", webpAnimation(8, 4, {{four, 50}, {two, 70}, {seeThrough, 0}})},
         {"animatedlossy.webp", webpAnimation(16, 8, {{four, 100}, {two, 100}}, false)},
+        // What cameras and phones put beside the pixels: an orientation and a profile.
+        {"turned.jpg", withJpegProfile(withJpegExif(jpeg(16, 8, four), exifWithOrientation(6)), adobeRgbProfile(), 200)},
+        {"cmyk.jpg", withJpegProfile(cmykJpeg(8, 8, [](int x, int) { return x < 4 ? 0x00FF0000u : 0x00000080u; }),
+                                     halfMagentaCmykProfile())},
+        {"turned.png", withPngProfile(withPngChunk(pngOf(8, 4, four), "eXIf", exifWithOrientation(8, true)),
+                                      adobeRgbProfile())},
+        {"turned.webp", withWebpChunk(withWebpChunk(webp(8, 4, four, true), "EXIF", exifWithOrientation(5)), "ICCP",
+                                      adobeRgbProfile())},
     };
     for (const auto& s : seeds) {
         const std::string path = std::string(argv[1]) + "/" + s.name;

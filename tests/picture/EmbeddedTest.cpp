@@ -51,12 +51,7 @@ struct Container {
 };
 const Container kContainers[] = {
     {"jpeg", [](const fixtures::PixelFn& p, int w, int h) { return fixtures::jpeg(w, h, p, false, 95); },
-     [](const Bytes& b, const Bytes& exif) {
-         Bytes body{'E', 'x', 'i', 'f', 0, 0};
-         body.insert(body.end(), exif.begin(), exif.end());
-         return fixtures::withJpegSegment(b, 0xE1, body);
-     },
-     10},
+     fixtures::withJpegExif, 10},
     {"png", [](const fixtures::PixelFn& p, int w, int h) { return fixtures::pngOf(w, h, p); },
      [](const Bytes& b, const Bytes& exif) { return fixtures::withPngChunk(b, "eXIf", exif); }, 0},
     {"webp", [](const fixtures::PixelFn& p, int w, int h) { return fixtures::webp(w, h, p, true); },
@@ -95,12 +90,7 @@ TEST(Orientation, APortraitPhotoIsDecodedForItsBoxTheWayItIsShown) {
     // 2400 x 1600 stored, 1600 x 2400 shown, in a 200 x 300 box: a JPEG's
     // eighth (300 x 200 stored) covers it once turned. Taken as stored, the
     // box would ask for a quarter, four times the pixels.
-    const Bytes photo = fixtures::withJpegSegment(fixtures::jpeg(2400, 1600, kQuadrants), 0xE1, [] {
-        Bytes body{'E', 'x', 'i', 'f', 0, 0};
-        const Bytes exif = fixtures::exifWithOrientation(6);
-        body.insert(body.end(), exif.begin(), exif.end());
-        return body;
-    }());
+    const Bytes photo = fixtures::withJpegExif(fixtures::jpeg(2400, 1600, kQuadrants), fixtures::exifWithOrientation(6));
     EXPECT_EQ(decode(photo, {200, 300}).size(), (Size{200, 300}));
     const picture::Decoded boxed = picture::decodeForBox(photo.data(), photo.size(), {200, 300});
     ASSERT_TRUE(boxed);

@@ -820,6 +820,12 @@ Bytes withJpegSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& body)
     return b;
 }
 
+Bytes withJpegExif(const Bytes& jpeg, const Bytes& exif) {
+    Bytes body{'E', 'x', 'i', 'f', 0, 0};
+    body.insert(body.end(), exif.begin(), exif.end());
+    return withJpegSegment(jpeg, 0xE1, body);
+}
+
 Bytes withPngChunk(const Bytes& png, const char* type, const Bytes& body) {
     constexpr std::size_t kAfterHeader = 8 + 25;
     Bytes chunk;

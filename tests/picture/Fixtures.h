@@ -126,6 +126,8 @@ Bytes exifWithOrientation(int orientation, bool bigEndian = false);
 // body), a chunk after its header (PNG), or chunks through libwebp's muxer
 // (WebP: "EXIF", "ICCP").
 Bytes withJpegSegment(const Bytes& jpeg, std::uint8_t marker, const Bytes& body);
+// An EXIF block in JPEG's APP1, after "Exif\0\0".
+Bytes withJpegExif(const Bytes& jpeg, const Bytes& exif);
 Bytes withPngChunk(const Bytes& png, const char* type, const Bytes& body);
 Bytes withWebpChunk(const Bytes& webp, const char* fourcc, const Bytes& body);
 // An ICC profile in each container's own wrapping: JPEG's APP2 pieces of at

@@ -39,6 +39,7 @@ bool systemAskYesNo(const std::string&) { return false; }
 int systemChooseFromMenu(const std::vector<std::string>&) { return -1; }
 base::Done copyPicture(const picture::Image&) { return base::failure("no clipboard in this build"); }
 picture::Image clipboardPicture() { return {}; }
+ClipboardPicture clipboardPictureFile() { return {}; }
 
 int runHeadless(const std::function<int()>& body) { return body(); }
 

@@ -4,7 +4,9 @@
 // implementation (tests/gui/qt/WindowLayerQt.cpp, tests/gui/win32/WindowLayerWin.cpp).
 
 #include <string>
+#include <vector>
 
+#include "base/Bytes.h"
 #include "picture/Image.h"
 
 namespace testing_support {
@@ -32,5 +34,18 @@ picture::Image shownOnScreen(const std::string& window, const std::string& contr
 // Clicks the button whose handler asks for a picture file in the window's open
 // dialog, and chooses `path` there.
 void choosePicture(const std::string& window, const std::string& button, const std::string& path);
+
+// What other programs put on the clipboard, each replacing what it held: a
+// PNG file's bytes as a browser copies a picture (the registered "PNG" format;
+// image/png), a bitmap with its alpha (CF_DIBV5; an image), files copied in a
+// file manager (CF_HDROP; text/uri-list), and text.
+void copyPngBytes(const base::Bytes& png);
+void copyBitmap(const picture::Image& image);
+void copyFiles(const std::vector<std::string>& paths);
+void copyText(const std::string& text);
+// Ctrl+V pressed while the focus is in a control of a live window.
+void pressCtrlV(const std::string& window, const std::string& control);
+// Files dropped on a control of a live window, as a file manager drops them.
+void dropFiles(const std::string& window, const std::string& control, const std::vector<std::string>& paths);
 
 }  // namespace testing_support

@@ -2,12 +2,16 @@
 #include "tests/support/WindowLayer.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <cstring>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include "gui/Scale.h"
 #include "gui/qt/Capture.h"
@@ -80,6 +84,56 @@ void choosePicture(const std::string& window, const std::string& button, const s
     gui::setDialogHook([path](const gui::DialogRequest&) { return std::optional<std::string>(path); });
     clickOn(window, button);
     gui::setDialogHook(nullptr);
+}
+
+void copyPngBytes(const base::Bytes& png) {
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void copyBitmap(const picture::Image& image) {
+    QImage copy(image.width(), image.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(copy.scanLine(y), image.row(y), std::size_t(image.width()) * 4);
+    QGuiApplication::clipboard()->setImage(copy);
+}
+
+void copyFiles(const std::vector<std::string>& paths) {
+    auto* mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const std::string& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p)));
+    mime->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void copyText(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+
+void pressCtrlV(const std::string& window, const std::string& control) {
+    auto* widget = gui::liveWindow(window)->controlAs<QWidget>(control);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+    pumpMessages();
+}
+
+void dropFiles(const std::string& window, const std::string& control, const std::vector<std::string>& paths) {
+    gui::LiveWindow* w = gui::liveWindow(window);
+    auto* widget = w->controlAs<QWidget>(control);
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const std::string& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p)));
+    mime.setUrls(urls);
+    // Where the drop lands: the control, or the first of its parents that takes drops.
+    QWidget* target = widget;
+    while (target && !target->acceptDrops()) target = target->parentWidget();
+    if (!target) return;
+    const QPointF at = widget->mapTo(target, QPoint(5, 5));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    pumpMessages();
 }
 
 }  // namespace testing_support

@@ -1,7 +1,9 @@
 // The shared tests' gestures over Win32.
 #include "tests/support/WindowLayer.h"
 
+#include <cstring>
 #include <windows.h>
+#include <shlobj.h>
 
 #include "gui/win32/Dpi.h"
 #include "gui/win32/Gdi.h"
@@ -128,6 +130,100 @@ void choosePicture(const std::string& window, const std::string& button, const s
     pathToChoose() = os::widen(path);
     SetTimer(nullptr, 0, 20, answerOpenDialog);
     clickOn(window, button);
+}
+
+namespace {
+
+// Memory the clipboard or a drop takes over, filled from `bytes`.
+HGLOBAL globalCopy(const void* bytes, std::size_t size) {
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!memory) return nullptr;
+    std::memcpy(GlobalLock(memory), bytes, size);
+    GlobalUnlock(memory);
+    return memory;
+}
+
+// Replaces what the clipboard holds with one format. Putting needs an owner:
+// the test's first live window.
+void putOnClipboard(UINT format, const void* bytes, std::size_t size) {
+    const auto& windows = gui::win32::liveWindows().all();
+    const HWND owner = windows.empty() ? nullptr : windows.front()->hwnd();
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    if (const HGLOBAL memory = globalCopy(bytes, size); memory && !SetClipboardData(format, memory)) GlobalFree(memory);
+    CloseClipboard();
+}
+
+// A list of files as Explorer hands it over: DROPFILES, then each path, then an empty one.
+std::vector<std::uint8_t> fileList(const std::vector<std::string>& paths) {
+    std::wstring names;
+    for (const std::string& p : paths) names += os::widen(p) + L'\0';
+    names += L'\0';
+    DROPFILES head{};
+    head.pFiles = sizeof head;
+    head.fWide = TRUE;
+    std::vector<std::uint8_t> list(sizeof head + names.size() * sizeof(wchar_t));
+    std::memcpy(list.data(), &head, sizeof head);
+    std::memcpy(list.data() + sizeof head, names.data(), names.size() * sizeof(wchar_t));
+    return list;
+}
+
+}  // namespace
+
+void copyPngBytes(const base::Bytes& png) { putOnClipboard(RegisterClipboardFormatW(L"PNG"), png.data(), png.size()); }
+
+void copyBitmap(const picture::Image& image) {
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = image.width();
+    header.bV5Height = -image.height();
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    header.bV5CSType = LCS_sRGB;
+    std::vector<std::uint8_t> dib(sizeof header + std::size_t(image.width()) * image.height() * 4);
+    std::memcpy(dib.data(), &header, sizeof header);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(dib.data() + sizeof header + std::size_t(y) * image.width() * 4, image.row(y), std::size_t(image.width()) * 4);
+    putOnClipboard(CF_DIBV5, dib.data(), dib.size());
+}
+
+void copyFiles(const std::vector<std::string>& paths) {
+    const std::vector<std::uint8_t> list = fileList(paths);
+    putOnClipboard(CF_HDROP, list.data(), list.size());
+}
+
+void copyText(const std::string& text) {
+    const std::wstring wide = os::widen(text);
+    putOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+}
+
+// Ctrl+V as the message loop sees it; what the table does not take, the edit box pastes.
+void pressCtrlV(const std::string& window, const std::string& control) {
+    const HWND hwnd = controlWindow(window, control);
+    SetFocus(hwnd);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const MSG paste{hwnd, WM_KEYDOWN, 'V', 0, 0, {}};
+    if (!gui::win32::handleTableKeys(paste)) SendMessageW(hwnd, WM_PASTE, 0, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    pump();
+}
+
+// The system sends the drop to the window that takes files, the control's own.
+void dropFiles(const std::string& window, const std::string&, const std::vector<std::string>& paths) {
+    const HWND hwnd = gui::win32::liveWindow(window)->hwnd();
+    if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) return;  // the system would refuse the drop
+    const std::vector<std::uint8_t> list = fileList(paths);
+    if (const HGLOBAL drop = globalCopy(list.data(), list.size())) SendMessageW(hwnd, WM_DROPFILES, WPARAM(drop), 0);
+    pump();
 }
 
 }  // namespace testing_support
