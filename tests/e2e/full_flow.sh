@@ -14,32 +14,6 @@ start_xvfb
 
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 
-# Waits until the keyboard focus leaves window $1: a dialog has come up.
-focus_leaves() { for _ in $(seq 100); do [ "$(xdotool getwindowfocus)" != "$1" ] && return 0; sleep 0.05; done; return 1; }
-# Gives window $1 the focus back once a dialog has gone. Without a window manager
-# nothing hands it back; a user would click the window.
-focus_on() {
-    for _ in $(seq 10); do [ "$(xdotool getwindowfocus)" = "$1" ] && return 0; sleep 0.05; done
-    xdotool windowfocus --sync "$1"
-    sleep 0.1
-}
-wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; return 1; }
-# Waits until the window with the keyboard focus is mapped and shown, as a
-# person waits to see a window before typing into it or clicking on it.
-focus_shown() {
-    for _ in $(seq 100); do
-        xwininfo -id "$(xdotool getwindowfocus)" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Clicks at x,y of a window's client area.
-click_in() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
-
 launch 'Sundok/Velora - Velora/Sundok Quorrel截图生成工具 - Dovrek' "$bin" || fail "no input window"
 input=$win
 xdotool windowfocus --sync "$input"

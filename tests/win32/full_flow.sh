@@ -14,7 +14,6 @@ trap 'rm -rf "$out"' EXIT
 cp "$picture" "$out/mug.jpg"
 
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
-wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 # Wine draws the frames itself, so the X window is the outer window.
 declare -A client_size
 client_size[input]="469 196"
