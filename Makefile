@@ -2,7 +2,7 @@
 # Both first install what is missing from Debian's packages (as root, or through sudo).
 
 BUILD ?= build
-PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev liblcms2-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n libfontconfig-dev libjpeg62-turbo-dev libpng-dev libwebp-dev liblcms2-dev libheif-dev libminizip-dev libexpat1-dev libgtest-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xdotool xclip x11-utils desktop-file-utils
 # The picture tests' reference reader and the writers of their corpus; the
 # Debian package's builder and checkers, and the manual's reader.
@@ -132,7 +132,7 @@ fuzz: $(SOURCES)/libpng1.6.dsc $(SOURCES)/libwebp.dsc
 	cmake --build build-fuzz
 	mkdir -p build-fuzz/seeds
 	build-fuzz/tests/fuzz/picture_fuzz_seeds build-fuzz/seeds
-	for target in picture png webp; do \
+	for target in picture png webp heif; do \
 	  mkdir -p build-fuzz/corpus-$$target && \
 	  (cd build-fuzz && ./tests/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	    -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus-$$target seeds) || exit 1; \

@@ -36,6 +36,9 @@ Decoded decodePcx(const std::uint8_t* data, std::size_t size, Size target = {});
 // A PNG's gAMA is applied unless a colour profile will be (`gammaApplies` false).
 Decoded decodePng(const std::uint8_t* data, std::size_t size, Size target = {}, bool gammaApplies = true);
 Decoded decodeWebp(const std::uint8_t* data, std::size_t size, Size target = {});
+// Through libheif, where the program is built with it (kShowsHeif): HEIC and
+// AVIF stills, 8 to 12 bits, with alpha; an image sequence's still, if it has one.
+Decoded decodeHeif(const std::uint8_t* data, std::size_t size, Size target = {});
 std::unique_ptr<Animation> openWebpAnimation(const std::uint8_t* data, std::size_t size, Size target = {});
 bool isWebpAnimation(const std::uint8_t* data, std::size_t size);
 

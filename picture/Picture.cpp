@@ -22,6 +22,9 @@ Decoded decodeStored(const std::uint8_t* data, std::size_t size, PictureFormat f
     case PictureFormat::Pcx1: return decodePcx(data, size, target);
     case PictureFormat::Png: return decodePng(data, size, target, !toSrgb);
     case PictureFormat::Webp: return decodeWebp(data, size, target);
+    case PictureFormat::Heif:
+        if constexpr (kShowsHeif) return decodeHeif(data, size, target);
+        break;
     case PictureFormat::None: break;
     }
     return notAPictureShown(data, size);

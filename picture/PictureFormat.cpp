@@ -1,6 +1,7 @@
 #include "picture/PictureFormat.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace picture {
 
@@ -16,6 +17,7 @@ const char* formatName(PictureFormat format) {
     case PictureFormat::Pcx1: return "pcx1";
     case PictureFormat::Png: return "png";
     case PictureFormat::Webp: return "webp";
+    case PictureFormat::Heif: return "heif";
     }
     return "?";
 }
@@ -35,6 +37,10 @@ PictureFormat recognise(const std::uint8_t* d, std::size_t size) {
     }
     if (size >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) return PictureFormat::Png;
     if (size >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WEBP", 4) == 0) return PictureFormat::Webp;
+    if (size >= 12 && std::memcmp(d + 4, "ftyp", 4) == 0) {
+        for (const char* brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif", "avis"})
+            if (std::memcmp(d + 8, brand, 4) == 0) return PictureFormat::Heif;
+    }
     return PictureFormat::None;
 }
 

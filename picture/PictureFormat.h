@@ -7,7 +7,15 @@
 
 namespace picture {
 
-enum class PictureFormat { None, Bmp, Jpeg, Icon, Cursor, Gif, Pcx8, Pcx1, Png, Webp };
+// Heif: HEIC and AVIF, told by their file type box; shown where the program
+// is built with libheif (showsHeif), refused as another format elsewhere.
+enum class PictureFormat { None, Bmp, Jpeg, Icon, Cursor, Gif, Pcx8, Pcx1, Png, Webp, Heif };
+
+#ifdef MOCKSHOT_HEIF
+inline constexpr bool kShowsHeif = true;
+#else
+inline constexpr bool kShowsHeif = false;
+#endif
 
 const char* formatName(PictureFormat format);
 

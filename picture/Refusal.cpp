@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "picture/Limits.h"
+#include "picture/PictureFormat.h"
 
 namespace picture {
 
@@ -68,8 +69,9 @@ base::Problem notShown(const std::string& what) { return base::problem(Kind::Uns
 
 base::Problem notAPictureShown(const std::uint8_t* data, std::size_t size) {
     std::string format = formatOf(data, size);
-    if (format.empty()) return notShown("不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）");
-    if (format.find("PCX") == std::string::npos) format += "，能显示的是 JPEG、PNG、WebP、GIF、BMP、ICO、CUR 和 PCX";
+    const std::string heif = kShowsHeif ? "、HEIC、AVIF" : "";
+    if (format.empty()) return notShown("不是能显示的格式（JPEG、PNG、WebP" + heif + "、GIF、BMP、ICO、CUR 或 PCX）");
+    if (format.find("PCX") == std::string::npos) format += "，能显示的是 JPEG、PNG、WebP" + heif + "、GIF、BMP、ICO、CUR 和 PCX";
     return notShown(format);
 }
 

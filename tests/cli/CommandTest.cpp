@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Fixtures.h"
+#include "picture/PictureFormat.h"
 #include "WorkbookFixtures.h"
 #include "picture/Picture.h"
 
@@ -451,6 +452,8 @@ TEST_F(Command, EveryRefusedPictureSaysWhy) {
     damagedPng[damagedPng.size() - 20] ^= 0x55;  // inside the image data: its checksum fails
     fixtures::Bytes pcx16(128, 0);
     pcx16[0] = 0x0A, pcx16[1] = 5, pcx16[2] = 1, pcx16[3] = 1, pcx16[65] = 4;
+    // HEIC and AVIF are read where libheif is, and refused as formats elsewhere.
+    const std::string shown = picture::kShowsHeif ? "JPEG、PNG、WebP、HEIC、AVIF、GIF、BMP、ICO、CUR" : "JPEG、PNG、WebP、GIF、BMP、ICO、CUR";
     const struct {
         std::string name;
         std::string bytes;
@@ -468,11 +471,13 @@ TEST_F(Command, EveryRefusedPictureSaysWhy) {
         {"cut.jpg", text(fixtures::Bytes(photo.begin(), photo.begin() + std::ptrdiff_t(photo.size() * 6 / 10))),
          "数据不完整（文件可能被截断）"},
         {"damaged.png", text(damagedPng), "数据已损坏"},
-        {"scan.tif", std::string("MM\0*\0\0\0\x08\0\0", 10), "TIFF 图片，能显示的是 JPEG、PNG、WebP、GIF、BMP、ICO、CUR 和 PCX"},
-        {"photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "HEIC 图片，能显示的是"},
-        {"photo.avif", std::string("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1", 24), "AVIF 图片，能显示的是"},
+        {"scan.tif", std::string("MM\0*\0\0\0\x08\0\0", 10), "TIFF 图片，能显示的是 " + shown + " 和 PCX"},
+        {"photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24),
+         picture::kShowsHeif ? "数据已损坏" : "HEIC 图片，能显示的是"},
+        {"photo.avif", std::string("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1", 24),
+         picture::kShowsHeif ? "数据已损坏" : "AVIF 图片，能显示的是"},
         {"sixteen.pcx", text(pcx16), "16 色 PCX 图片，能显示的 PCX 是 256 色、24 位和两色的"},
-        {"notes.txt", "just some words", "不是能显示的格式（JPEG、PNG、WebP、GIF、BMP、ICO、CUR 或 PCX）"},
+        {"notes.txt", "just some words", "不是能显示的格式（" + shown + " 或 PCX）"},
     };
     std::string sheet = "market,picture,output\n";
     for (const auto& c : cases) {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "Fixtures.h"
+#ifdef MOCKSHOT_HEIF
+#include "HeifFixtures.h"
+#endif
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -69,6 +72,13 @@ int main(int argc, char** argv) {
                                      halfMagentaCmykProfile())},
         {"turned.png", withPngProfile(withPngChunk(pngOf(8, 4, four), "eXIf", exifWithOrientation(8, true)),
                                       adobeRgbProfile())},
+#ifdef MOCKSHOT_HEIF
+        {"still.heic", heif(16, 8, four)},
+        {"turned.heic", heif(16, 8, four, {.orientation = 6})},
+        {"deep.heic", heif(8, 8, four, {.bitDepth = 10})},
+        {"cutout.avif", heif(16, 8, seeThrough, {.av1 = true, .alpha = true})},
+        {"p3.avif", heif(8, 8, four, {.av1 = true, .displayP3 = true})},
+#endif
         {"turned.webp", withWebpChunk(withWebpChunk(webp(8, 4, four, true), "EXIF", exifWithOrientation(5)), "ICCP",
                                       adobeRgbProfile())},
     };
