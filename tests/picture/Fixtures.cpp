@@ -149,7 +149,9 @@ namespace {
 // `planes`: 0 for a baseline picture; -1 for libjpeg's usual progressive
 // script; n > 0 for a grey picture of one scan a coefficient and bit plane,
 // 1 + 63 x n scans.
-Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int quality, int planes, int restartRows = 0) {
+// A JPEG of `components` samples a pixel in `space`, each row filled by `fill`.
+Bytes writeJpeg(int width, int height, J_COLOR_SPACE space, int components, int quality, int planes, int restartRows,
+                const std::function<void(int y, std::uint8_t* row)>& fill) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -159,9 +161,9 @@ Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int qua
     jpeg_mem_dest(&c, &out, &outSize);
     c.image_width = JDIMENSION(width);
     c.image_height = JDIMENSION(height);
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);  // CMYK as YCCK, with Adobe's marker
     jpeg_set_quality(&c, quality, TRUE);
     c.restart_in_rows = restartRows;
     std::vector<jpeg_scan_info> script;
@@ -176,15 +178,9 @@ Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int qua
         c.num_scans = int(script.size());
     }
     jpeg_start_compress(&c, TRUE);
-    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    std::vector<std::uint8_t> row(std::size_t(width) * std::size_t(components));
     while (c.next_scanline < c.image_height) {
-        const int y = int(c.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixel(x, y);
-            const std::uint8_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
-            if (grey) row[x] = std::uint8_t((r * 299 + g * 587 + bl * 114) / 1000);
-            else row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = bl;
-        }
+        fill(int(c.next_scanline), row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -193,6 +189,18 @@ Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int qua
     Bytes bytes(out, out + outSize);
     std::free(out);
     return bytes;
+}
+
+Bytes encodeJpeg(int width, int height, const PixelFn& pixel, bool grey, int quality, int planes, int restartRows = 0) {
+    return writeJpeg(width, height, grey ? JCS_GRAYSCALE : JCS_RGB, grey ? 1 : 3, quality, planes, restartRows,
+                     [&](int y, std::uint8_t* row) {
+                         for (int x = 0; x < width; ++x) {
+                             const std::uint32_t p = pixel(x, y);
+                             const std::uint8_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+                             if (grey) row[x] = std::uint8_t((r * 299 + g * 587 + bl * 114) / 1000);
+                             else row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = bl;
+                         }
+                     });
 }
 
 }  // namespace
@@ -893,34 +901,12 @@ Bytes adobeRgbProfile() {
 }
 
 Bytes cmykJpeg(int width, int height, const std::function<std::uint32_t(int x, int y)>& ink) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&c, &out, &outSize);
-    c.image_width = JDIMENSION(width);
-    c.image_height = JDIMENSION(height);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);  // YCCK, with Adobe's marker
-    jpeg_set_quality(&c, 98, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<std::uint8_t> row(std::size_t(width) * 4);
-    while (c.next_scanline < c.image_height) {
+    return writeJpeg(width, height, JCS_CMYK, 4, 98, 0, 0, [&](int y, std::uint8_t* row) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t v = ink(x, int(c.next_scanline));
+            const std::uint32_t v = ink(x, y);
             for (int k = 0; k < 4; ++k) row[std::size_t(4 * x + k)] = std::uint8_t(255 - ((v >> (24 - 8 * k)) & 0xFF));
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    Bytes bytes(out, out + outSize);
-    std::free(out);
-    return bytes;
+    });
 }
 
 namespace {
