@@ -131,10 +131,11 @@ fuzz: $(SOURCES)/libpng1.6.dsc $(SOURCES)/libwebp.dsc
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz
 	mkdir -p build-fuzz/seeds
-	build-fuzz/tests/fuzz/picture_fuzz_seeds build-fuzz/seeds
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 build-fuzz/tests/fuzz/picture_fuzz_seeds build-fuzz/seeds
 	for target in picture png webp heif; do \
 	  mkdir -p build-fuzz/corpus-$$target && \
-	  (cd build-fuzz && ./tests/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  (cd build-fuzz && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    ./tests/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	    -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 corpus-$$target seeds) || exit 1; \
 	done
 	mkdir -p build-fuzz/workbook-seeds build-fuzz/workbook-corpus

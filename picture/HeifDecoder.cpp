@@ -76,9 +76,11 @@ std::vector<std::uint8_t> profileOf(heif_image_handle* handle) {
     if (!icc.empty() && icc.size() <= kMaxIccProfileBytes &&
         heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
         return icc;
+    // Owned before the outcome is looked at: libheif may hand one over with an error.
     heif_color_profile_nclx* codes = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &codes).code != heif_error_Ok || !codes) return {};
+    const heif_error got = heif_image_handle_get_nclx_color_profile(handle, &codes);
     const std::unique_ptr<heif_color_profile_nclx, NclxFree> owned(codes);
+    if (got.code != heif_error_Ok || !codes) return {};
     return profileOfCodes(*codes);
 }
 
@@ -96,20 +98,19 @@ Decoded decodeHeif(const std::uint8_t* data, std::size_t size, Size target) {
         return problemOf(read);
     }
     heif_image_handle* primary = nullptr;
-    if (const heif_error got = heif_context_get_primary_image_handle(context.get(), &primary); got.code != heif_error_Ok)
-        return problemOf(got);
+    const heif_error got = heif_context_get_primary_image_handle(context.get(), &primary);
     const std::unique_ptr<heif_image_handle, HandleFree> handle(primary);
+    if (got.code != heif_error_Ok || !primary) return problemOf(got);
     const int width = heif_image_handle_get_width(primary), height = heif_image_handle_get_height(primary);
     // The decoder holds the planes and the colour pixels whole: as much as a lossless WebP may.
     if (!affordableHeld(width, height, 6)) return tooLargeToHold(std::uint64_t(width), std::uint64_t(height), "HEIF 图片");
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
     heif_image* decoded = nullptr;
-    if (const heif_error made = heif_decode_image(primary, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                                                  options.get());
-        made.code != heif_error_Ok)
-        return problemOf(made);
+    const heif_error made =
+        heif_decode_image(primary, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
     const std::unique_ptr<heif_image, ImageFree> image(decoded);
+    if (made.code != heif_error_Ok || !decoded) return problemOf(made);
     const int w = heif_image_get_width(decoded, heif_channel_interleaved), h = heif_image_get_height(decoded, heif_channel_interleaved);
     int stride = 0;
     const std::uint8_t* pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
