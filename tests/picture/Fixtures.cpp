@@ -771,6 +771,17 @@ Bytes webpAnimation(int width, int height, const std::vector<WebpFrame>& frames,
     return out;
 }
 
+// The file a muxer holds, the muxer deleted.
+static Bytes assembled(WebPMux* mux) {
+    WebPData data;
+    WebPDataInit(&data);
+    if (WebPMuxAssemble(mux, &data) != WEBP_MUX_OK) std::abort();  // a mistake in the test
+    Bytes out(data.bytes, data.bytes + data.size);
+    WebPDataClear(&data);
+    WebPMuxDelete(mux);
+    return out;
+}
+
 Bytes webpAnimationOf(int width, int height, const std::vector<WebpPlacedFrame>& frames) {
     WebPMux* mux = WebPMuxNew();
     WebPMuxSetCanvasSize(mux, width, height);
@@ -788,13 +799,7 @@ Bytes webpAnimationOf(int width, int height, const std::vector<WebpPlacedFrame>&
         info.blend_method = WEBP_MUX_BLEND;
         if (WebPMuxPushFrame(mux, &info, 1) != WEBP_MUX_OK) std::abort();  // a mistake in the test
     }
-    WebPData data;
-    WebPDataInit(&data);
-    if (WebPMuxAssemble(mux, &data) != WEBP_MUX_OK) std::abort();
-    Bytes out(data.bytes, data.bytes + data.size);
-    WebPDataClear(&data);
-    WebPMuxDelete(mux);
-    return out;
+    return assembled(mux);
 }
 
 Bytes exifWithOrientation(int orientation, bool bigEndian) {
@@ -853,13 +858,7 @@ Bytes withWebpChunk(const Bytes& webp, const char* fourcc, const Bytes& body) {
     const WebPData image{webp.data(), webp.size()}, chunk{body.data(), body.size()};
     WebPMux* mux = WebPMuxCreate(&image, 1);
     if (!mux || WebPMuxSetChunk(mux, fourcc, &chunk, 1) != WEBP_MUX_OK) std::abort();  // a mistake in the test
-    WebPData out;
-    WebPDataInit(&out);
-    if (WebPMuxAssemble(mux, &out) != WEBP_MUX_OK) std::abort();
-    Bytes b(out.bytes, out.bytes + out.size);
-    WebPDataClear(&out);
-    WebPMuxDelete(mux);
-    return b;
+    return assembled(mux);
 }
 
 Bytes withJpegProfile(const Bytes& jpeg, const Bytes& profile, std::size_t pieceSize) {
